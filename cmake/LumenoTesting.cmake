@@ -1,0 +1,32 @@
+include(GoogleTest)
+
+# lumeno_add_test(<name> SOURCES <files...> [LIBS <libs...>] [DISPLAY] [LABELS <labels...>] [TIMEOUT <s>])
+#
+# A GoogleTest executable. Plain tests are registered case by case. DISPLAY
+# tests need a window and a GPU: they run as one CTest entry under their own
+# Xvfb (xvfb-run -a) on Mesa's software renderer, with SDL's dummy audio driver.
+function(lumeno_add_test name)
+  cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests"
+                                             "${LUMENO_GENERATED_DIR}")
+  lumeno_warnings(${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(env "SDL_AUDIODRIVER=dummy;LUMENO_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMENO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(T_DISPLAY)
+    add_test(NAME ${name}
+             COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>
+             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${env};LIBGL_ALWAYS_SOFTWARE=1;GALLIUM_DRIVER=llvmpipe"
+      TIMEOUT ${T_TIMEOUT} LABELS "display;${T_LABELS}")
+  else()
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT} LABELS "unit;${T_LABELS}")
+  endif()
+endfunction()

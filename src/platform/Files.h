@@ -1,0 +1,23 @@
+#pragma once
+// Read-only access to the files installed beside the app ("sounds/", "maps/").
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumeno::platform {
+
+class Files {
+ public:
+  virtual ~Files() = default;
+
+  // The whole file at `path`, relative to the install folder (the folder that
+  // holds the executable). nullopt when it is missing or cannot be read.
+  virtual std::optional<std::vector<std::uint8_t>> readInstallFile(const std::string& path) = 0;
+
+  // The install folder, ending in "/".
+  virtual std::string installFolder() const = 0;
+};
+
+}  // namespace lumeno::platform

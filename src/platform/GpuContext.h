@@ -1,0 +1,123 @@
+#pragma once
+// The 3D drawing context of a scene and the window surface that hands it out.
+//
+// A scene asks the surface for a context; it arrives (or fails) on a later turn.
+// Everything made through a context (buffers, textures, programs) is tracked by
+// it and freed by dispose(). The scene draws into the context's own 4x
+// multisampled, depth-tested back buffer; present() puts that picture into the
+// window at the surface position, below the 2D display, which is drawn after.
+//
+// Programs are GLSL ES 3.00 source. Their fixed interface:
+//   vertex inputs      layout(location = 0..7) in vec3/vec4 ... (vertex streams 0..7)
+//   vertex constants   uniform vec4 vc[N];   (registers set by setVertexConstants)
+//   fragment constants uniform vec4 fc[N];   (registers set by setFragmentConstants)
+//   samplers           uniform sampler2D fs0 ... fs7;  (texture samplers 0..7)
+// Textures are sampled bilinear, without mipmaps, clamped to the edge texels.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Picture.h"
+
+namespace lumeno::platform {
+
+// A buffer, texture or program of one context; 0 is "none".
+using GpuHandle = std::uint32_t;
+
+struct GpuError {
+  int code = 0;
+  std::string text;
+};
+
+enum class CullMode {
+  None,  // draw every triangle
+  Back   // draw triangles that run clockwise on screen, cull counter-clockwise ones
+};
+
+enum class BlendFactor { Zero, One, SourceAlpha, OneMinusSourceAlpha };
+
+class GpuContext {
+ public:
+  virtual ~GpuContext() = default;
+
+  // With checking on, a GL error is written to the log at the call that caused it.
+  virtual void enableErrorChecking(bool on) = 0;
+  virtual void setCulling(CullMode mode) = 0;
+  virtual void setBlendFactors(BlendFactor source, BlendFactor destination) = 0;
+
+  // Sizes the back buffer in pixels, with `antiAlias` samples (0 or 4) and
+  // optional depth and stencil buffers. A size of 0 in either direction
+  // configures nothing (a minimised window) and keeps the old buffer.
+  virtual void configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) = 0;
+  virtual int backBufferWidth() const = 0;
+  virtual int backBufferHeight() const = 0;
+
+  // Vertex buffer of `vertexCount` vertices, `floatsPerVertex` floats each.
+  virtual GpuHandle createVertexBuffer(int vertexCount, int floatsPerVertex) = 0;
+  // Fills the buffer from `data` (vertexCount * floatsPerVertex floats).
+  virtual void uploadVertexBuffer(GpuHandle buffer, std::span<const float> data) = 0;
+  virtual GpuHandle createIndexBuffer(int indexCount) = 0;
+  virtual void uploadIndexBuffer(GpuHandle buffer, std::span<const std::uint16_t> indices) = 0;
+
+  // A texture of the given size, no mipmaps. uploadTexture takes a picture of
+  // that size (straight alpha, as decoded) into its only level.
+  virtual GpuHandle createTexture(int width, int height) = 0;
+  virtual void uploadTexture(GpuHandle texture, const Picture& picture) = 0;
+
+  // Compiles and links a program; 0 when that fails (the reason goes to the log).
+  virtual GpuHandle createProgram(std::string_view vertexSource, std::string_view fragmentSource) = 0;
+  virtual void setProgram(GpuHandle program) = 0;
+
+  // Constant registers of the current program, 4 floats each, from `firstRegister`.
+  virtual void setVertexConstants(int firstRegister, std::span<const float> values) = 0;
+  virtual void setFragmentConstants(int firstRegister, std::span<const float> values) = 0;
+
+  // Binds `buffer` to vertex input `stream` as `floatsPerVertex` floats (1 to 4).
+  virtual void setVertexStream(int stream, GpuHandle buffer, int floatsPerVertex) = 0;
+  virtual void setTexture(int sampler, GpuHandle texture) = 0;
+
+  // Clears the back buffer's colour, depth and stencil.
+  virtual void clear(float red, float green, float blue, float alpha, float depth = 1.0f,
+                     std::uint32_t stencil = 0) = 0;
+
+  // Draws every triangle of `indexBuffer` with the current program, streams,
+  // constants and texture. Depth test "less" with depth writes.
+  virtual void drawTriangles(GpuHandle indexBuffer) = 0;
+
+  // Shows the back buffer in the window at the surface position for this frame.
+  virtual void present() = 0;
+
+  // Frees every buffer, texture and program made with this context. Every call
+  // afterwards does nothing (creating returns 0).
+  virtual void dispose() = 0;
+  virtual bool isDisposed() const = 0;
+
+  // How many buffers, textures and programs this context holds now.
+  virtual int liveResourceCount() const = 0;
+};
+
+// The window's GPU surface: where the 3D view lies, and the source of contexts.
+class GpuSurface {
+ public:
+  virtual ~GpuSurface() = default;
+
+  // The window position (pixels from the top-left) of the 3D view.
+  virtual void setPosition(double x, double y) = 0;
+  virtual double x() const = 0;
+  virtual double y() const = 0;
+
+  // Asks for a context. On a later turn exactly one callback runs: onCreated
+  // with the new context or onError ("number: text" is also logged by the
+  // caller). A second request while one is pending replaces it.
+  virtual void requestContext(std::function<void(std::shared_ptr<GpuContext>)> onCreated,
+                              std::function<void(const GpuError&)> onError) = 0;
+
+  // Stops listening: a pending request reports nothing.
+  virtual void cancelRequest() = 0;
+};
+
+}  // namespace lumeno::platform

@@ -1,0 +1,33 @@
+#pragma once
+// Facts about the operating system and the few things the app asks of it.
+
+#include <string>
+
+namespace lumeno::platform {
+
+class SystemServices {
+ public:
+  virtual ~SystemServices() = default;
+
+  // The operating system's name ("Linux") and version (its release).
+  virtual std::string osName() const = 0;
+  virtual std::string osVersion() const = 0;
+
+  // The app's own version number ("1.0.0").
+  virtual std::string appVersion() const = 0;
+
+  // Opens `url` in the system browser. Returns false when that failed.
+  virtual bool openUrl(const std::string& url) = 0;
+
+  // Ends the app: the event loop stops after the current turn and releases
+  // its resources. Never returns to an unwound stack: it only asks the loop.
+  virtual void quitApp() = 0;
+
+  // A uniform random number in [0, 1).
+  virtual double random() = 0;
+
+  // The seconds field of the local clock, 0 to 59.
+  virtual int localClockSeconds() const = 0;
+};
+
+}  // namespace lumeno::platform

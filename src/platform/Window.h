@@ -1,0 +1,56 @@
+#pragma once
+// The app window: its size, its input and the per-frame tick, as plain events.
+// Window coordinates are pixels from the top-left corner, one to one.
+
+#include <string>
+
+namespace lumeno::platform {
+
+enum class PointerAction { Down, Up, Move };
+
+struct PointerEvent {
+  PointerAction action = PointerAction::Move;
+  double x = 0;  // window pixels from the left; may lie outside while a button is held
+  double y = 0;  // window pixels from the top
+};
+
+enum class Key { Other, Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Tab, Escape, A, C, V, X };
+
+struct KeyEvent {
+  Key key = Key::Other;
+  bool down = true;
+  bool shift = false;
+  bool ctrl = false;  // Control (or Command on Apple systems)
+};
+
+// What the window reports; the app's root of the 2D display implements it.
+class WindowListener {
+ public:
+  virtual ~WindowListener() = default;
+  virtual void onPointer(const PointerEvent& event) = 0;
+  virtual void onKey(const KeyEvent& event) = 0;
+  virtual void onTextInput(const std::string& utf8) = 0;
+  virtual void onResize(int width, int height) = 0;
+  virtual void onActivate() = 0;  // the app came to the foreground
+  // Once per tick, 60 times a second whatever the display's refresh: run the
+  // frame's work and draw. The loop swaps buffers afterwards when drawable.
+  virtual void onFrame() = 0;
+  // The user asked to close the window; the listener decides (normally quits).
+  virtual void onQuitRequested() = 0;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // False while minimised or sized 0 by 0: nothing is drawn then.
+  virtual bool isDrawable() const = 0;
+  // Text input (on-screen keyboards on phones) while a text field has focus.
+  virtual void startTextInput() = 0;
+  virtual void stopTextInput() = 0;
+  virtual std::string clipboardText() const = 0;
+  virtual void setClipboardText(const std::string& utf8) = 0;
+};
+
+}  // namespace lumeno::platform
