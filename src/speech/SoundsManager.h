@@ -40,7 +40,9 @@ class SoundsManager {
   std::string correctExecptions(std::string_view text) const;
   // Tokens (names in any case) back to pointed UTF-8 text, without spaces.
   std::string Havara2text(const HavaraTokens& tokens) const;
+  // True for the letters U+05D0..U+05EA.
   bool isHebrew(int codePoint) const;
+  // True for the vowel points U+05B0..U+05B8 and U+05BB.
   bool isNikud(int codePoint) const;
   // Every non-overlapping occurrence of `search`, left to right, replaced. An
   // empty `search` changes nothing.
@@ -49,8 +51,15 @@ class SoundsManager {
 
   // ---- Tokens to recordings (see HavaraSounds) ----
 
+  // The root folder of the recordings and the speed of the syllable folder.
+  static constexpr std::string_view Assets = HavaraSounds::Assets;
+  static constexpr int speed = HavaraSounds::speed;
+
+  // The index into HavaraSounds::ABSounds for a token, or -1.
   int get_num(std::string_view token) const;
+  // The vowel class 0..5 of a vowel name (0 for anything unknown).
   int get_vowelSound(std::string_view vowel) const;
+  // The first character of every piece between "_" and "-" raised.
   std::string TurnUperCase(std::string_view token) const;
 
   // ---- The sequencer ----
