@@ -254,8 +254,8 @@ def main_menu(w, h, button):
                     f'fill="#0B1530" opacity="0.35"/>' for x, y in MENU_SPOTS + [QUIT_SPOT])
     rnd_stars = "".join(f'<circle cx="{(i * 397) % int(nw)}" cy="{(i * 233) % h}" r="{2 + i % 3}" fill="#FFFFFF" '
                         f'opacity="{0.2 + (i % 5) * 0.1:.1f}"/>' for i in range(1, 140))
-    word = layout.shaped_word(hebrew.parse("\u05d0\u05b8\u05dc\u05b6\u05e3 \u05d1\u05bc\u05b5\u05d9\u05ea"), 150, fill=S.GOLD)
-    big = (f'<g transform="translate({nw / 2 - (word.x0 + word.x1) / 2:.0f},{h * 0.62:.0f})">{word.svg}</g>')
+    big = S.text(nw / 2, h * 0.62, "\u05d0\u05b8\u05dc\u05b6\u05e3 \u05d1\u05bc\u05b5\u05d9\u05ea", 210,
+                 fill=S.GOLD, face="block")
     body = (f'<defs>{S.radial("mbg", [("0", "#2F6FA0"), ("0.6", "#1C3A6B"), ("1", "#101C3E")], cy="0.5", r="0.75")}'
             f'{S.shadow_filter("sh", dy=6, blur=6, opacity=0.4)}</defs>'
             f'<rect width="{nw:.0f}" height="{h}" fill="url(#mbg)"/>{rnd_stars}'
