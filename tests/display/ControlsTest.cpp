@@ -34,7 +34,7 @@ TEST_F(ControlsTest, RadioButtonsOfOneGroupChooseOneAtATime) {
   EXPECT_EQ(group->chosen(), male.get());
   EXPECT_TRUE(stageSawClick) << "the click goes on to the window";
 
-  // The label is part of the button: x 270 + 2 * (18 + 6) lies on "Female".
+  // The label is part of the button: x 270 + 2 * 24 lies on "Female".
   clickAt(270 + 2 * 24, 343 + 2 * 8);
   EXPECT_TRUE(female->chosen());
   EXPECT_FALSE(male->chosen());

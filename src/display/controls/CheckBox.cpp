@@ -10,7 +10,7 @@ CheckBox::CheckBox(platform::TextRasterizer& text, std::string_view label, bool 
   label_->setAutoSize(AutoSize::Left);
   label_->setSelectable(false);
   label_->setText(label);
-  label_->setPosition(18, 8 - label_->height() / 2);
+  label_->setPosition(15, 8 - label_->height() / 2);
   addChild(box_);
   addChild(label_);
   redraw();
@@ -35,10 +35,10 @@ void CheckBox::setTicked(bool ticked) {
 
 void CheckBox::redraw() {
   box_->clear();
-  box_->fillRect(1, 1, 14, 14, controls::Face, 1, Border{1, hover_ ? controls::FrameHover : controls::Frame});
+  box_->fillRect(0.5, 2, 12, 12, controls::Face, 1, Border{1, hover_ ? controls::FrameHover : controls::Frame});
   if (ticked_) {
-    box_->drawLine(4, 8.5, 6.8, 11.3, 2, controls::Mark);
-    box_->drawLine(6.8, 11.3, 12, 4.8, 2, controls::Mark);
+    box_->drawLine(3.2, 8.2, 5.6, 10.8, 1.8, controls::Mark);
+    box_->drawLine(5.6, 10.8, 10.2, 4.8, 1.8, controls::Mark);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A square box with a label that a click ticks or clears; each click sends
 // Change and goes on up the tree (it is not consumed). Natural size: 16 pixels
-// high; the label starts 20 pixels right of the edge.
+// high; the label's text starts 17 pixels from the left edge.
 
 #include <memory>
 #include <string>

@@ -21,7 +21,7 @@ constexpr std::uint32_t Arrow = 0x505050;
 inline TextFormat labelFormat() {
   TextFormat f;
   f.font = "Arial";
-  f.size = 12;
+  f.size = 11;
   f.color = 0x000000;
   return f;
 }

@@ -8,8 +8,8 @@
 namespace lumeno {
 
 namespace {
-constexpr double Radius = 7;
-constexpr double CentreX = 8, CentreY = 8;
+constexpr double Radius = 6;
+constexpr double CentreX = 6.5, CentreY = 8;
 }  // namespace
 
 RadioButton::RadioButton(platform::TextRasterizer& text, std::shared_ptr<RadioButtonGroup> group,
@@ -22,7 +22,7 @@ RadioButton::RadioButton(platform::TextRasterizer& text, std::shared_ptr<RadioBu
   label_->setAutoSize(AutoSize::Left);
   label_->setSelectable(false);
   label_->setText(label);
-  label_->setPosition(18, 8 - label_->height() / 2);
+  label_->setPosition(14, 8 - label_->height() / 2);
   addChild(mark_);
   addChild(label_);
   redraw();
@@ -58,7 +58,7 @@ void RadioButton::redraw() {
   mark_->clear();
   mark_->fillDisc(CentreX, CentreY, Radius, hover_ ? controls::FrameHover : controls::Frame);
   mark_->fillDisc(CentreX, CentreY, Radius - 1, controls::Face);
-  if (chosen_) mark_->fillDisc(CentreX, CentreY, Radius - 3.5, controls::Mark);
+  if (chosen_) mark_->fillDisc(CentreX, CentreY, Radius - 3, controls::Mark);
 }
 
 }  // namespace lumeno

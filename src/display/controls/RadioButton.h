@@ -2,7 +2,9 @@
 // A round button with a label, one of a group. A click on it (dot or label)
 // chooses it, un-chooses the group's others and sends Change when that changed
 // something. The click goes on up the tree (it is not consumed).
-// Natural size: 16 pixels high; the label starts 20 pixels right of the edge.
+// Natural size: 16 pixels high; the label's text starts 16 pixels from the
+// left edge, so that "Male" at scale 2 fits in the 80 pixels before the next
+// button of the sign-up form.
 
 #include <memory>
 #include <string>

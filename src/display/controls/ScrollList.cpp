@@ -83,7 +83,7 @@ void ScrollList::build() {
     row.label->setFormat(controls::labelFormat());
     row.label->setSelectable(false);
     row.label->setHeight(RowHeight);
-    row.label->setPosition(4, (RowHeight - text_.lineHeight(platform::FontStyle{"Arial", 12, false})) / 2 -
+    row.label->setPosition(4, (RowHeight - text_.lineHeight(platform::FontStyle{"Arial", controls::labelFormat().size, false})) / 2 -
                                   TextField::Gutter);
     row.face->addChild(row.label);
     row.face->addListener(EventType::RollOver, [this, i](Event&) {
