@@ -511,9 +511,15 @@ void TextField::drawContent(DrawContext& context, const Transform2D& transform, 
 
   const Rect box = mapRect(transform, Rect{0, 0, boxWidth_, boxHeight_});
   if (box.isEmpty()) return;
-  const int clipX = static_cast<int>(std::floor(box.x)), clipY = static_cast<int>(std::floor(box.y));
-  r.setClipRect(clipX, clipY, static_cast<int>(std::ceil(box.right())) - clipX,
-                static_cast<int>(std::ceil(box.bottom())) - clipY);
+  // Clipping costs the renderer a break in its batch, so only text that does
+  // not fit (or is scrolled) is clipped.
+  const bool clip = scrollX_ > 0 || scrollLine_ > 0 || textWidth_ + 2 * Gutter > boxWidth_ + 0.5 ||
+                    textHeight() + 2 * Gutter > boxHeight_ + 0.5 || (focused_ && showsCaret());
+  if (clip) {
+    const int clipX = static_cast<int>(std::floor(box.x)), clipY = static_cast<int>(std::floor(box.y));
+    r.setClipRect(clipX, clipY, static_cast<int>(std::ceil(box.right())) - clipX,
+                  static_cast<int>(std::ceil(box.bottom())) - clipY);
+  }
 
   const double step = lineStep();
   if (focused_ && anchor_ != caret_) {
@@ -581,7 +587,7 @@ void TextField::drawContent(DrawContext& context, const Transform2D& transform, 
       r.fillRect(c.x, c.y, w, lineHeight_, format_.color, alpha, transform);
     }
   }
-  r.clearClipRect();
+  if (clip) r.clearClipRect();
 }
 
 }  // namespace lumeno

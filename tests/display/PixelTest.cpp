@@ -186,6 +186,24 @@ TEST_F(PixelTest, ATextFieldShowsItsTextInItsColourInsideItsBox) {
   EXPECT_LT(field->textWidth(), 110);
 }
 
+TEST_F(PixelTest, AFrameWithUnchangedTextUploadsNoTexture) {
+  for (int i = 0; i < 10; ++i) {
+    auto field = std::make_shared<TextField>(*text);
+    field->setAutoSize(AutoSize::Left);
+    field->setText("Field " + std::to_string(i));
+    field->setPosition(10, 10 + 30 * i);
+    stage->addChild(field);
+    auto picture = std::make_shared<Picture>(16, 16);
+    stage->addChild(std::make_shared<Image>(picture));
+  }
+  frame();
+  const long uploads = renderer->textureUploadCount();
+  EXPECT_GE(uploads, 20);
+  frame();
+  frame();
+  EXPECT_EQ(renderer->textureUploadCount(), uploads);
+}
+
 TEST_F(PixelTest, ADiscIsRoundWithASmoothEdge) {
   auto shape = std::make_shared<Shape>();
   shape->fillDisc(400, 240, 30, 0xFF0000);

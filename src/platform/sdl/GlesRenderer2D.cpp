@@ -31,6 +31,7 @@ void main() {
 }
 )";
 
+// Modes: 0 textured (filtered), 3 textured (nearest texel), 1 solid, 2 disc.
 // Colours arrive premultiplied; a textured quad's colour is (alpha, alpha,
 // alpha, alpha). A disc's uv runs from -1 to 1 across it, and its edge fades
 // over one pixel on screen.
@@ -44,6 +45,11 @@ out vec4 fragColour;
 void main() {
   if (vMode < 0.5) {
     fragColour = texture(uTexture, vUv) * vColour;
+  } else if (vMode > 2.5) {
+    // Unsmoothed: the nearest texel, fetched directly, so that one batch
+    // can hold smoothed and unsmoothed pictures alike.
+    vec2 size = vec2(textureSize(uTexture, 0));
+    fragColour = texelFetch(uTexture, ivec2(min(floor(vUv * size), size - 1.0)), 0) * vColour;
   } else if (vMode < 1.5) {
     fragColour = vColour;
   } else {
@@ -82,10 +88,13 @@ void premultipliedColour(std::uint32_t rgb, double alpha, std::uint8_t out[4]) {
 
 GlesRenderer2D::~GlesRenderer2D() {
   if (!setUp_) return;
+  for (auto& [id, entry] : entries_)
+    if (entry.page < 0) glDeleteTextures(1, &entry.gl);
+  for (auto& page : pages_) glDeleteTextures(1, &page.gl);
   glDeleteProgram(program_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteSamplers(2, samplers_);
+  glDeleteSamplers(1, &sampler_);
 }
 
 bool GlesRenderer2D::ensureSetUp() {
@@ -129,21 +138,54 @@ bool GlesRenderer2D::ensureSetUp() {
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
   glBindVertexArray(0);
 
-  glGenSamplers(2, samplers_);
-  for (int i = 0; i < 2; ++i) {
-    const GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
-    glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, filter);
-    glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, filter);
-    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
+  glGenSamplers(1, &sampler_);
+  glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   setUp_ = true;
   return true;
 }
 
-void GlesRenderer2D::upload(unsigned texture, const Picture& picture, bool fresh) {
+namespace {
+constexpr int PageSize = 2048;
+constexpr int MaxAtlasPicture = 512;
+}  // namespace
+
+void GlesRenderer2D::preparePixels(const Picture& picture, bool frame) {
+  const int w = picture.width(), h = picture.height();
+  const int f = frame ? 1 : 0;
+  const int fw = w + 2 * f, fh = h + 2 * f;
+  scratch_.resize(static_cast<std::size_t>(fw) * fh * 4);
+  const auto& src = picture.rgba();
+  for (int y = 0; y < fh; ++y) {
+    const int sy = std::clamp(y - f, 0, h - 1);
+    for (int x = 0; x < fw; ++x) {
+      const int sx = std::clamp(x - f, 0, w - 1);
+      const std::uint8_t* s = &src[(static_cast<std::size_t>(sy) * w + sx) * 4];
+      std::uint8_t* d = &scratch_[(static_cast<std::size_t>(y) * fw + x) * 4];
+      // Premultiply, so that filtering mixes colours by their coverage.
+      const unsigned a = s[3];
+      d[0] = static_cast<std::uint8_t>((s[0] * a + 127) / 255);
+      d[1] = static_cast<std::uint8_t>((s[1] * a + 127) / 255);
+      d[2] = static_cast<std::uint8_t>((s[2] * a + 127) / 255);
+      d[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+}
+
+static void setUnpackState() {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+}
+
+void GlesRenderer2D::uploadOwn(Entry& entry, const Picture& picture, bool fresh) {
   ++uploads_;
+  if (entry.gl == batchTexture_) flush();
   int w = picture.width(), h = picture.height();
   const std::uint8_t* pixels = nullptr;
   static const std::uint8_t clear[4] = {0, 0, 0, 0};
@@ -152,52 +194,140 @@ void GlesRenderer2D::upload(unsigned texture, const Picture& picture, bool fresh
     w = h = 1;
     pixels = clear;
   } else {
-    // Premultiply, so that filtering mixes colours by their coverage.
-    const auto& src = picture.rgba();
-    scratch_.resize(src.size());
-    for (std::size_t i = 0; i < src.size(); i += 4) {
-      const unsigned a = src[i + 3];
-      scratch_[i] = static_cast<std::uint8_t>((src[i] * a + 127) / 255);
-      scratch_[i + 1] = static_cast<std::uint8_t>((src[i + 1] * a + 127) / 255);
-      scratch_[i + 2] = static_cast<std::uint8_t>((src[i + 2] * a + 127) / 255);
-      scratch_[i + 3] = static_cast<std::uint8_t>(a);
-    }
+    preparePixels(picture, false);
     pixels = scratch_.data();
   }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, entry.gl);
+  setUnpackState();
   if (fresh) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  entry.u0 = entry.v0 = 0;
+  entry.u1 = entry.v1 = 1;
+}
+
+bool GlesRenderer2D::placeInAtlas(Entry& entry, int width, int height) {
+  const int w = width + 2, h = height + 2;
+  // A freed place that fits without wasting much goes first.
+  for (std::size_t p = 0; p < pages_.size(); ++p) {
+    auto& freeList = pages_[p].freeRegions;
+    for (std::size_t i = 0; i < freeList.size(); ++i) {
+      const Region r = freeList[i];
+      if (r.width >= w && r.height >= h && r.height <= h * 2 && r.width <= w * 2) {
+        freeList.erase(freeList.begin() + static_cast<long>(i));
+        entry.page = static_cast<int>(p);
+        entry.region = r;
+        entry.gl = pages_[p].gl;
+        return true;
+      }
+    }
+  }
+  // Otherwise on a shelf: rows of places, a new row when the current is full.
+  for (std::size_t p = 0; p <= pages_.size(); ++p) {
+    if (p == pages_.size()) {
+      if (PageSize > maxTextureSize_) return false;
+      Page page;
+      glGenTextures(1, &page.gl);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, page.gl);
+      setUnpackState();
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      pages_.push_back(page);
+    }
+    Page& page = pages_[p];
+    if (page.cursorX + w > PageSize) {
+      page.shelfY += page.shelfHeight;
+      page.shelfHeight = 0;
+      page.cursorX = 0;
+    }
+    if (page.shelfY + h > PageSize) continue;
+    entry.page = static_cast<int>(p);
+    entry.region = Region{page.cursorX, page.shelfY, w, h};
+    entry.gl = page.gl;
+    page.cursorX += w;
+    page.shelfHeight = std::max(page.shelfHeight, h);
+    return true;
+  }
+  return false;
+}
+
+void GlesRenderer2D::uploadToAtlas(Entry& entry, const Picture& picture) {
+  ++uploads_;
+  // Quads already waiting may show this place's old pixels.
+  if (entry.gl == batchTexture_) flush();
+  preparePixels(picture, true);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, entry.gl);
+  setUnpackState();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, entry.region.x, entry.region.y, picture.width() + 2, picture.height() + 2,
+                  GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+  const float k = 1.0f / PageSize;
+  entry.u0 = (entry.region.x + 1) * k;
+  entry.v0 = (entry.region.y + 1) * k;
+  entry.u1 = (entry.region.x + 1 + picture.width()) * k;
+  entry.v1 = (entry.region.y + 1 + picture.height()) * k;
+}
+
+void GlesRenderer2D::freeRegion(const Entry& entry) {
+  if (entry.page >= 0) pages_[static_cast<std::size_t>(entry.page)].freeRegions.push_back(entry.region);
 }
 
 Texture2D GlesRenderer2D::createTexture(const Picture& picture) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  upload(texture, picture, true);
-  return texture;
+  ensureSetUp();
+  Entry entry;
+  const bool small = !picture.empty() && picture.width() <= MaxAtlasPicture && picture.height() <= MaxAtlasPicture;
+  if (small && placeInAtlas(entry, picture.width(), picture.height())) {
+    uploadToAtlas(entry, picture);
+  } else {
+    GLuint gl = 0;
+    glGenTextures(1, &gl);
+    entry.gl = gl;
+    entry.page = -1;
+    uploadOwn(entry, picture, true);
+  }
+  const Texture2D id = nextTexture_++;
+  entries_[id] = entry;
+  return id;
 }
 
 void GlesRenderer2D::updateTexture(Texture2D texture, const Picture& picture) {
-  if (!texture) return;
-  // A batch waiting to be drawn may still show the old pixels; draw it first.
-  if (texture == batchTexture_) flush();
-  upload(texture, picture, false);
+  auto it = entries_.find(texture);
+  if (it == entries_.end()) return;
+  Entry& entry = it->second;
+  if (entry.page < 0) {
+    uploadOwn(entry, picture, false);
+    return;
+  }
+  if (!picture.empty() && picture.width() + 2 <= entry.region.width && picture.height() + 2 <= entry.region.height) {
+    uploadToAtlas(entry, picture);
+    return;
+  }
+  // It no longer fits its place: give the place back and start afresh.
+  freeRegion(entry);
+  entries_.erase(it);
+  const Texture2D fresh = createTexture(picture);
+  entries_[texture] = entries_[fresh];
+  entries_.erase(fresh);
 }
 
 void GlesRenderer2D::releaseTexture(Texture2D texture) {
-  if (!texture) return;
-  if (texture == batchTexture_) flush();
-  const GLuint t = texture;
-  glDeleteTextures(1, &t);
+  auto it = entries_.find(texture);
+  if (it == entries_.end()) return;
+  if (it->second.page >= 0) {
+    freeRegion(it->second);
+  } else {
+    if (it->second.gl == batchTexture_) flush();
+    const GLuint gl = it->second.gl;
+    glDeleteTextures(1, &gl);
+  }
+  entries_.erase(it);
 }
 
 void GlesRenderer2D::beginFrame(int windowWidth, int windowHeight) {
@@ -250,12 +380,14 @@ void GlesRenderer2D::disc(const Transform2D& t, double cx, double cy, double r, 
 void GlesRenderer2D::drawTexture(Texture2D texture, double width, double height, const Transform2D& transform,
                                  bool smooth, double alpha) {
   if (!setUp_ || !texture || alpha <= 0) return;
-  if (batchTexture_ && (batchTexture_ != texture || batchSmooth_ != smooth)) flush();
-  batchTexture_ = texture;
-  batchSmooth_ = smooth;
+  const auto it = entries_.find(texture);
+  if (it == entries_.end()) return;
+  const Entry& e = it->second;
+  if (batchTexture_ && batchTexture_ != e.gl) flush();
+  batchTexture_ = e.gl;
   std::uint8_t colour[4];
   premultipliedColour(0xFFFFFF, alpha, colour);
-  quad(transform, 0, 0, width, height, 0, 0, 1, 1, colour, 0);
+  quad(transform, 0, 0, width, height, e.u0, e.v0, e.u1, e.v1, colour, smooth ? 0 : 3);
 }
 
 void GlesRenderer2D::fillRect(double x, double y, double width, double height, std::uint32_t rgb, double alpha,
@@ -317,7 +449,7 @@ void GlesRenderer2D::flush() {
   if (batchTexture_) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glBindSampler(0, samplers_[batchSmooth_ ? 1 : 0]);
+    glBindSampler(0, sampler_);
   }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
