@@ -2,7 +2,8 @@
 // Text through SDL2_ttf (FreeType, with HarfBuzz shaping where SDL_ttf was
 // built with it) in the Liberation Sans regular and bold faces built into the
 // app. Every family, "Arial" included, is drawn in Liberation Sans, which has
-// Arial's metrics. A line in Hebrew letters only is shaped right to left.
+// Arial's metrics. A line in Hebrew letters only is shaped right to left; in
+// a line that also has Latin letters, each Hebrew run is.
 // Sizes are whole pixels (rounded, at least 1).
 
 #include <map>
@@ -32,8 +33,8 @@ class TtfTextRasterizer : public TextRasterizer {
 
  private:
   _TTF_Font* font(const FontStyle& style);
-  // Sets the shaping direction for `utf8` on `font`.
-  void shapeFor(_TTF_Font* font, std::string_view utf8);
+  // Sets the shaping direction (and script) on `font`.
+  void shapeFor(_TTF_Font* font, bool rightToLeft);
   bool ok_ = false;
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
 };
