@@ -1,6 +1,7 @@
 #pragma once
 // Draws the 2D display over the whole window, after the 3D view of the frame.
-// Coordinates are window pixels from the top-left corner.
+// Coordinates are window pixels from the top-left corner. Pictures are
+// straight-alpha RGBA; the backend blends them over what is already drawn.
 
 #include <cstdint>
 
@@ -37,6 +38,12 @@ class Renderer2D {
                         const Transform2D& transform) = 0;
   virtual void drawLine(double x0, double y0, double x1, double y1, double lineWidth, std::uint32_t rgb,
                         double alpha, const Transform2D& transform) = 0;
+  // Limits the following draws to the window rectangle (x, y, width, height),
+  // in whole pixels, until the clip is cleared or set again. A frame starts
+  // without a clip.
+  virtual void setClipRect(int x, int y, int width, int height) = 0;
+  virtual void clearClipRect() = 0;
+  // Ends the 2D pass; everything drawn since beginFrame is on framebuffer 0.
   virtual void endFrame() = 0;
 
   // How many texture uploads (create or update) have happened; lets a test see

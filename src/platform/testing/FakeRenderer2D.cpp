@@ -42,6 +42,12 @@ void FakeRenderer2D::drawLine(double x0, double y0, double x1, double y1, double
   calls.push_back(Call{Call::Kind::Line, 0, x0, y0, x1 - x0, y1 - y0, rgb, alpha, lineWidth > 0, transform});
 }
 
+void FakeRenderer2D::setClipRect(int x, int y, int width, int height) {
+  calls.push_back(Call{Call::Kind::Clip, 0, double(x), double(y), double(width), double(height), 0, 1, true, {}});
+}
+
+void FakeRenderer2D::clearClipRect() { calls.push_back(Call{Call::Kind::ClearClip, 0, 0, 0, 0, 0, 0, 1, true, {}}); }
+
 namespace {
 int countCodePoints(std::string_view utf8) {
   int n = 0;
@@ -55,8 +61,9 @@ double FakeTextRasterizer::measureWidth(const FontStyle& style, std::string_view
   return countCodePoints(utf8) * style.size * 0.5;
 }
 
-Picture FakeTextRasterizer::renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t) {
+Picture FakeTextRasterizer::renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) {
   ++renders;
+  rendered.push_back(Rendered{std::string(utf8), style, rgb});
   return Picture(static_cast<int>(std::ceil(measureWidth(style, utf8))),
                  static_cast<int>(std::ceil(lineHeight(style))));
 }

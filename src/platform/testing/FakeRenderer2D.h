@@ -1,6 +1,7 @@
 #pragma once
 // Test 2D renderer and text rasterizer. The renderer records each frame's draw
-// calls; the rasterizer measures every character as 0.5 x size wide, so text
+// calls; the rasterizer measures every character (code point) as 0.5 x size
+// wide, with an ascent of 0.9 x size and a line height of 1.15 x size, so text
 // layout can be checked with plain arithmetic.
 
 #include <map>
@@ -15,7 +16,7 @@ namespace lumeno::platform::testing {
 class FakeRenderer2D : public Renderer2D {
  public:
   struct Call {
-    enum class Kind { Texture, Rect, Disc, Line } kind;
+    enum class Kind { Texture, Rect, Disc, Line, Clip, ClearClip } kind;
     Texture2D texture = 0;
     double x = 0, y = 0, width = 0, height = 0;
     std::uint32_t rgb = 0;
@@ -26,7 +27,10 @@ class FakeRenderer2D : public Renderer2D {
 
   Texture2D createTexture(const Picture& picture) override;
   void updateTexture(Texture2D texture, const Picture& picture) override;
-  void releaseTexture(Texture2D texture) override { textures.erase(texture); }
+  void releaseTexture(Texture2D texture) override {
+    textures.erase(texture);
+    ++releases;
+  }
   void beginFrame(int windowWidth, int windowHeight) override;
   void drawTexture(Texture2D texture, double width, double height, const Transform2D& transform, bool smooth,
                    double alpha) override;
@@ -36,6 +40,8 @@ class FakeRenderer2D : public Renderer2D {
                 const Transform2D& transform) override;
   void drawLine(double x0, double y0, double x1, double y1, double lineWidth, std::uint32_t rgb, double alpha,
                 const Transform2D& transform) override;
+  void setClipRect(int x, int y, int width, int height) override;
+  void clearClipRect() override;
   void endFrame() override { ++frames; }
   long textureUploadCount() const override { return uploads; }
 
@@ -43,6 +49,7 @@ class FakeRenderer2D : public Renderer2D {
   std::vector<Call> calls;  // of the current (or last) frame
   int frames = 0;
   long uploads = 0;
+  long releases = 0;
   int frameWidth = 0, frameHeight = 0;
 
  private:
@@ -55,7 +62,13 @@ class FakeTextRasterizer : public TextRasterizer {
   double ascent(const FontStyle& style) override { return style.size * 0.9; }
   double lineHeight(const FontStyle& style) override { return style.size * 1.15; }
   Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) override;
+  struct Rendered {
+    std::string text;
+    FontStyle style;
+    std::uint32_t rgb = 0;
+  };
   int renders = 0;
+  std::vector<Rendered> rendered;  // every line rendered, in order
 };
 
 }  // namespace lumeno::platform::testing

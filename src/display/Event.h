@@ -1,0 +1,73 @@
+#pragma once
+// The events of the display tree and the record a listener receives.
+
+#include <cstdint>
+
+#include "display/Geometry.h"
+
+namespace lumeno {
+
+class DisplayObject;
+
+enum class EventType {
+  // Pointer events. Press, Release, Move, Click and DoubleClick go to the
+  // topmost visible object under the pointer (the stage when there is none)
+  // and then bubble up through its ancestors to the stage.
+  Press,
+  Release,
+  Move,
+  Click,        // a press and a release on the same object
+  DoubleClick,  // in place of the second of two quick clicks, where enabled
+  // RollOver and RollOut go to each object the pointer enters or leaves, from
+  // the outermost inwards (over) and the innermost outwards (out); they do not
+  // bubble.
+  RollOver,
+  RollOut,
+  // Sent to an object and each of its descendants when it joins the stage's
+  // tree (after it is attached) or leaves it (before it is detached).
+  AddedToStage,
+  RemovedFromStage,
+  // Sent to a control when the learner changed its value: typing into an input
+  // field, choosing a list item, a radio button or ticking a check box. Code
+  // that sets a value does not send it.
+  Change,
+  // Stage only: once per frame tick before the 2D pass (scenes draw 3D here),
+  // after the window was resized, and when the app came to the foreground.
+  EnterFrame,
+  Resize,
+  Activate,
+};
+
+// True for the event types that bubble from the target to the stage.
+constexpr bool bubbles(EventType type) {
+  return type == EventType::Press || type == EventType::Release || type == EventType::Move ||
+         type == EventType::Click || type == EventType::DoubleClick;
+}
+
+class Event {
+ public:
+  Event(EventType type, DisplayObject* target, Point stagePoint = {})
+      : type(type), target(target), stageX(stagePoint.x), stageY(stagePoint.y) {}
+
+  EventType type;
+  DisplayObject* target;                  // where the event was sent first
+  DisplayObject* currentTarget = nullptr;  // whose listener runs now
+  double stageX;                          // the pointer in window pixels
+  double stageY;
+
+  // The pointer in the coordinates of the current target.
+  Point localPoint() const;
+
+  // Stops the event from going further up the tree: the remaining listeners
+  // of the current object still run, no ancestor's do.
+  void consume() { consumed_ = true; }
+  bool consumed() const { return consumed_; }
+
+ private:
+  bool consumed_ = false;
+};
+
+// Identifies one added listener, for removal; never 0.
+using ListenerId = std::uint64_t;
+
+}  // namespace lumeno

@@ -1,0 +1,116 @@
+#pragma once
+// The root of the display tree and the window's listener. It turns the
+// window's input into the tree's events, runs the per-frame tick and draws the
+// tree over the whole window.
+//
+// Pointer events: the target is the topmost visible, mouse-enabled object
+// under the pointer (the stage itself when there is none). Press, Release,
+// Move, Click and DoubleClick go to the target's listeners, then to each
+// ancestor's up to the stage's, until a listener consumes the event. There is
+// no pointer capture: a release goes to whatever is under the pointer then,
+// also outside the window, and a press outside the window targets the stage.
+// A click is a press and a release on the same object. Roll-over and roll-out
+// are worked out on every pointer event and go to each object entered or left.
+//
+// Frame: EnterFrame listeners of the stage run (scenes draw their 3D view
+// into the window there), then, when the window can be drawn, the 2D pass.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "display/Container.h"
+#include "display/TextureCache.h"
+#include "platform/Renderer2D.h"
+#include "platform/Window.h"
+
+namespace lumeno {
+
+class TextField;
+
+class Stage : public Container, public platform::WindowListener {
+ public:
+  // Frames (of 1/60 s) within which a second click on the same object is a
+  // double click, where double clicks are enabled.
+  static constexpr long DoubleClickFrames = 30;
+
+  // The window and the renderer must outlive the stage and every object drawn.
+  Stage(platform::Window& window, platform::Renderer2D& renderer);
+  ~Stage() override;
+
+  // The window's size in pixels (the stage's own width and height are those of
+  // its content, as for any container).
+  int stageWidth() const { return window_.width(); }
+  int stageHeight() const { return window_.height(); }
+  platform::Window& window() { return window_; }
+
+  // The text field with the keyboard focus, or nullptr.
+  TextField* focus() const;
+  // Gives the focus to `field` (nullptr: to nobody).
+  void setFocus(const std::shared_ptr<TextField>& field);
+
+  long frameCount() const { return frames_; }
+  // The point where the pointer was last seen, in window pixels.
+  Point pointer() const { return pointer_; }
+  bool pointerDown() const { return pressed_; }
+
+  // What the user's request to close the window does (normally: quit the
+  // loop). Nothing when empty.
+  std::function<void()> onQuit;
+
+  // Draws the tree through the renderer (the 2D pass of a frame).
+  void drawFrame();
+
+  // platform::WindowListener
+  void onPointer(const platform::PointerEvent& event) override;
+  void onKey(const platform::KeyEvent& event) override;
+  void onTextInput(const std::string& utf8) override;
+  void onResize(int width, int height) override;
+  void onActivate() override;
+  void onFrame() override;
+  void onQuitRequested() override;
+
+  Stage* asStage() override { return this; }
+  // The stage holds everything, so its content has no scale of its own.
+  void setWidth(double) override {}
+  void setHeight(double) override {}
+
+ private:
+  // The target under a window point (the stage itself when nothing is hit).
+  DisplayObject* targetAt(Point p);
+  // Sends a bubbling event from `target` up to the stage.
+  void bubble(EventType type, DisplayObject* target, Point p);
+  void updateRollOver(DisplayObject* target, Point p);
+  void press(Point p);
+  void release(Point p);
+
+  // An object remembered between events: the stage itself, or a shared
+  // object that may go away meanwhile.
+  class ObjectRef {
+   public:
+    void set(DisplayObject* object);
+    void reset() { set(nullptr); }
+    // The object if it still exists, else nullptr.
+    DisplayObject* get(const Stage* stage) const;
+
+   private:
+    DisplayObject* raw_ = nullptr;
+    std::weak_ptr<DisplayObject> weak_;
+  };
+  void click(DisplayObject* target, Point p);
+
+  platform::Window& window_;
+  platform::Renderer2D& renderer_;
+  TextureCache textures_;
+  long frames_ = 0;
+  Point pointer_;
+  bool pressed_ = false;
+  ObjectRef pressTarget_;
+  ObjectRef lastClickTarget_;
+  long lastClickFrame_ = 0;
+  std::vector<std::weak_ptr<DisplayObject>> hovered_;  // outermost first, stage excluded
+  std::weak_ptr<TextField> focus_;
+  std::weak_ptr<TextField> selecting_;  // the field a press-drag selects in
+};
+
+}  // namespace lumeno

@@ -1,0 +1,197 @@
+#include "platform/sdl/TtfTextRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "resources/LiberationSansBold.h"
+#include "resources/LiberationSansRegular.h"
+
+namespace lumeno::platform {
+
+namespace {
+
+enum class Strength { Left, Right, Neutral };
+
+Strength strengthAt(std::string_view utf8, std::size_t i) {
+  const auto c = static_cast<unsigned char>(utf8[i]);
+  // U+0590..U+05FF (Hebrew letters and points) are encoded as D6 xx and D7 xx.
+  if (c == 0xD6 || c == 0xD7) return Strength::Right;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 0xC0) return Strength::Left;
+  return Strength::Neutral;
+}
+
+std::size_t nextCodePoint(std::string_view utf8, std::size_t i) {
+  ++i;
+  while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+  return i;
+}
+
+// A line cut into runs of one direction, in reading order of a left-to-right
+// line: Hebrew words (with the spaces and marks between them) form
+// right-to-left runs among left-to-right text. A line with Hebrew and no
+// Latin letters reads right to left as a whole. This is the part of the
+// bidirectional algorithm that short lines of the app need.
+struct Run {
+  std::string text;
+  bool rightToLeft;
+};
+
+std::vector<Run> runsOf(std::string_view utf8) {
+  bool anyLeft = false, anyRight = false;
+  for (std::size_t i = 0; i < utf8.size(); i = nextCodePoint(utf8, i)) {
+    const Strength st = strengthAt(utf8, i);
+    anyLeft = anyLeft || (st == Strength::Left && static_cast<unsigned char>(utf8[i]) < 0x80);
+    anyRight = anyRight || st == Strength::Right;
+  }
+  if (!anyRight || !anyLeft) return {Run{std::string(utf8), anyRight}};
+  std::vector<Run> runs;
+  std::size_t runStart = 0, pendingNeutral = std::string_view::npos;
+  bool runRight = false, started = false;
+  for (std::size_t i = 0; i < utf8.size(); i = nextCodePoint(utf8, i)) {
+    const Strength st = strengthAt(utf8, i);
+    if (st == Strength::Neutral) {
+      if (pendingNeutral == std::string_view::npos) pendingNeutral = i;
+      continue;
+    }
+    const bool right = st == Strength::Right;
+    if (!started) {
+      started = true;
+      runRight = right;
+      // Neutrals before the first strong character belong to the line (left to right).
+      if (right && i > 0) {
+        runs.push_back(Run{std::string(utf8.substr(0, i)), false});
+        runStart = i;
+      }
+    } else if (right != runRight) {
+      // Neutrals between two runs of different directions go with the line's
+      // direction: to the left-to-right side.
+      const std::size_t cut = runRight ? (pendingNeutral == std::string_view::npos ? i : pendingNeutral) : i;
+      runs.push_back(Run{std::string(utf8.substr(runStart, cut - runStart)), runRight});
+      runStart = cut;
+      runRight = right;
+    }
+    pendingNeutral = std::string_view::npos;
+  }
+  if (runRight && pendingNeutral != std::string_view::npos) {
+    runs.push_back(Run{std::string(utf8.substr(runStart, pendingNeutral - runStart)), true});
+    runs.push_back(Run{std::string(utf8.substr(pendingNeutral)), false});
+  } else {
+    runs.push_back(Run{std::string(utf8.substr(runStart)), runRight});
+  }
+  return runs;
+}
+
+}  // namespace
+
+TtfTextRasterizer::TtfTextRasterizer() {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    debugLog(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
+    return;
+  }
+  ok_ = true;
+}
+
+TtfTextRasterizer::~TtfTextRasterizer() {
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (ok_) TTF_Quit();
+}
+
+TTF_Font* TtfTextRasterizer::font(const FontStyle& style) {
+  if (!ok_) return nullptr;
+  const int size = std::max(1, static_cast<int>(std::lround(style.size)));
+  const auto key = std::make_pair(size, style.bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const auto bytes = style.bold ? resources::LiberationSansBold() : resources::LiberationSansRegular();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  if (!f) {
+    debugLog(std::string("text: the built-in font does not open: ") + TTF_GetError());
+    fonts_[key] = nullptr;
+    return nullptr;
+  }
+  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[key] = f;
+  return f;
+}
+
+void TtfTextRasterizer::shapeFor(TTF_Font* f, bool rightToLeft) {
+  if (rightToLeft) {
+    TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
+    TTF_SetFontScriptName(f, "Hebr");
+  } else {
+    TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, "Latn");
+  }
+}
+
+double TtfTextRasterizer::measureWidth(const FontStyle& style, std::string_view utf8) {
+  TTF_Font* f = font(style);
+  if (!f || utf8.empty()) return 0;
+  double width = 0;
+  for (const Run& run : runsOf(utf8)) {
+    shapeFor(f, run.rightToLeft);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, run.text.c_str(), &w, &h) == 0) width += w;
+  }
+  return width;
+}
+
+double TtfTextRasterizer::ascent(const FontStyle& style) {
+  TTF_Font* f = font(style);
+  return f ? TTF_FontAscent(f) : 0;
+}
+
+double TtfTextRasterizer::lineHeight(const FontStyle& style) {
+  TTF_Font* f = font(style);
+  return f ? TTF_FontHeight(f) : 0;
+}
+
+Picture TtfTextRasterizer::renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) {
+  TTF_Font* f = font(style);
+  if (!f || utf8.empty()) return Picture();
+  const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+  std::vector<Picture> parts;
+  int width = 0;
+  const int height = TTF_FontHeight(f);
+  for (const Run& run : runsOf(utf8)) {
+    shapeFor(f, run.rightToLeft);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, run.text.c_str(), colour);
+    if (!surface) continue;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) continue;
+    Picture part(rgba->w, rgba->h);
+    if (!part.empty()) {
+      SDL_LockSurface(rgba);
+      const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+      const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+      for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&part.rgba()[static_cast<std::size_t>(y) * row], src + static_cast<std::size_t>(y) * rgba->pitch,
+                    row);
+      SDL_UnlockSurface(rgba);
+    }
+    SDL_FreeSurface(rgba);
+    width += part.width();
+    parts.push_back(std::move(part));
+  }
+  if (parts.size() == 1) return std::move(parts.front());
+  // Runs side by side, in the order they read on a left-to-right line.
+  Picture picture(width, height);
+  int x = 0;
+  for (const Picture& part : parts) {
+    for (int y = 0; y < std::min(part.height(), height); ++y)
+      std::memcpy(&picture.rgba()[(static_cast<std::size_t>(y) * width + x) * 4],
+                  &part.rgba()[static_cast<std::size_t>(y) * part.width() * 4], static_cast<std::size_t>(part.width()) * 4);
+    x += part.width();
+  }
+  return picture;
+}
+
+}  // namespace lumeno::platform

@@ -1,0 +1,42 @@
+#pragma once
+// Text through SDL2_ttf (FreeType, with HarfBuzz shaping where SDL_ttf was
+// built with it) in the Liberation Sans regular and bold faces built into the
+// app. Every family, "Arial" included, is drawn in Liberation Sans, which has
+// Arial's metrics. A line in Hebrew letters only is shaped right to left; in
+// a line that also has Latin letters, each Hebrew run is.
+// Sizes are whole pixels (rounded, at least 1).
+
+#include <map>
+#include <utility>
+
+#include "platform/TextRasterizer.h"
+
+struct _TTF_Font;
+
+namespace lumeno::platform {
+
+class TtfTextRasterizer : public TextRasterizer {
+ public:
+  TtfTextRasterizer();
+  ~TtfTextRasterizer() override;
+  TtfTextRasterizer(const TtfTextRasterizer&) = delete;
+  TtfTextRasterizer& operator=(const TtfTextRasterizer&) = delete;
+
+  // False when SDL_ttf could not start; every measure is then 0 and every
+  // line empty (and the reason was logged).
+  bool ok() const { return ok_; }
+
+  double measureWidth(const FontStyle& style, std::string_view utf8) override;
+  double ascent(const FontStyle& style) override;
+  double lineHeight(const FontStyle& style) override;
+  Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) override;
+
+ private:
+  _TTF_Font* font(const FontStyle& style);
+  // Sets the shaping direction (and script) on `font`.
+  void shapeFor(_TTF_Font* font, bool rightToLeft);
+  bool ok_ = false;
+  std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+};
+
+}  // namespace lumeno::platform

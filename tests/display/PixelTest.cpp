@@ -1,0 +1,232 @@
+// The tree drawn for real (SDL window, event loop, GL ES renderer, SDL_ttf)
+// under Xvfb on the software GL, read back from the frame before it is shown.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "display/Image.h"
+#include "display/Shape.h"
+#include "display/Stage.h"
+#include "display/TextField.h"
+#include "platform/sdl/GlesRenderer2D.h"
+#include "platform/sdl/SdlLoop.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TtfTextRasterizer.h"
+
+namespace lumeno::testing {
+namespace {
+
+using platform::Picture;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb at(const Picture& p, int x, int y) {
+  const std::uint32_t argb = p.getPixel32(x, y);
+  return Rgb{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+}
+
+// Forwards the window's events to the stage and keeps each frame's pixels.
+class Recorder : public platform::WindowListener {
+ public:
+  Recorder(Stage& stage, platform::Window& window) : stage_(stage), window_(window) {}
+  void onPointer(const platform::PointerEvent& e) override { stage_.onPointer(e); }
+  void onKey(const platform::KeyEvent& e) override { stage_.onKey(e); }
+  void onTextInput(const std::string& t) override { stage_.onTextInput(t); }
+  void onResize(int w, int h) override { stage_.onResize(w, h); }
+  void onActivate() override { stage_.onActivate(); }
+  void onFrame() override {
+    stage_.onFrame();
+    shot = platform::GlesRenderer2D::readPixels(0, 0, window_.width(), window_.height(), window_.height());
+  }
+  void onQuitRequested() override {}
+  Picture shot;
+
+ private:
+  Stage& stage_;
+  platform::Window& window_;
+};
+
+class PixelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    loop = new platform::SdlLoop();
+    std::string error;
+    window = platform::SdlWindow::open({800, 480, "display pixel test", false}, error).release();
+    ASSERT_NE(window, nullptr) << error;
+    renderer = new platform::GlesRenderer2D();
+    text = new platform::TtfTextRasterizer();
+  }
+  static void TearDownTestSuite() {
+    delete text;
+    delete renderer;
+    delete window;
+    delete loop;
+  }
+  void SetUp() override {
+    ASSERT_NE(window, nullptr);
+    stage = std::make_unique<Stage>(*window, *renderer);
+    recorder = std::make_unique<Recorder>(*stage, *window);
+  }
+  void TearDown() override {
+    recorder.reset();
+    stage.reset();
+  }
+  // Runs the loop until it has drawn a frame; returns that frame's pixels.
+  const Picture& frame() {
+    for (int turns = 0; turns < 1000; ++turns)
+      if (loop->runTurn(*window, *recorder, true)) break;
+    return recorder->shot;
+  }
+
+  static platform::SdlLoop* loop;
+  static platform::SdlWindow* window;
+  static platform::GlesRenderer2D* renderer;
+  static platform::TtfTextRasterizer* text;
+  std::unique_ptr<Stage> stage;
+  std::unique_ptr<Recorder> recorder;
+};
+
+platform::SdlLoop* PixelTest::loop = nullptr;
+platform::SdlWindow* PixelTest::window = nullptr;
+platform::GlesRenderer2D* PixelTest::renderer = nullptr;
+platform::TtfTextRasterizer* PixelTest::text = nullptr;
+
+TEST_F(PixelTest, APictureAtAScaleCoversItsScaledRectangle) {
+  auto picture = std::make_shared<Picture>(2, 2);
+  picture->setPixel32(0, 0, 0xFFFF0000);
+  picture->setPixel32(1, 0, 0xFF00FF00);
+  picture->setPixel32(0, 1, 0xFF0000FF);
+  picture->setPixel32(1, 1, 0xFFFFFFFF);
+  auto image = std::make_shared<Image>(picture, Smoothing::Pixelated);
+  image->setPosition(10, 10);
+  image->setScale(20);  // 40 x 40 from (10, 10)
+  stage->addChild(image);
+  const Picture& p = frame();
+  struct Case {
+    int x, y;
+    Rgb expected;
+  };
+  const Case cases[] = {{15, 15, {255, 0, 0}},  {45, 15, {0, 255, 0}},  {15, 45, {0, 0, 255}},
+                        {45, 45, {255, 255, 255}}, {10, 10, {255, 0, 0}}, {49, 49, {255, 255, 255}},
+                        {50, 30, {0, 0, 0}},       {30, 50, {0, 0, 0}},   {9, 9, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    const Rgb got = at(p, c.x, c.y);
+    EXPECT_EQ(got.r, c.expected.r) << c.x << "," << c.y;
+    EXPECT_EQ(got.g, c.expected.g) << c.x << "," << c.y;
+    EXPECT_EQ(got.b, c.expected.b) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(PixelTest, ASmoothedPictureBlendsByCoverageWithoutDarkFringes) {
+  // An opaque red texel beside a clear one, smoothed at scale 20: halfway
+  // between the texel centres the red covers half the pixel, so half of full
+  // red shows over black. Blending the filtered colour with straight alpha
+  // would show a quarter.
+  auto picture = std::make_shared<Picture>(2, 1);
+  picture->setPixel32(0, 0, 0xFFFF0000);
+  picture->setPixel32(1, 0, 0x00000000);
+  auto image = std::make_shared<Image>(picture, Smoothing::Smooth);
+  image->setPosition(100, 100);
+  image->setScale(20);
+  stage->addChild(image);
+  // A half-clear white picture over black shows middle grey.
+  auto veil = std::make_shared<Picture>(1, 1);
+  veil->setPixel32(0, 0, 0x80FFFFFF);
+  auto grey = std::make_shared<Image>(veil);
+  grey->setPosition(300, 100);
+  grey->setScale(10);
+  stage->addChild(grey);
+  const Picture& p = frame();
+  EXPECT_NEAR(at(p, 120, 110).r, 128, 12);
+  EXPECT_EQ(at(p, 120, 110).g, 0);
+  EXPECT_EQ(at(p, 105, 110).r, 255);  // left of the first texel's centre
+  EXPECT_NEAR(at(p, 305, 105).r, 128, 2);
+  EXPECT_NEAR(at(p, 305, 105).g, 128, 2);
+}
+
+TEST_F(PixelTest, ATextFieldShowsItsTextInItsColourInsideItsBox) {
+  auto field = std::make_shared<TextField>(*text);
+  TextFormat format;
+  format.size = 40;
+  format.color = 0x00FF00;
+  field->setFormat(format);
+  field->setAutoSize(AutoSize::Left);
+  field->setText("Hello");
+  field->setPosition(100, 200);
+  stage->addChild(field);
+  const Picture& p = frame();
+  const int x0 = 100, y0 = 200, x1 = 100 + int(std::ceil(field->width())), y1 = 200 + int(std::ceil(field->height()));
+  int green = 0, full = 0, outside = 0, other = 0;
+  int left = 800, right = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const Rgb c = at(p, x, y);
+      if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+      const bool inBox = x >= x0 && x < x1 && y >= y0 && y < y1;
+      if (!inBox) ++outside;
+      if (c.r > 10 || c.b > 10) ++other;
+      if (c.g > 128) {
+        ++green;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      if (c.g > 245) ++full;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(other, 0) << "only shades of the text colour";
+  EXPECT_GT(green, 400);
+  EXPECT_GT(full, 100) << "glyph stems are solid";
+  // The ink spans about the measured width ("Hello" at 40 pixels: some 95).
+  EXPECT_NEAR(right - left, field->textWidth(), 8);
+  EXPECT_GT(field->textWidth(), 80);
+  EXPECT_LT(field->textWidth(), 110);
+}
+
+TEST_F(PixelTest, AFrameWithUnchangedTextUploadsNoTexture) {
+  for (int i = 0; i < 10; ++i) {
+    auto field = std::make_shared<TextField>(*text);
+    field->setAutoSize(AutoSize::Left);
+    field->setText("Field " + std::to_string(i));
+    field->setPosition(10, 10 + 30 * i);
+    stage->addChild(field);
+    auto picture = std::make_shared<Picture>(16, 16);
+    stage->addChild(std::make_shared<Image>(picture));
+  }
+  frame();
+  const long uploads = renderer->textureUploadCount();
+  EXPECT_GE(uploads, 20);
+  frame();
+  frame();
+  EXPECT_EQ(renderer->textureUploadCount(), uploads);
+}
+
+TEST_F(PixelTest, ADiscIsRoundWithASmoothEdge) {
+  auto shape = std::make_shared<Shape>();
+  shape->fillDisc(400, 240, 30, 0xFF0000);
+  stage->addChild(shape);
+  const Picture& p = frame();
+  int inside = 0, partial = 0;
+  for (int y = 200; y < 280; ++y)
+    for (int x = 360; x < 440; ++x) {
+      const Rgb c = at(p, x, y);
+      const double d = std::hypot(x + 0.5 - 400, y + 0.5 - 240);
+      if (d < 29) {
+        EXPECT_EQ(c.r, 255) << x << "," << y;
+      }
+      if (d > 31) {
+        EXPECT_EQ(c.r, 0) << x << "," << y;
+      }
+      if (c.r > 127) ++inside;
+      if (c.r > 0 && c.r < 255) ++partial;
+      EXPECT_EQ(c.g, 0);
+    }
+  EXPECT_NEAR(inside, 3.14159265 * 30 * 30, 0.03 * 3.14159265 * 30 * 30);
+  EXPECT_GT(partial, 40) << "the rim is smoothed";
+}
+
+}  // namespace
+}  // namespace lumeno::testing
