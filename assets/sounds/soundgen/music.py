@@ -1,0 +1,184 @@
+"""Music, drums and clicks, synthesised with sox from the note data in music.json.
+
+A piece is a tempo and a few voices. A voice plays one instrument and a list of
+notes written "PITCH:BEATS", where PITCH is a note name with octave ("F#4",
+"Bb3"), several joined with "+" for a chord ("D3+F#3+A3"), or "r" for a rest.
+"""
+
+import os
+import re
+
+from . import audio
+
+_NOTE = re.compile(r"^([A-G])([#b]?)(-?\d)$")
+_SEMITONES = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+
+
+def frequency(name):
+    """Equal temperament with A4 = 440 Hz."""
+    match = _NOTE.match(name)
+    if not match:
+        raise ValueError(f"not a note: '{name}'")
+    letter, accidental, octave = match.groups()
+    semitone = _SEMITONES[letter] + {"#": 1, "b": -1, "": 0}[accidental] + 12 * (int(octave) - 4)
+    return 440.0 * 2 ** (semitone / 12)
+
+
+def parse_notes(text):
+    """[(frequencies or [] for a rest, beats)] of a voice's note text."""
+    notes = []
+    for token in text.split():
+        pitch, _, beats = token.partition(":")
+        try:
+            length = float(beats)
+        except ValueError:
+            raise ValueError(f"note '{token}' has no length in beats") from None
+        if length <= 0:
+            raise ValueError(f"note '{token}' has no length")
+        freqs = [] if pitch == "r" else [frequency(p) for p in pitch.split("+")]
+        notes.append((freqs, length))
+    return notes
+
+
+def voice_beats(voice):
+    return sum(length for _, length in parse_notes(voice["notes"]))
+
+
+def _note_effects(instrument, samples, rate):
+    """sox effects shaping one note of `samples` length with the instrument's envelope."""
+    seconds = samples / rate
+    attack = instrument.get("attack", 0.005)
+    release = min(instrument.get("release", 0.05), seconds)
+    if attack + release > 0.9 * seconds:  # a short note keeps the shape of its envelope
+        scale = 0.9 * seconds / (attack + release)
+        attack, release = attack * scale, release * scale
+    effects = ["fade", instrument.get("fade", "q"), str(attack), f"{samples}s", str(release)]
+    if "lowpass" in instrument:
+        effects += ["lowpass", str(instrument["lowpass"])]
+    return effects
+
+
+def _render_note(freqs, samples, instrument, rate, path):
+    command = ["sox", "-r", str(rate), "-c", "1", "-n", "-b", "16", path]
+    if not freqs:
+        audio.run(command + ["trim", "0", f"{samples}s"])
+        return
+    tones = []
+    for f in freqs:
+        for ratio in instrument.get("harmonics", [1]):
+            tones += [instrument["shape"], f"{f * ratio:.3f}"]
+    audio.run(command + ["synth", f"{samples}s"] + tones + _note_effects(instrument, samples, rate))
+
+
+def _render_voice(voice, instruments, beat_samples, rate, repeats, work_dir, tag):
+    instrument = instruments[voice["instrument"]]
+    files = []
+    made = {}
+    position = 0.0
+    for freqs, beats in parse_notes(voice["notes"]):
+        # Notes end on exact sample positions, so voices never drift apart.
+        start = round(position * beat_samples)
+        position += beats
+        length = round(position * beat_samples) - start
+        key = (tuple(freqs), length)
+        if key not in made:
+            made[key] = os.path.join(work_dir, f"{tag}_{len(made)}.wav")
+            _render_note(freqs, length, instrument, rate, made[key])
+        files.append(made[key])
+    # Every playing is made of the very same samples, so a loop repeats exactly.
+    files *= repeats
+    out = os.path.join(work_dir, f"{tag}.wav")
+    if len(files) == 1:
+        os.replace(files[0], out)
+    else:
+        audio.run(["sox"] + files + [out])
+    return out
+
+
+def render_piece(piece, instruments, wav_path, work_dir):
+    """Writes one piece, at the music level.
+
+    A looping piece ("loop": true) is played three times through the reverb and
+    the middle playing is kept: it starts with the reverb tail of its own end,
+    so played over and over it has no seam. Other pieces get "tail" seconds to
+    ring out and a fade at the end.
+    """
+    rate = audio.MUSIC_RATE
+    beat_samples = rate * 60.0 / piece["tempo"]
+    beats = {voice_beats(v) for v in piece["voices"]}
+    if len(beats) != 1:
+        raise ValueError(f"the voices of a piece differ in length: {sorted(beats)} beats")
+    total = round(beats.pop() * beat_samples)
+    loop = piece.get("loop", False)
+    repeats = 3 if loop else 1
+    mix_inputs = []
+    for i, voice in enumerate(piece["voices"]):
+        path = _render_voice(voice, instruments, beat_samples, rate, repeats, work_dir, f"v{i}")
+        mix_inputs += ["-v", f"{10 ** (voice.get('gainDb', 0) / 20):.4f}", path]
+    mixed = os.path.join(work_dir, "mix.wav")
+    if len(piece["voices"]) > 1:
+        audio.run(["sox", "-m"] + mix_inputs + [mixed])
+    else:
+        audio.run(["sox", mix_inputs[-1], mixed, "vol", mix_inputs[1]])
+    effects = ["highpass", "40"]
+    if loop:
+        effects += ["reverb", str(piece.get("reverb", 30)), "trim", f"{total}s", f"{total}s"]
+    else:
+        tail = piece.get("tail", 2.0)
+        effects += ["pad", "0", str(tail), "reverb", str(piece.get("reverb", 30)),
+                    "fade", "q", "0.01", f"{total + round(tail * rate)}s", str(tail)]
+    shaped = os.path.join(work_dir, "shaped.wav")
+    audio.run(["sox", mixed, shaped] + effects)
+    _to_level(shaped, wav_path, piece["levelDb"])
+
+
+def _to_level(src, dst, level_db):
+    rate, samples = audio.read_wav(src)
+    audio.run(["sox", src, dst, "gain", f"{audio.gain_to_level(samples, rate, level_db):.2f}"])
+
+
+def _render_hit(hit, rate, path):
+    """One percussive sound: each layer a sox synth tone or noise with a fast decay."""
+    layers = []
+    for i, layer in enumerate(hit["layers"]):
+        layer_path = path + f".{i}.wav"
+        seconds = layer["seconds"]
+        effects = ["synth", str(seconds), layer["shape"]]
+        if "freq" in layer:
+            effects.append(str(layer["freq"]))
+        effects += ["fade", "l" if layer.get("soft") else "q", str(layer.get("attack", 0.001)),
+                    str(seconds), str(seconds - layer.get("attack", 0.001))]
+        for name in ("highpass", "lowpass"):
+            if name in layer:
+                effects += [name, str(layer[name])]
+        effects += ["vol", str(layer.get("vol", 1.0))]
+        audio.run(["sox", "-r", str(rate), "-c", "1", "-n", "-b", "16", layer_path] + effects)
+        layers.append(layer_path)
+    if len(layers) == 1:
+        os.replace(layers[0], path)
+    else:
+        audio.run(["sox", "-m"] + sum((["-v", "1", p] for p in layers), []) + [path])
+
+
+def render_effect(effect, wav_path, work_dir):
+    """Drums and clicks: named hits laid out on a time line, then brought to the
+    effect's level. effect = {"hits": {name: {"layers": [...]}}, "pattern":
+    [[seconds, name, gain], ...], "levelDb"}."""
+    rate = audio.SPEECH_RATE
+    hit_files = {}
+    for name, hit in effect["hits"].items():
+        hit_files[name] = os.path.join(work_dir, f"hit_{name}.wav")
+        _render_hit(hit, rate, hit_files[name])
+    placed = []
+    for i, (at, name, gain) in enumerate(effect["pattern"]):
+        path = os.path.join(work_dir, f"placed_{i}.wav")
+        audio.run(["sox", hit_files[name], path, "pad", f"{round(at * rate)}s", "0", "vol", str(gain)])
+        placed.append(path)
+    mixed = os.path.join(work_dir, "mixed.wav")
+    if len(placed) == 1:
+        os.replace(placed[0], mixed)
+    else:
+        audio.run(["sox", "-m"] + sum((["-v", "1", p] for p in placed), []) + [mixed])
+    trimmed = os.path.join(work_dir, "trimmed.wav")
+    audio.run(["sox", mixed, trimmed] + audio.trim_silence_effects(fade_in=0.0005, fade_out=0.01))
+    _to_level(trimmed, wav_path, effect["levelDb"])
