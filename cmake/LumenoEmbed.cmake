@@ -6,6 +6,10 @@
 # The bytes are pulled in by the assembler's .incbin, so large files (picture
 # packs of many megabytes) cost no compile time. <path> may be made by the build;
 # name its producing target or file in DEPENDS.
+# The assembler must be enabled at directory scope (include() runs in the
+# caller's scope); enabled inside the function its settings would be lost.
+enable_language(ASM)
+
 function(lumeno_embed_file target)
   cmake_parse_arguments(E "" "SYMBOL;FILE" "DEPENDS" ${ARGN})
   if(NOT E_SYMBOL OR NOT E_FILE)
@@ -48,7 +52,6 @@ std::span<const std::uint8_t> ${E_SYMBOL}() {
 }
 }
 ")
-  enable_language(ASM)
   set_source_files_properties("${asm}" PROPERTIES LANGUAGE ASM OBJECT_DEPENDS "${E_FILE}")
   target_sources(${target} PRIVATE "${asm}" "${cpp}")
   target_include_directories(${target} PUBLIC "${LUMENO_GENERATED_DIR}")

@@ -12,21 +12,33 @@ function(lumeno_add_test name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests"
                                              "${LUMENO_GENERATED_DIR}")
   lumeno_warnings(${name})
+  # Where tests find the project's own fixtures and the built app.
+  target_compile_definitions(${name} PRIVATE LUMENO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             LUMENO_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                             LUMENO_APP_DIR="${LUMENO_APP_DIR}")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(env "SDL_AUDIODRIVER=dummy;LUMENO_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMENO_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(T_DISPLAY)
+    # Each display test starts probing for a free X display at its own number,
+    # so tests started together by ctest -j do not race for the same one.
+    get_property(display_count GLOBAL PROPERTY LUMENO_DISPLAY_TEST_COUNT)
+    if(NOT display_count)
+      set(display_count 0)
+    endif()
+    math(EXPR display_number "120 + ${display_count} * 3")
+    math(EXPR display_count "${display_count} + 1")
+    set_property(GLOBAL PROPERTY LUMENO_DISPLAY_TEST_COUNT ${display_count})
     add_test(NAME ${name}
-             COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>
+             COMMAND xvfb-run -a -n ${display_number} -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>
              WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "${env};LIBGL_ALWAYS_SOFTWARE=1;GALLIUM_DRIVER=llvmpipe"
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;LIBGL_ALWAYS_SOFTWARE=1;GALLIUM_DRIVER=llvmpipe"
       TIMEOUT ${T_TIMEOUT} LABELS "display;${T_LABELS}")
   else()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT} LABELS "unit;${T_LABELS}")
+      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT ${T_TIMEOUT} LABELS unit)
   endif()
 endfunction()

@@ -1,0 +1,203 @@
+#include "platform/sdl/SdlLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/sdl/SdlWindow.h"
+
+namespace lumeno::platform {
+
+namespace {
+
+// The longest the loop lets frames pile up before it stops catching up: a
+// stalled loop (a slow GPU, a debugger) resumes at the normal pace.
+constexpr double MaxFrameBacklogSeconds = 0.25;
+
+Key translateKey(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_a: return Key::A;
+    case SDLK_c: return Key::C;
+    case SDLK_v: return Key::V;
+    case SDLK_x: return Key::X;
+    default: return Key::Other;
+  }
+}
+
+}  // namespace
+
+SdlLoop::SdlLoop() : start_(Clock::now()) {
+  SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  wakeEvent_ = SDL_RegisterEvents(1);
+}
+
+SdlLoop::~SdlLoop() { SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER); }
+
+double SdlLoop::secondsSinceStart() const {
+  return std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+void SdlLoop::post(std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    posted_.push_back(std::move(task));
+  }
+  SDL_Event wake{};
+  wake.type = wakeEvent_;
+  SDL_PushEvent(&wake);
+}
+
+Scheduler::TimerId SdlLoop::startTimer(double seconds, std::function<void()> task) {
+  TimerId id = nextTimer_++;
+  timers_[id] = Timer{secondsSinceStart() + std::max(seconds, 0.0), std::move(task)};
+  return id;
+}
+
+void SdlLoop::cancelTimer(TimerId id) { timers_.erase(id); }
+
+void SdlLoop::requestQuit() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  SDL_Event wake{};
+  wake.type = wakeEvent_;
+  SDL_PushEvent(&wake);
+}
+
+bool SdlLoop::quitRequested() const {
+  std::lock_guard lock(mutex_);
+  return quit_;
+}
+
+void SdlLoop::dispatchEvent(const SDL_Event& event, SdlWindow& window, WindowListener& listener) {
+  switch (event.type) {
+    case SDL_QUIT:
+      listener.onQuitRequested();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT)
+        listener.onPointer(PointerEvent{PointerAction::Down, double(event.button.x), double(event.button.y)});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT)
+        listener.onPointer(PointerEvent{PointerAction::Up, double(event.button.x), double(event.button.y)});
+      break;
+    case SDL_MOUSEMOTION:
+      listener.onPointer(PointerEvent{PointerAction::Move, double(event.motion.x), double(event.motion.y)});
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      KeyEvent key;
+      key.key = translateKey(event.key.keysym.sym);
+      key.down = event.type == SDL_KEYDOWN;
+      key.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+      key.ctrl = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+      listener.onKey(key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      listener.onTextInput(event.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          window.noteSize(event.window.data1, event.window.data2);
+          listener.onResize(event.window.data1, event.window.data2);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          window.noteMinimised(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          window.noteMinimised(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          listener.onActivate();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      listener.onActivate();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlLoop::fireDueTimers() {
+  const double now = secondsSinceStart();
+  for (;;) {
+    auto next = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it)
+      if (it->second.due <= now && (next == timers_.end() || it->second.due < next->second.due)) next = it;
+    if (next == timers_.end()) return;
+    auto task = std::move(next->second.task);
+    timers_.erase(next);
+    task();
+  }
+}
+
+void SdlLoop::runPostedTasks() {
+  std::deque<std::function<void()>> turn;
+  {
+    std::lock_guard lock(mutex_);
+    turn.swap(posted_);
+  }
+  for (auto& task : turn) task();
+}
+
+bool SdlLoop::runTurn(SdlWindow& window, WindowListener& listener, bool wait) {
+  double now = secondsSinceStart();
+  bool hasPosted;
+  {
+    std::lock_guard lock(mutex_);
+    hasPosted = !posted_.empty();
+  }
+  SDL_Event event;
+  if (wait && !hasPosted && now < nextFrameDue_) {
+    double until = nextFrameDue_;
+    for (auto& [id, timer] : timers_) until = std::min(until, timer.due);
+    int ms = static_cast<int>(std::ceil((until - now) * 1000.0));
+    if (ms > 0 && SDL_WaitEventTimeout(&event, ms)) dispatchEvent(event, window, listener);
+  }
+  while (SDL_PollEvent(&event)) dispatchEvent(event, window, listener);
+
+  fireDueTimers();
+  runPostedTasks();
+
+  now = secondsSinceStart();
+  if (now < nextFrameDue_) return false;
+  if (now - nextFrameDue_ > MaxFrameBacklogSeconds) nextFrameDue_ = now;
+  nextFrameDue_ += 1.0 / FramesPerSecond;
+  ++frames_;
+  const bool drawable = window.isDrawable();
+  if (drawable) window.beginFrame();
+  listener.onFrame();
+  if (drawable) window.swap();
+  return true;
+}
+
+int SdlLoop::run(SdlWindow& window, WindowListener& listener) {
+  nextFrameDue_ = secondsSinceStart();
+  while (!quitRequested()) runTurn(window, listener, true);
+  return 0;
+}
+
+}  // namespace lumeno::platform
