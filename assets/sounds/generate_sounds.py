@@ -30,6 +30,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # the build leaves the source tree as it was
 
 from soundgen import audio, espeak, music, speech, words  # noqa: E402
 
@@ -153,7 +154,11 @@ def word_recipes(recipes, content, phrases, syllables, reader):
     if not entries:
         return
     if not reader:
-        fail("the word lists are not empty, but no reader (lumeno-read) was given to read them")
+        # The build gives the reader as soon as it has one; without it the words
+        # cannot be said as the app reads them, so they are left out, not guessed.
+        print("generate_sounds: warning: no reader (lumeno-read) in this build, so the "
+              f"{len(entries)} word list entries get no recordings", file=sys.stderr)
+        return
     table = words.SyllableTable(syllables)
     rates = phrases["rates"]
     stress = phrases.get("wordStress", {})
@@ -167,7 +172,9 @@ def word_recipes(recipes, content, phrases, syllables, reader):
             fail(f"the engine reads nothing aloud for '{entry}'")
         key = gloss.lower()
         recipes.add(f"{key}2.mp3", speech_recipe([hebrew(said, rates["hebrew"])]))
-        recipes.add(f"{key}.mp3", speech_recipe([english(gloss.replace("_", " "), rates["english"])]))
+        # Lower case, so that "the_LORD" is read as a word and not spelt.
+        meaning = gloss.replace("_", " ").lower()
+        recipes.add(f"{key}.mp3", speech_recipe([english(meaning, rates["english"])]))
 
 
 def syllable_recipes(recipes, syllables, phrases, effects):
