@@ -1,0 +1,74 @@
+#pragma once
+// Pronunciation tokens to the syllable recordings that read them: the reading
+// rules of a word (the divine name, sounded and silent sheva, kol, silent
+// letters, the furtive patah) and the file naming of each dialect. Pure and
+// stateless; SoundsManager plays what this builds.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "speech/HavaraToken.h"
+
+namespace lumeno {
+
+// One queue entry per word: the paths of its recordings, in reading order.
+using SoundEntry = std::vector<std::string>;
+using SoundQueue = std::vector<SoundEntry>;
+
+class HavaraSounds {
+ public:
+  // The root folder of all recordings, and the speed that selects the
+  // syllable folder (ABSounds2).
+  static constexpr std::string_view Assets = "sounds/";
+  static constexpr int speed = 2;
+
+  // The 136 syllable file names of dialect "S": six per stem (plain, -ah, -eh,
+  // -ih, -oh, -uh) for the 22 stems, then the furtive patah of het (132),
+  // silence (133), drums (134) and alef with sheva (135).
+  static const std::array<std::string, 136>& ABSounds();
+
+  // The vowel class 0..5 (none, ah, eh, ih, oh, uh) of a vowel name; 0 for
+  // every name that is not a vowel, and for "" and "Shva".
+  static int get_vowelSound(std::string_view vowel);
+
+  // The index into ABSounds for a token, or -1 when it has none. The letter
+  // part is matched exactly (case-sensitive); the class of everything after
+  // the first "-" is added.
+  static int get_num(std::string_view token);
+
+  // The token with the first character of every piece between "_" and "-"
+  // raised to upper case (ASCII letters only); the rest is left as it is.
+  static std::string TurnUperCase(std::string_view token);
+
+  // The text before the first "-" (the whole token when it has none).
+  static std::string_view letterPart(std::string_view token);
+  // The text between the first and the second "-", or to the end; empty for a
+  // bare token.
+  static std::string_view vowelPart(std::string_view token);
+  // True when the token contains a "-".
+  static bool hasVowel(std::string_view token);
+
+  // The path of the recording that reads one token in `dialect`, or "" when
+  // it has none (dialect "S" only: a token without a table index).
+  static std::string fileFor(std::string_view token, std::string_view dialect);
+
+  // The word rules on one word (a separator, if any, as its first token),
+  // without the final silencing: divine name, dialect "C" segol runs, qamats
+  // before sheva and hataf qamats, the sounded sheva, kol; the silent sheva
+  // mark returned to "Shva".
+  static void applyWordRules(HavaraTokens& word, std::string_view dialect);
+
+  // The recordings of one word after every word rule, silent tokens left out.
+  static SoundEntry wordFiles(HavaraTokens word, std::string_view dialect);
+
+  // What PlayHavara queues for `tokens` in `dialect`: tokens upper-cased
+  // (TurnUperCase), cut into words at each " " or "\n" (which opens the new
+  // word), empty tokens dropped, one entry per word. The first word is the
+  // one before the first separator, so there is always at least one entry;
+  // entries may be empty.
+  static SoundQueue buildQueue(const HavaraTokens& tokens, std::string_view dialect);
+};
+
+}  // namespace lumeno

@@ -1,0 +1,255 @@
+// The sequencer against the test sound system: one recording at a time, in
+// order, with the guard, appends, empty entries, failed loads, the highlight
+// hook, and a clean restart when a new queue replaces one that is sounding.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/testing/TestPlatform.h"
+#include "shell/Globals.h"
+#include "speech/CodePoints.h"
+#include "speech/SoundsManager.h"
+
+using lumeno::Globals;
+using lumeno::HavaraTokens;
+using lumeno::SoundsManager;
+using lumeno::platform::Sound;
+using lumeno::platform::testing::TestPlatform;
+using lumeno::testing::utf8;
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+class SequencerTest : public ::testing::Test {
+ protected:
+  SequencerTest() {
+    platform.sound.manualLoads = true;  // the test delivers every load result
+    speech.onHighLiteWord = [this] { highlights.push_back(platform.sound.loads.size()); };
+  }
+
+  // Completes the pending load, then ends the recording it started, until
+  // the queue has run out. Returns the paths that were played.
+  Paths playToTheEnd() {
+    for (int guard = 0; guard < 1000 && speech.is_Playing; ++guard) {
+      auto& sound = *platform.sound.loads.back();
+      if (sound.state() == Sound::State::Loading)
+        sound.completeLoad();
+      else
+        platform.sound.channels.back()->finish();
+    }
+    return platform.sound.playedPaths();
+  }
+
+  std::string loadingPath() const { return platform.sound.loads.back()->path; }
+
+  TestPlatform platform;
+  Globals globals{platform.services};
+  SoundsManager speech{globals};
+  // For each HighLiteWord call, how many loads had been started before it.
+  std::vector<std::size_t> highlights;
+};
+
+const std::string S = "sounds/ABSounds2/S/";
+
+TEST_F(SequencerTest, PlaysTheWorkedExampleWordByWordWithHighlights) {
+  const std::string text = utf8("05D1 05BC 05B0 05E8 05B5 05D0 05E9 05C1 05B4 05D9 05EA 0020 05D1 05BC 05B8 05E8 05B8 05D0");
+  speech.PlayHavara(speech.txt2havara(text), true);
+  EXPECT_TRUE(speech.is_Playing);
+  EXPECT_EQ(playToTheEnd(), (Paths{S + "02-bet-eh.mp3", S + "21-reish-eh.mp3", S + "22-shin-ih.mp3",
+                                   S + "09-tav-tet.mp3", S + "silence.mp3", S + "02-bet-ah.mp3",
+                                   S + "21-reish-ah.mp3"}));
+  // Before the first word, and before the second word's first load.
+  EXPECT_EQ(highlights, (std::vector<std::size_t>{0, 4}));
+  for (const auto& channel : platform.sound.channels) {
+    EXPECT_DOUBLE_EQ(channel->volume(), 1.0);
+    EXPECT_DOUBLE_EQ(channel->startSeconds, 0.0);
+    EXPECT_EQ(channel->loops, 1);
+  }
+  EXPECT_FALSE(speech.is_Playing);
+}
+
+TEST_F(SequencerTest, OneRecordingAtATimeEachLoadedWhenItComesUp) {
+  speech.PlaySoundList({"sounds/a.mp3", "sounds/b.mp3"});
+  EXPECT_EQ(platform.sound.loadedPaths(), (Paths{"sounds/a.mp3"}));
+  platform.sound.loads.back()->completeLoad();
+  EXPECT_EQ(platform.sound.loadedPaths(), (Paths{"sounds/a.mp3"}));  // b waits for a's end
+  platform.sound.channels.back()->finish();
+  EXPECT_EQ(platform.sound.loadedPaths(), (Paths{"sounds/a.mp3", "sounds/b.mp3"}));
+}
+
+TEST_F(SequencerTest, WithoutHighlightTheHookRunsOnlyBeforeLaterWords) {
+  speech.PlayHavara({"Bet-Kamaz", " ", "", "Bet-Kamaz"}, false);
+  playToTheEnd();
+  EXPECT_EQ(highlights, (std::vector<std::size_t>{1}));
+}
+
+TEST_F(SequencerTest, AFailedLoadAdvancesAtOnce) {
+  speech.PlaySoundList({"sounds/missing.mp3", "sounds/b.mp3"});
+  platform.sound.loads.back()->failLoad();
+  EXPECT_EQ(loadingPath(), "sounds/b.mp3");
+  EXPECT_TRUE(platform.sound.channels.empty());
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/b.mp3"}));
+}
+
+TEST_F(SequencerTest, MissingFilesArePassedOverByTheLoopToo) {
+  platform.sound.manualLoads = false;  // loads finish on the scheduler's turns
+  platform.sound.files["sounds/b.mp3"] = 1.0;
+  speech.PlaySoundList({"sounds/missing.mp3", "sounds/b.mp3", "sounds/gone.mp3"});
+  platform.scheduler.runUntilIdle();
+  EXPECT_EQ(platform.sound.playedPaths(), (Paths{"sounds/b.mp3"}));
+  platform.sound.channels.back()->finish();
+  platform.scheduler.runUntilIdle();
+  EXPECT_FALSE(speech.is_Playing);
+}
+
+TEST_F(SequencerTest, TheGuardHoldsBackNewQueuesButNotAppends) {
+  speech.PlaySoundList({"sounds/drums.mp3", "sounds/question.mp3"}, true);
+  EXPECT_TRUE(speech.Dont_Interrupt);
+  speech.PlayHavara({"Bet-Kamaz"}, true);
+  speech.PlaySoundList({"sounds/other.mp3"});
+  EXPECT_EQ(speech.SoundsBuffer, (lumeno::SoundQueue{{"sounds/drums.mp3", "sounds/question.mp3"}}));
+  EXPECT_TRUE(highlights.empty());
+  speech.AppendToSoundList({"sounds/please.mp3"}, true);
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/drums.mp3", "sounds/question.mp3", "sounds/please.mp3"}));
+  // The queue ran out: the guard is gone and a new list plays.
+  EXPECT_FALSE(speech.Dont_Interrupt);
+  speech.PlaySoundList({"sounds/next.mp3"});
+  EXPECT_EQ(loadingPath(), "sounds/next.mp3");
+}
+
+TEST_F(SequencerTest, AppendingWithTheGuardClearReleasesIt) {
+  speech.PlaySoundList({"sounds/a.mp3"}, true);
+  speech.AppendToSoundList({"sounds/b.mp3"}, false);
+  EXPECT_FALSE(speech.Dont_Interrupt);
+  speech.PlaySoundList({"sounds/c.mp3"});
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/c.mp3"}));
+}
+
+TEST_F(SequencerTest, AppendingWhilePlayingNeverInterrupts) {
+  speech.PlaySoundList({"sounds/a.mp3", "sounds/b.mp3"});
+  platform.sound.loads.back()->completeLoad();
+  auto first = platform.sound.channels.back();
+  speech.AppendToSoundList({"sounds/c.mp3"});
+  EXPECT_TRUE(first->isPlaying());
+  EXPECT_EQ(platform.sound.loads.size(), 1u);
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/a.mp3", "sounds/b.mp3", "sounds/c.mp3"}));
+  EXPECT_EQ(highlights, (std::vector<std::size_t>{2}));  // before c, after a and b
+}
+
+TEST_F(SequencerTest, AppendingWhenIdleStartsAtOnce) {
+  speech.AppendToSoundList({"sounds/a.mp3"});
+  EXPECT_TRUE(speech.is_Playing);
+  EXPECT_EQ(loadingPath(), "sounds/a.mp3");
+}
+
+TEST_F(SequencerTest, EmptyEntriesArePassedOver) {
+  speech.PlaySoundList({"sounds/a.mp3"});
+  speech.AppendToSoundList({});
+  speech.AppendToSoundList({"sounds/c.mp3"});
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/a.mp3", "sounds/c.mp3"}));
+}
+
+TEST_F(SequencerTest, ASilentFirstWordStartsWithTheSecondWordsSilence) {
+  speech.PlayHavara({"Alef", " ", "", "Bet-Kamaz"}, true);
+  EXPECT_EQ(loadingPath(), S + "silence.mp3");
+  EXPECT_EQ(highlights, (std::vector<std::size_t>{0, 0}));
+}
+
+TEST_F(SequencerTest, NothingToPlayLeavesTheSequencerIdle) {
+  speech.PlayHavara({}, true);
+  EXPECT_FALSE(speech.is_Playing);
+  speech.PlayHavara({"Alef"}, false);
+  EXPECT_FALSE(speech.is_Playing);
+  speech.PlaySoundList({}, true);
+  EXPECT_FALSE(speech.is_Playing);
+  EXPECT_FALSE(speech.Dont_Interrupt);  // a queue without paths runs out at once
+  EXPECT_TRUE(platform.sound.loads.empty());
+}
+
+TEST_F(SequencerTest, TheDialectIsReadEachTimeATokenListIsPlayed) {
+  globals.dialect = "A";
+  speech.PlayHavara({"Bet-Kamaz"}, false);
+  EXPECT_EQ(loadingPath(), "sounds/ABSounds2/A/a_bet-kamaz.mp3");
+  globals.dialect = "C";
+  speech.PlayHavara({"Bet-Kamaz"}, false);
+  EXPECT_EQ(loadingPath(), "sounds/ABSounds2/C/c_bet-kamaz.mp3");
+}
+
+// A new queue replaces one whose recording is sounding: that recording stops,
+// and an end it might still report does not advance the new queue.
+TEST_F(SequencerTest, ANewQueueStopsTheSoundingRecordingAndIgnoresItsEnd) {
+  speech.PlaySoundList({"sounds/a1.mp3", "sounds/a2.mp3"});
+  platform.sound.loads.back()->completeLoad();
+  auto old = platform.sound.channels.back();
+  speech.PlaySoundList({"sounds/b1.mp3", "sounds/b2.mp3"});
+  EXPECT_TRUE(old->stopped);
+  EXPECT_EQ(loadingPath(), "sounds/b1.mp3");
+  if (old->onEnded) old->onEnded();  // as a backend that reports the end anyway would
+  EXPECT_EQ(loadingPath(), "sounds/b1.mp3");
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/a1.mp3", "sounds/b1.mp3", "sounds/b2.mp3"}));
+  EXPECT_EQ(platform.sound.loadedPaths(), (Paths{"sounds/a1.mp3", "sounds/b1.mp3", "sounds/b2.mp3"}));
+}
+
+// A load of the old queue that completes after the new queue started plays
+// nothing and advances nothing.
+TEST_F(SequencerTest, ANewQueueIgnoresAPendingLoadOfTheOldOne) {
+  speech.PlaySoundList({"sounds/a1.mp3", "sounds/a2.mp3"});
+  auto oldLoad = platform.sound.loads.back();
+  speech.PlayHavara({"Bet-Kamaz", "Lamed"}, false);
+  auto newLoad = platform.sound.loads.back();
+  oldLoad->completeLoad();
+  EXPECT_TRUE(platform.sound.channels.empty());
+  EXPECT_EQ(platform.sound.loads.size(), 2u);
+  newLoad->completeLoad();
+  EXPECT_EQ(playToTheEnd(), (Paths{S + "02-bet-ah.mp3", S + "12-lamed.mp3"}));
+}
+
+TEST_F(SequencerTest, AFailedOldLoadDoesNotAdvanceTheNewQueue) {
+  speech.PlaySoundList({"sounds/a1.mp3", "sounds/a2.mp3"});
+  auto oldLoad = platform.sound.loads.back();
+  speech.PlaySoundList({"sounds/b1.mp3", "sounds/b2.mp3"});
+  oldLoad->failLoad();
+  EXPECT_EQ(loadingPath(), "sounds/b1.mp3");
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/b1.mp3", "sounds/b2.mp3"}));
+}
+
+TEST(SoundsManager, EventsAfterDestructionReachNothing) {
+  TestPlatform platform;
+  platform.sound.manualLoads = true;
+  Globals globals{platform.services};
+  auto speech = std::make_unique<SoundsManager>(globals);
+  speech->PlaySoundList({"sounds/a.mp3", "sounds/b.mp3"});
+  platform.sound.loads.back()->completeLoad();
+  auto channel = platform.sound.channels.back();
+  speech->AppendToSoundList({"sounds/c.mp3"});
+  speech.reset();
+  channel->finish();
+  EXPECT_EQ(platform.sound.loads.size(), 1u);
+}
+
+// The board reading's path through the engine: blocks to text, text to
+// tokens, tokens to recordings.
+TEST_F(SequencerTest, ReadsABoardRowThroughText) {
+  const HavaraTokens row = {"Bet-Chirik_Chaser", "Tet"};
+  speech.PlayHavara(speech.txt2havara(speech.Havara2text(row)), true);
+  EXPECT_EQ(playToTheEnd(), (Paths{S + "02-bet-ih.mp3", S + "09-tav-tet.mp3"}));
+}
+
+TEST(SoundsManager, TextOperationsWorkOnUtf8) {
+  TestPlatform platform;
+  Globals globals{platform.services};
+  SoundsManager speech{globals};
+  EXPECT_EQ(speech.searchAndReplace(utf8("05E9 05D1 05E9"), utf8("05E9"), "x"), "x" + utf8("05D1") + "x");
+  EXPECT_EQ(speech.correctExecptions(utf8("05D0 05B6 05D9 05DA")), utf8("05D0 05B6 05DA"));
+  EXPECT_TRUE(speech.isHebrew(0x05D0));
+  EXPECT_FALSE(speech.isNikud(0x05BC));
+  EXPECT_EQ(speech.get_num("Bet-Kamaz"), 7);
+  EXPECT_EQ(speech.get_vowelSound("Shvana"), 2);
+  EXPECT_EQ(speech.TurnUperCase("chaf_sofit-kamaz"), "Chaf_Sofit-Kamaz");
+  EXPECT_EQ(speech.HighLiteWord(), 0);
+}
+
+}  // namespace
