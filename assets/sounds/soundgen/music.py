@@ -44,54 +44,68 @@ def voice_beats(voice):
     return sum(length for _, length in parse_notes(voice["notes"]))
 
 
-def _note_effects(instrument, samples, rate):
-    """sox effects shaping one note of `samples` length with the instrument's envelope."""
-    seconds = samples / rate
-    attack = instrument.get("attack", 0.005)
-    release = min(instrument.get("release", 0.05), seconds)
-    if attack + release > 0.9 * seconds:  # a short note keeps the shape of its envelope
-        scale = 0.9 * seconds / (attack + release)
-        attack, release = attack * scale, release * scale
-    effects = ["fade", instrument.get("fade", "q"), str(attack), f"{samples}s", str(release)]
-    if "lowpass" in instrument:
-        effects += ["lowpass", str(instrument["lowpass"])]
-    return effects
-
-
-def _render_note(freqs, samples, instrument, rate, path):
+def _render_note(freqs, gate, room, instrument, rate, path):
+    """One note: it sounds for `gate` samples, then dies away within the `room`
+    samples after it (the length of the next note, which another lane plays).
+    An instrument with "decay" fades from its attack on, as a bell does."""
+    total = gate + room
     command = ["sox", "-r", str(rate), "-c", "1", "-n", "-b", "16", path]
     if not freqs:
-        audio.run(command + ["trim", "0", f"{samples}s"])
+        audio.run(command + ["trim", "0", f"{total}s"])
         return
     tones = []
     for f in freqs:
         for ratio in instrument.get("harmonics", [1]):
             tones += [instrument["shape"], f"{f * ratio:.3f}"]
-    audio.run(command + ["synth", f"{samples}s"] + tones + _note_effects(instrument, samples, rate))
+    shape = instrument.get("fade", "q")
+    attack = min(instrument.get("attack", 0.005), 0.5 * gate / rate)
+    if instrument.get("decay"):
+        envelope = ["fade", shape, f"{attack:.5f}", f"{total}s", f"{total / rate - attack - 0.001:.5f}"]
+    else:
+        release = min(instrument.get("release", 0.05), room / rate) if room else min(
+            instrument.get("release", 0.05), 0.3 * gate / rate)
+        stop = gate + round(release * rate) if room else gate
+        envelope = ["fade", shape, f"{attack:.5f}", f"{stop}s", f"{release:.5f}"]
+        if total > stop:
+            envelope += ["pad", "0", f"{total - stop}s"]
+    if "lowpass" in instrument:
+        envelope += ["lowpass", str(instrument["lowpass"])]
+    audio.run(command + ["synth", f"{total}s"] + tones + envelope)
 
 
-def _render_voice(voice, instruments, beat_samples, rate, repeats, work_dir, tag):
+def _render_voice(voice, instruments, beat_samples, rate, repeats, tail, work_dir, tag):
+    """A voice played `repeats` times, then `tail` samples to ring out. Notes go
+    to two lanes in turn, so that each note's release sounds on while the next
+    note, in the other lane, begins."""
     instrument = instruments[voice["instrument"]]
-    files = []
+    gates = []
+    pitches = []
+    for repeat in range(repeats):
+        position = 0.0
+        for freqs, beats in parse_notes(voice["notes"]):
+            # Notes end on exact sample positions, so voices never drift apart,
+            # and every playing has the very same lengths, so loops repeat exactly.
+            start = round(position * beat_samples)
+            position += beats
+            gates.append(round(position * beat_samples) - start)
+            pitches.append(tuple(freqs))
+    lanes = ([], [os.path.join(work_dir, f"{tag}_lead.wav")])
+    audio.run(["sox", "-r", str(rate), "-c", "1", "-n", "-b", "16", lanes[1][0], "trim", "0", f"{gates[0]}s"])
     made = {}
-    position = 0.0
-    for freqs, beats in parse_notes(voice["notes"]):
-        # Notes end on exact sample positions, so voices never drift apart.
-        start = round(position * beat_samples)
-        position += beats
-        length = round(position * beat_samples) - start
-        key = (tuple(freqs), length)
+    for i, (freqs, gate) in enumerate(zip(pitches, gates)):
+        room = gates[i + 1] if i + 1 < len(gates) else tail
+        key = (freqs, gate, room)
         if key not in made:
             made[key] = os.path.join(work_dir, f"{tag}_{len(made)}.wav")
-            _render_note(freqs, length, instrument, rate, made[key])
-        files.append(made[key])
-    # Every playing is made of the very same samples, so a loop repeats exactly.
-    files *= repeats
+            _render_note(list(freqs), gate, room, instrument, rate, made[key])
+        lanes[i % 2].append(made[key])
+    outputs = []
+    for n, files in enumerate(lanes):
+        out = os.path.join(work_dir, f"{tag}_lane{n}.wav")
+        audio.run(["sox"] + files + [out] if len(files) > 1 else ["sox", files[0], out])
+        outputs.append(out)
     out = os.path.join(work_dir, f"{tag}.wav")
-    if len(files) == 1:
-        os.replace(files[0], out)
-    else:
-        audio.run(["sox"] + files + [out])
+    audio.run(["sox", "-m", "-v", "1", outputs[0], "-v", "1", outputs[1], out])
     return out
 
 
@@ -111,9 +125,10 @@ def render_piece(piece, instruments, wav_path, work_dir):
     total = round(beats.pop() * beat_samples)
     loop = piece.get("loop", False)
     repeats = 3 if loop else 1
+    tail = 0 if loop else round(piece.get("tail", 2.0) * rate)
     mix_inputs = []
     for i, voice in enumerate(piece["voices"]):
-        path = _render_voice(voice, instruments, beat_samples, rate, repeats, work_dir, f"v{i}")
+        path = _render_voice(voice, instruments, beat_samples, rate, repeats, tail, work_dir, f"v{i}")
         mix_inputs += ["-v", f"{10 ** (voice.get('gainDb', 0) / 20):.4f}", path]
     mixed = os.path.join(work_dir, "mix.wav")
     if len(piece["voices"]) > 1:
@@ -124,9 +139,8 @@ def render_piece(piece, instruments, wav_path, work_dir):
     if loop:
         effects += ["reverb", str(piece.get("reverb", 30)), "trim", f"{total}s", f"{total}s"]
     else:
-        tail = piece.get("tail", 2.0)
-        effects += ["pad", "0", str(tail), "reverb", str(piece.get("reverb", 30)),
-                    "fade", "q", "0.01", f"{total + round(tail * rate)}s", str(tail)]
+        effects += ["reverb", str(piece.get("reverb", 30)),
+                    "fade", "q", "0.01", f"{total + tail}s", f"{tail / rate:.3f}"]
     shaped = os.path.join(work_dir, "shaped.wav")
     audio.run(["sox", mixed, shaped] + effects)
     _to_level(shaped, wav_path, piece["levelDb"])
