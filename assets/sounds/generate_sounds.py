@@ -12,16 +12,17 @@ sox and encoded with lame.
 
 Each file has a recipe (what to say or play, and how); a file is made again only
 when its recipe, the generator or the tools changed, which the manifest in the
-state folder keeps track of. Files are made in parallel, one process per core.
+state folder keeps track of. Files are made in parallel, one process per core, each file in a fresh
+process so that it comes out the same every time.
 
 Index: tool checks, recipes (letters and vowels, prompts, words, syllables,
 music), the manifest, running the jobs, main.
 """
 
 import argparse
-import concurrent.futures
 import hashlib
 import json
+import multiprocessing
 import os
 import shutil
 import subprocess
@@ -325,8 +326,10 @@ def main():
     errors = []
     if todo:
         jobs = [(path, recipes[path], args.out) for path in todo]
-        with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
-            for path, error in pool.map(make_file, jobs, chunksize=4):
+        # One fresh process per file: espeak-ng carries state from one utterance
+        # to the next, so a file comes out the same only when it is made first.
+        with multiprocessing.Pool(processes=args.jobs, maxtasksperchild=1) as pool:
+            for path, error in pool.imap_unordered(make_file, jobs):
                 if error:
                     errors.append(f"{path}: {error}")
                     manifest.pop(path, None)

@@ -22,6 +22,10 @@ class ToolFailed(RuntimeError):
 
 
 def run(command, stdin=None):
+    if command[0] == "sox":
+        # Repeatable mode: noise, plucks and dither start from a fixed seed, so
+        # the same recipe always gives the same file.
+        command = ["sox", "-R"] + command[1:]
     result = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if result.returncode != 0:
         raise ToolFailed(f"{' '.join(command)} failed: {result.stderr.decode(errors='replace').strip()}")
