@@ -37,6 +37,7 @@ from soundgen import audio, espeak, music, speech, words  # noqa: E402
 
 SPEECH_QUALITY = 5  # lame -V: ample for a voice at 22 kHz
 MUSIC_QUALITY = 4
+SUSTAIN_SECONDS = 0.45  # how long a consonant that sounds on its own is held
 
 
 def fail(message):
@@ -58,7 +59,9 @@ def check_tools():
 def tool_versions():
     """Part of every recipe's fingerprint: other tool versions may sound different."""
     versions = []
-    for command in (["sox", "--version"], ["lame", "--version"]):
+    for command in (["sox", "--version"], ["lame", "--version"], ["espeak-ng", "--version"]):
+        if shutil.which(command[0]) is None:
+            continue
         out = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout
         versions.append(out.decode(errors="replace").splitlines()[0] if out else "")
     versions.append(espeak.library_name())
@@ -125,7 +128,7 @@ def item_recipes(recipes, names, table, kind, phrases):
         sound = entry["sound"]
         if isinstance(sound, dict):
             part = hebrew("'a" + sound["sustain"], rates["hebrew"], consonant=True)
-            recipes.add(f"{key}.mp3", speech_recipe([part], sustain=0.45))
+            recipes.add(f"{key}.mp3", speech_recipe([part], sustain=SUSTAIN_SECONDS))
         else:
             recipes.add(f"{key}.mp3", speech_recipe([hebrew(sound, rates["hebrew"])]))
         question = [english(find[kind], rates["english"]), {"gap": 0.06}, said_name]

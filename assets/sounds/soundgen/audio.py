@@ -29,6 +29,9 @@ def run(command, stdin=None):
     result = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if result.returncode != 0:
         raise ToolFailed(f"{' '.join(command)} failed: {result.stderr.decode(errors='replace').strip()}")
+    if command[0] == "sox" and b"clipped" in result.stderr:
+        # A clipped sample is a crackle; levels are planned so that none occurs.
+        raise ToolFailed(f"{' '.join(command)} clipped: {result.stderr.decode(errors='replace').strip()}")
     return result.stdout
 
 

@@ -77,10 +77,6 @@ class Synthesizer:
         self._lib.espeak_SetSynthCallback(self._callback)
         self._voice = None
 
-    def version(self):
-        self._lib.espeak_Info.restype = ctypes.c_char_p
-        return self._lib.espeak_Info(None).decode()
-
     def _collect(self, wav, count, events):
         if wav and count > 0:
             self._samples.extend(wav[:count])

@@ -105,7 +105,8 @@ def _render_voice(voice, instruments, beat_samples, rate, repeats, tail, work_di
         audio.run(["sox"] + files + [out] if len(files) > 1 else ["sox", files[0], out])
         outputs.append(out)
     out = os.path.join(work_dir, f"{tag}.wav")
-    audio.run(["sox", "-m", "-v", "1", outputs[0], "-v", "1", outputs[1], out])
+    # Half each, so that a note and the tail of the one before cannot clip.
+    audio.run(["sox", "-m", "-v", "0.5", outputs[0], "-v", "0.5", outputs[1], out])
     return out
 
 
@@ -129,7 +130,10 @@ def render_piece(piece, instruments, wav_path, work_dir):
     mix_inputs = []
     for i, voice in enumerate(piece["voices"]):
         path = _render_voice(voice, instruments, beat_samples, rate, repeats, tail, work_dir, f"v{i}")
-        mix_inputs += ["-v", f"{10 ** (voice.get('gainDb', 0) / 20):.4f}", path]
+        # Scaled by the number of voices, so that their sum cannot clip; the
+        # level is set at the end anyway.
+        gain = 10 ** (voice.get("gainDb", 0) / 20) / len(piece["voices"])
+        mix_inputs += ["-v", f"{gain:.4f}", path]
     mixed = os.path.join(work_dir, "mix.wav")
     if len(piece["voices"]) > 1:
         audio.run(["sox", "-m"] + mix_inputs + [mixed])
@@ -157,21 +161,23 @@ def _render_hit(hit, rate, path):
     for i, layer in enumerate(hit["layers"]):
         layer_path = path + f".{i}.wav"
         seconds = layer["seconds"]
+        attack = layer.get("attack", 0.001)
         effects = ["synth", str(seconds), layer["shape"]]
         if "freq" in layer:
             effects.append(str(layer["freq"]))
-        effects += ["fade", "l" if layer.get("soft") else "q", str(layer.get("attack", 0.001)),
-                    str(seconds), str(seconds - layer.get("attack", 0.001))]
+        # The volume first: a filter on full-scale noise would overshoot.
+        effects += ["vol", str(layer.get("vol", 1.0) / 2)]
+        effects += ["fade", "l" if layer.get("soft") else "q", str(attack), str(seconds), str(seconds - attack)]
         for name in ("highpass", "lowpass"):
             if name in layer:
                 effects += [name, str(layer[name])]
-        effects += ["vol", str(layer.get("vol", 1.0))]
         audio.run(["sox", "-r", str(rate), "-c", "1", "-n", "-b", "16", layer_path] + effects)
         layers.append(layer_path)
     if len(layers) == 1:
         os.replace(layers[0], path)
     else:
-        audio.run(["sox", "-m"] + sum((["-v", "1", p] for p in layers), []) + [path])
+        share = f"{1 / len(layers):.4f}"
+        audio.run(["sox", "-m"] + sum((["-v", share, p] for p in layers), []) + [path])
 
 
 def render_effect(effect, wav_path, work_dir):
@@ -186,12 +192,14 @@ def render_effect(effect, wav_path, work_dir):
     placed = []
     for i, (at, name, gain) in enumerate(effect["pattern"]):
         path = os.path.join(work_dir, f"placed_{i}.wav")
-        audio.run(["sox", hit_files[name], path, "pad", f"{round(at * rate)}s", "0", "vol", str(gain)])
+        # A third each: up to three hits may sound at once.
+        audio.run(["sox", hit_files[name], path, "pad", f"{round(at * rate)}s", "0", "vol", f"{gain / 3:.4f}"])
         placed.append(path)
     mixed = os.path.join(work_dir, "mixed.wav")
     if len(placed) == 1:
         os.replace(placed[0], mixed)
     else:
+        # Each placed hit keeps its own volume; -m would otherwise divide them.
         audio.run(["sox", "-m"] + sum((["-v", "1", p] for p in placed), []) + [mixed])
     trimmed = os.path.join(work_dir, "trimmed.wav")
     audio.run(["sox", mixed, trimmed] + audio.trim_silence_effects(fade_in=0.0005, fade_out=0.01))

@@ -83,7 +83,7 @@ def phonemes(queue, table, stress_from_end=1):
     on the syllable `stress_from_end` places from its end (1: the last)."""
     words = []
     for entry in queue:
-        syllables = [s for s in table.syllables(entry)]
+        syllables = table.syllables(entry)
         if not syllables:
             continue
         voiced = [i for i, s in enumerate(syllables) if s[1]]
