@@ -12,8 +12,8 @@ sox and encoded with lame.
 
 Each file has a recipe (what to say or play, and how); a file is made again only
 when its recipe, the generator or the tools changed, which the manifest in the
-state folder keeps track of. Files are made in parallel, one process per core, each file in a fresh
-process so that it comes out the same every time.
+state folder keeps track of. Files are made in parallel, one process per core,
+each file in a fresh process so that it comes out the same every time.
 
 Index: tool checks, recipes (letters and vowels, prompts, words, syllables,
 music), the manifest, running the jobs, main.
