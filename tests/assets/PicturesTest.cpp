@@ -7,11 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "assets/PngCheck.h"
 #include "pictures/BuiltInPictures.h"
+#include "ui/UserInterface.h"
 
 namespace fs = std::filesystem;
 using lumeno::BuiltInPictures;
@@ -85,15 +87,13 @@ TEST(Pictures, EveryLessonBlockHasBothStyles) {
   EXPECT_TRUE(BuiltInPictures::texture("NoSuchLetter").empty());
 }
 
-// The UI kit's control table (listed in the generator's table until the kit
-// brings its own), the menu and the ending, and the names the lessons compute.
+// Every picture the UI kit's control table names, the menu picture, and the
+// names the lessons compute.
 TEST(Pictures, EveryUiPictureIsBuiltIn) {
-  auto table = readJson(sourceDir() / "assets/pictures/ui_pictures.json");
-  std::vector<std::string> names;
-  for (const char* part : {"controls", "scenes"})
-    for (const auto& [name, size] : table[part].items()) names.push_back(name);
-  for (const auto& n : names) expectPicture(BuiltInPictures::ui(n), n);
-  for (const char* n : {"mainmenu", "kotel", "plain"}) EXPECT_FALSE(BuiltInPictures::ui(n).empty()) << n;
+  const auto& kit = lumeno::UserInterface::controlTable();
+  ASSERT_FALSE(kit.empty());
+  for (const auto& control : kit) expectPicture(BuiltInPictures::ui(control.picture), control.picture);
+  for (const char* n : {"mainmenu", "kotel", "plain"}) expectPicture(BuiltInPictures::ui(n), n);
   for (int i = 1; i <= 9; ++i) {
     EXPECT_FALSE(BuiltInPictures::ui("HelpImg" + std::to_string(i)).empty()) << i;
     EXPECT_FALSE(BuiltInPictures::ui("Lesson" + std::to_string(i)).empty()) << i;
@@ -102,6 +102,16 @@ TEST(Pictures, EveryUiPictureIsBuiltIn) {
     std::string name = v.get<std::string>() + "_info";
     EXPECT_FALSE(BuiltInPictures::ui(name).empty()) << name;
   }
+}
+
+// The generator's table gives a size to exactly the kit's pictures, so a
+// control the kit gains or loses shows up here.
+TEST(Pictures, GeneratorTableMatchesTheKit) {
+  auto table = readJson(sourceDir() / "assets/pictures/ui_pictures.json");
+  std::set<std::string> generated, kit;
+  for (const auto& [name, size] : table["controls"].items()) generated.insert(name);
+  for (const auto& control : lumeno::UserInterface::controlTable()) kit.insert(control.picture);
+  EXPECT_EQ(generated, kit);
 }
 
 // The pictures are drawn at the sizes the table gives, which the layout

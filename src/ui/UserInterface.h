@@ -1,0 +1,166 @@
+#pragma once
+// UserInterface: the kit from which every scene takes its 2D controls. Each
+// scene makes a kit of its own, so a control that one scene moves, scales or
+// hides does not change in another scene. The kit is never shown itself: the
+// scene adds the controls it needs to its own 2D layer, places them and
+// attaches its actions.
+//
+// Every button and panel is a Container (named as its field) that holds one
+// Image of a picture built into the app. The kit also makes the lesson text
+// field and the progress bar, gives 19 buttons a common press feedback, and
+// offers a few list and text utilities.
+//
+// Feedback, on each control of feedbackList(): the pointer entering it
+// multiplies both scales by 1.03 and plays "sounds/click.mp3"; a press
+// multiplies them by 0.95 and plays "sounds/clickerx.mp3"; the pointer
+// leaving it or a release over it sets all 19 back to their rest scales. The
+// feedback's listeners are the control's first, so they run before any action
+// the scene attaches; they never consume an event.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/Container.h"
+#include "display/Image.h"
+#include "display/Shape.h"
+#include "display/TextField.h"
+#include "display/TextFormat.h"
+#include "platform/Services.h"
+#include "platform/SystemServices.h"
+#include "ui/SoundEffects.h"
+
+namespace lumeno {
+
+class UserInterface {
+ public:
+  using Control = std::shared_ptr<Container>;
+
+  // One row of the kit's control table: the control's field name, the name of
+  // its built-in picture (BuiltInPictures::ui), and how the picture is drawn
+  // when scaled.
+  struct ControlInfo {
+    std::string name;
+    std::string picture;
+    Smoothing smoothing = Smoothing::Smooth;
+  };
+  // Every picture-holding control, in the order of the kit's fields.
+  static const std::vector<ControlInfo>& controlTable();
+
+  // One entry of the feedback list: a control and the scale it returns to.
+  struct FeedbackEntry {
+    Control control;
+    double restScale = 1;
+  };
+
+  // The feedback's growth on roll-over and shrink on press, and its sounds.
+  static constexpr double RollOverGrowth = 1.03;
+  static constexpr double PressShrink = 0.95;
+  static constexpr std::string_view RollOverSound = "sounds/click.mp3";
+  static constexpr std::string_view PressSound = "sounds/clickerx.mp3";
+
+  // Builds every control (visible, at scale 1) from the built-in pictures,
+  // decoded through platform.images (a picture shared by several kits is
+  // decoded once), and attaches the feedback. Sounds go through
+  // platform.sound; ShuffleArray and MixArray take their random numbers and
+  // the clock from platform.system. `platform` must outlive the kit.
+  explicit UserInterface(platform::Services& platform);
+  // Takes the feedback's listeners off the controls, which may outlive the kit.
+  ~UserInterface();
+  UserInterface(const UserInterface&) = delete;
+  UserInterface& operator=(const UserInterface&) = delete;
+
+  // ---- The controls, in the order of the kit's table ----
+  Control dialect1SPR, dialect2SPR;
+  Control LessonNum01, LessonNum02, LessonNum03, LessonNum04, LessonNum05, LessonNum06, LessonNum07, LessonNum08,
+      LessonNum09;
+  Control Quit_Btn, Help_Btn, Ashuri_Btn, Ktav_Btn, snd1_Btn, snd2_Btn, start_quiz_Btn, Hint_Btn, star1_Btn,
+      HomeMenu_Btn, Orvel_Btn, progr_Btn, CreditPanel, hint6, SmallScreen, FullScreen, gonextSPR, ReviewLessonSPR,
+      nextLessonSPR, song1buttonSPR, song2buttonSPR;
+  Control Help1Panel, Help2Panel, Help3Panel, Help4Panel, Help5Panel, Help6Panel, Help7Panel, Help8Panel,
+      Help9Panel;
+  Control Hint, Hint2;
+  Control HowItsDone_btn, Erase_btn, Showme_btn;
+  // The progress bar: square1 the 400 x 20 green frame, square2 the 396 x 16
+  // red fill. Scenes put square2 2 pixels right of and below square1; its
+  // horizontal scale is the progress, 0 (empty) to 1 (full).
+  std::shared_ptr<Shape> square1, square2;
+  // The vowel info panels of lesson 3, drawn unsmoothed.
+  Control Chataf_kamaz_infoSPR, Chataf_patach_infoSPR, Chataf_segol_infoSPR, Chirik_Chaser_infoSPR,
+      Chirik_male_infoSPR, Cholam_chaser_infoSPR, Cholam_male_infoSPR, Kamaz_infoSPR, Kubutz_infoSPR,
+      Patach_infoSPR, Segol_infoSPR, Shva_infoSPR, Zere_infoSPR, shuruk_infoSPR;
+  Control kotelSPR, plainSPR, say_it_againSPR;
+
+  // The lesson text field: Format1, sizing itself from the left, several
+  // lines with word wrap, 400 pixels wide, not selectable.
+  TextFormat Format1;
+  std::shared_ptr<TextField> textF;
+
+  // ---- Look-up by computed name ----
+  // The control whose field name is `name` ("Quit_Btn", "square2"); nullptr
+  // for any other name.
+  std::shared_ptr<DisplayObject> getControl(std::string_view name) const;
+  // "Help" + lesson + "Panel": the help panel of lessons 1 to 9 (lessons 6 to
+  // 8 pass their own scene number); nullptr for other numbers.
+  Control helpPanel(int lesson) const;
+  // vowel + "_infoSPR", for a vowel-mark name ("Kamaz"); nullptr when there
+  // is no such panel.
+  Control vowelInfoPanel(std::string_view vowel) const;
+
+  // ---- Feedback ----
+  // The 19 controls with the kit's feedback and their rest scales, in order.
+  const std::vector<FeedbackEntry>& feedbackList() const { return feedback_; }
+  // Sets every control of the feedback list to its rest scale on both axes.
+  void resetFeedbackScales();
+
+  // ---- Utilities ----
+  // `text` with every occurrence of `search` replaced by `replacement`, left
+  // to right and without overlap. An empty `search` changes nothing.
+  static std::string searchAndReplace(std::string_view text, std::string_view search, std::string_view replacement);
+
+  // Records that the learner has met `item` and shows the count on the bar:
+  // `item` is appended to `seen` unless it is there already, then square2's
+  // horizontal scale becomes seen.size() / total. A total below 1 leaves the
+  // bar as it is.
+  void progressStatus(std::vector<std::string>& seen, const std::string& item, int total);
+
+  // The container's children in display order, bottom first.
+  static std::vector<std::shared_ptr<DisplayObject>> getChildrenOf(const Container& container);
+
+  // Shuffles `list` in place, uniformly (Fisher-Yates from the end, one
+  // random number per position).
+  template <class T>
+  void ShuffleArray(std::vector<T>& list);
+
+  // Reorders `list` in place by a chaotic sequence seeded from the clock's
+  // seconds field (the logistic map 4x(1 - x) from seconds / 500): step i
+  // swaps positions a in [0, i] and b in [i, n - 1]. Entries stay entries of
+  // the list. No scene uses it.
+  void MixArray(std::vector<std::string>& list);
+
+ private:
+  Control makeControl(const ControlInfo& info, platform::ImageDecoder& decoder);
+  void attachFeedback(const FeedbackEntry& entry);
+  std::size_t randomIndex(std::size_t count);
+
+  platform::SystemServices& system_;
+  SoundEffects sounds_;
+  std::vector<FeedbackEntry> feedback_;
+  struct Attached {
+    std::weak_ptr<DisplayObject> control;
+    ListenerId id;
+  };
+  std::vector<Attached> listeners_;
+};
+
+template <class T>
+void UserInterface::ShuffleArray(std::vector<T>& list) {
+  for (std::size_t i = list.size(); i-- > 0;) {
+    const std::size_t j = randomIndex(i + 1);
+    std::swap(list[j], list[i]);
+  }
+}
+
+}  // namespace lumeno

@@ -1,0 +1,406 @@
+// The UI kit: its controls and pictures, the press feedback of the 19
+// buttons, the text field and progress bar, and the list utilities.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/Stage.h"
+#include "pictures/BuiltInPictures.h"
+#include "platform/testing/TestPlatform.h"
+#include "shell/LessonContent.h"
+#include "ui/PngSizeDecoder.h"
+#include "ui/UserInterface.h"
+
+namespace lumeno::testing {
+namespace {
+
+using platform::PointerAction;
+using platform::PointerEvent;
+
+// The feedback list with the rest scales as the kit's documentation gives
+// them, in order.
+const std::vector<std::pair<std::string, double>> kFeedback = {
+    {"Quit_Btn", 0.3},         {"Help_Btn", 0.24},       {"Ashuri_Btn", 0.18},     {"Ktav_Btn", 0.18},
+    {"snd1_Btn", 0.39},        {"snd2_Btn", 0.39},       {"start_quiz_Btn", 0.39}, {"HomeMenu_Btn", 0.26},
+    {"Orvel_Btn", 0.25},       {"star1_Btn", 0.19},      {"ReviewLessonSPR", 0.39}, {"nextLessonSPR", 0.39},
+    {"Hint_Btn", 0.39},        {"HowItsDone_btn", 0.39}, {"Erase_btn", 0.39},      {"hint6", 0.3},
+    {"song1buttonSPR", 0.32},  {"song2buttonSPR", 0.32}, {"say_it_againSPR", 0.39},
+};
+
+class KitTest : public ::testing::Test {
+ protected:
+  platform::testing::TestPlatform p;
+  PngSizeDecoder decoder;
+  platform::Services services{p.scheduler, p.window,  p.gpu,    p.sound,      p.files, decoder,
+                              p.storage,   p.http,    p.system, p.renderer2D, p.text};
+  Stage stage{p.window, p.renderer2D};
+  std::shared_ptr<Container> layer = std::make_shared<Container>();
+  std::unique_ptr<UserInterface> kit;
+
+  void SetUp() override {
+    p.sound.files["sounds/click.mp3"] = 0.1;
+    p.sound.files["sounds/clickerx.mp3"] = 0.1;
+    stage.addChild(layer);
+    kit = std::make_unique<UserInterface>(services);
+  }
+
+  void pointer(PointerAction action, double x, double y) { stage.onPointer(PointerEvent{action, x, y}); }
+  // Places a control in the layer at (x, y) and the given scale.
+  void place(const UserInterface::Control& control, double x, double y, double scale) {
+    layer->addChild(control);
+    control->setPosition(x, y);
+    control->setScale(scale);
+  }
+  std::vector<std::string> playedPaths() {
+    p.scheduler.runUntilIdle();
+    return p.sound.playedPaths();
+  }
+  static std::string nameOf(const std::shared_ptr<DisplayObject>& o) { return o ? o->name() : "-"; }
+};
+
+TEST_F(KitTest, EveryControlHoldsItsBuiltInPictureVisibleAtScaleOne) {
+  for (const auto& info : UserInterface::controlTable()) {
+    SCOPED_TRACE(info.name);
+    auto control = std::dynamic_pointer_cast<Container>(kit->getControl(info.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->name(), info.name);
+    EXPECT_TRUE(control->visible());
+    EXPECT_EQ(control->scaleX(), 1);
+    EXPECT_EQ(control->scaleY(), 1);
+    ASSERT_EQ(control->numChildren(), 1);
+    auto image = std::dynamic_pointer_cast<Image>(control->childAt(0));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->picture(), nullptr);
+    const auto expected = decoder.decodeNow(BuiltInPictures::ui(info.picture));
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(image->picture()->width(), expected->width());
+    EXPECT_EQ(image->picture()->height(), expected->height());
+  }
+}
+
+TEST_F(KitTest, OnlyTheVowelInfoPanelsAreUnsmoothed) {
+  int pixelated = 0;
+  for (const auto& info : UserInterface::controlTable()) {
+    auto control = std::dynamic_pointer_cast<Container>(kit->getControl(info.name));
+    auto image = std::dynamic_pointer_cast<Image>(control->childAt(0));
+    const bool infoPanel = info.name.ends_with("_infoSPR");
+    EXPECT_EQ(image->smoothing() == Smoothing::Pixelated, infoPanel) << info.name;
+    pixelated += infoPanel;
+  }
+  EXPECT_EQ(pixelated, 14);
+}
+
+TEST_F(KitTest, PicturesSharedByKitsAreDecodedOnce) {
+  const int first = decoder.decodes;
+  UserInterface second(services);
+  EXPECT_EQ(decoder.decodes, first);
+  EXPECT_EQ(std::dynamic_pointer_cast<Image>(second.Help1Panel->childAt(0))->picture(),
+            std::dynamic_pointer_cast<Image>(kit->Help1Panel->childAt(0))->picture());
+  // Each kit has controls of its own.
+  EXPECT_NE(second.Help1Panel, kit->Help1Panel);
+}
+
+TEST_F(KitTest, ComputedNamesReachHelpAndVowelInfoPanels) {
+  for (int lesson = 1; lesson <= 9; ++lesson) {
+    auto panel = kit->helpPanel(lesson);
+    ASSERT_NE(panel, nullptr) << lesson;
+    EXPECT_EQ(panel->name(), "Help" + std::to_string(lesson) + "Panel");
+  }
+  EXPECT_EQ(kit->helpPanel(3), kit->Help3Panel);
+  EXPECT_EQ(kit->helpPanel(0), nullptr);
+  EXPECT_EQ(kit->helpPanel(10), nullptr);
+
+  const auto vowels = LessonContent::builtIn().NikudList;
+  ASSERT_EQ(vowels.size(), 14u);
+  for (const auto& v : vowels) EXPECT_EQ(nameOf(kit->vowelInfoPanel(v)), v + "_infoSPR");
+  EXPECT_EQ(kit->vowelInfoPanel("Kamaz"), kit->Kamaz_infoSPR);
+  EXPECT_EQ(kit->vowelInfoPanel("shuruk"), kit->shuruk_infoSPR);
+  // Names are case-sensitive, as the tables are.
+  EXPECT_EQ(kit->vowelInfoPanel("Shuruk"), nullptr);
+  EXPECT_EQ(kit->vowelInfoPanel("Alef"), nullptr);
+}
+
+TEST_F(KitTest, FeedbackListHasTheNineteenControlsWithTheirRestScales) {
+  const auto& list = kit->feedbackList();
+  ASSERT_EQ(list.size(), kFeedback.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].control->name(), kFeedback[i].first) << i;
+    EXPECT_EQ(list[i].control, kit->getControl(kFeedback[i].first)) << i;
+    EXPECT_DOUBLE_EQ(list[i].restScale, kFeedback[i].second) << i;
+  }
+}
+
+// Pointer in, press, release: 1.03, then 1.03 x 0.95 of the placed scale,
+// then the rest scale; the roll-over sound, then the press sound.
+TEST_F(KitTest, RollOverPressReleaseEndsAtTheRestScaleWithTwoClicks) {
+  place(kit->Help_Btn, 100, 100, 0.24);  // a 184-pixel picture: 44 pixels on screen
+  pointer(PointerAction::Move, 101, 101);
+  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24 * 1.03);
+  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleY(), 0.24 * 1.03);
+  pointer(PointerAction::Down, 101, 101);
+  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24 * 1.03 * 0.95);
+  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleY(), 0.24 * 1.03 * 0.95);
+  pointer(PointerAction::Up, 101, 101);
+  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24);
+  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleY(), 0.24);
+  EXPECT_EQ(playedPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/clickerx.mp3"}));
+}
+
+TEST_F(KitTest, LeavingOneControlResetsAllNineteen) {
+  for (const auto& e : kit->feedbackList()) e.control->setScale(2);
+  kit->LessonNum01->setScale(2);  // not in the list: untouched
+  place(kit->HomeMenu_Btn, 300, 300, 1);
+  // Another path left Ashuri_Btn enlarged and pressed.
+  kit->Ashuri_Btn->setScaleX(5);
+  pointer(PointerAction::Move, 301, 301);
+  pointer(PointerAction::Move, 10, 10);  // out
+  for (const auto& [name, rest] : kFeedback) {
+    auto c = kit->getControl(name);
+    EXPECT_DOUBLE_EQ(c->scaleX(), rest) << name;
+    EXPECT_DOUBLE_EQ(c->scaleY(), rest) << name;
+  }
+  EXPECT_EQ(kit->LessonNum01->scaleX(), 2);
+}
+
+// Placed at 0.4, the end-of-lesson buttons return to 0.39 after the first
+// feedback.
+TEST_F(KitTest, EndOfLessonButtonsSettleAtPointThreeNine) {
+  place(kit->nextLessonSPR, 200, 200, 0.4);
+  pointer(PointerAction::Move, 201, 201);
+  EXPECT_DOUBLE_EQ(kit->nextLessonSPR->scaleX(), 0.4 * 1.03);
+  pointer(PointerAction::Move, 500, 10);
+  EXPECT_DOUBLE_EQ(kit->nextLessonSPR->scaleX(), 0.39);
+}
+
+TEST_F(KitTest, FeedbackRunsBeforeTheScenesActionAndDoesNotConsume) {
+  place(kit->Erase_btn, 100, 100, 1);
+  double scaleSeen = 0;
+  kit->Erase_btn->addListener(EventType::Press, [&](Event&) { scaleSeen = kit->Erase_btn->scaleX(); });
+  int stagePresses = 0;
+  stage.addListener(EventType::Press, [&](Event&) { ++stagePresses; });
+  pointer(PointerAction::Move, 101, 101);
+  pointer(PointerAction::Down, 101, 101);
+  EXPECT_DOUBLE_EQ(scaleSeen, 1.03 * 0.95);
+  EXPECT_EQ(stagePresses, 1);
+}
+
+TEST_F(KitTest, ControlsOutsideTheListHaveNoFeedback) {
+  place(kit->LessonNum03, 100, 100, 1);
+  place(kit->CreditPanel, 200, 200, 1);
+  pointer(PointerAction::Move, 101, 101);
+  pointer(PointerAction::Down, 101, 101);
+  pointer(PointerAction::Up, 101, 101);
+  pointer(PointerAction::Move, 201, 201);
+  EXPECT_EQ(kit->LessonNum03->scaleX(), 1);
+  EXPECT_EQ(kit->CreditPanel->scaleX(), 1);
+  EXPECT_TRUE(playedPaths().empty());
+}
+
+TEST_F(KitTest, QuickRepeatsPlayFreshOverlappingSounds) {
+  place(kit->Orvel_Btn, 100, 100, 1);
+  pointer(PointerAction::Move, 101, 101);
+  pointer(PointerAction::Move, 50, 50);
+  pointer(PointerAction::Move, 101, 101);
+  p.scheduler.runUntilIdle();
+  EXPECT_EQ(p.sound.loadedPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/click.mp3"}));
+  EXPECT_EQ(p.sound.playingChannels().size(), 2u);
+  for (const auto& c : p.sound.channels) EXPECT_EQ(c->loops, 1);
+}
+
+TEST_F(KitTest, AMissingClickSoundStaysSilent) {
+  p.sound.files.clear();
+  place(kit->Orvel_Btn, 100, 100, 1);
+  pointer(PointerAction::Move, 101, 101);
+  EXPECT_TRUE(playedPaths().empty());
+  EXPECT_EQ(kit->Orvel_Btn->scaleX(), 1.03);
+}
+
+TEST_F(KitTest, ControlsThatOutliveTheirKitNoLongerReact) {
+  auto button = kit->Help_Btn;
+  place(button, 100, 100, 1);
+  pointer(PointerAction::Move, 101, 101);  // the click sound is still loading
+  kit.reset();
+  p.scheduler.runUntilIdle();
+  pointer(PointerAction::Down, 101, 101);
+  pointer(PointerAction::Move, 10, 10);
+  EXPECT_DOUBLE_EQ(button->scaleX(), 1.03);
+  EXPECT_TRUE(p.sound.playedPaths().empty());
+}
+
+TEST_F(KitTest, TextFieldUsesFormat1) {
+  EXPECT_EQ(kit->Format1.font, "Arial");
+  EXPECT_TRUE(kit->Format1.bold);
+  EXPECT_EQ(kit->Format1.size, 24);
+  EXPECT_EQ(kit->Format1.leading, 5);
+  EXPECT_EQ(kit->Format1.color, 0xA1C8FFu);
+  EXPECT_EQ(kit->textF->format(), kit->Format1);
+  EXPECT_EQ(kit->textF->autoSize(), AutoSize::Left);
+  EXPECT_TRUE(kit->textF->multiline());
+  EXPECT_TRUE(kit->textF->wordWrap());
+  EXPECT_DOUBLE_EQ(kit->textF->width(), 400);
+  // Long text wraps inside the 400 pixels and the field grows downwards.
+  kit->textF->setText("Find the letter that is asked for, then click its block on the board");
+  EXPECT_DOUBLE_EQ(kit->textF->width(), 400);
+  EXPECT_GT(kit->textF->numLines(), 1);
+  kit->textF->setWidth(700);
+  EXPECT_DOUBLE_EQ(kit->textF->width(), 700);
+}
+
+TEST_F(KitTest, ProgressBarFrameAndFill) {
+  const Rect frame = kit->square1->localBounds();
+  EXPECT_EQ(frame.width, 400);
+  EXPECT_EQ(frame.height, 20);
+  const Rect fill = kit->square2->localBounds();
+  EXPECT_EQ(fill.width, 396);
+  EXPECT_EQ(fill.height, 16);
+  // Drawn in their colours.
+  kit->square1->setPosition(210, 455);
+  kit->square2->setPosition(212, 457);
+  layer->addChild(kit->square1);
+  layer->addChild(kit->square2);
+  stage.drawFrame();
+  std::vector<std::uint32_t> colours;
+  for (const auto& call : p.renderer2D.calls)
+    if (call.kind == platform::testing::FakeRenderer2D::Call::Kind::Rect) colours.push_back(call.rgb);
+  EXPECT_EQ(colours, (std::vector<std::uint32_t>{0x01CC01, 0xFF0000}));
+}
+
+TEST_F(KitTest, ProgressStatusCountsEachItemOnce) {
+  std::vector<std::string> seen;
+  kit->progressStatus(seen, "Alef", 31);
+  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 1.0 / 31);
+  kit->progressStatus(seen, "Alef", 31);
+  EXPECT_EQ(seen, std::vector<std::string>{"Alef"});
+  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 1.0 / 31);
+  for (const auto& letter : LessonContent::builtIn().Alef_Bet_Letters) kit->progressStatus(seen, letter, 31);
+  EXPECT_EQ(seen.size(), 31u);
+  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 1);
+  EXPECT_DOUBLE_EQ(kit->square2->scaleY(), 1);
+}
+
+// A seen-list that spans visits: the bar was reset to 0 on entry and jumps
+// back to the whole count at the next item met, even a known one.
+TEST_F(KitTest, ProgressStatusShowsTheWholeSeenListAgain) {
+  std::vector<std::string> seen = {"Kamaz", "Patach", "Segol"};
+  kit->square2->setScaleX(0);
+  kit->progressStatus(seen, "Patach", 14);
+  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 3.0 / 14);
+  kit->progressStatus(seen, "Zere", 14);
+  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 4.0 / 14);
+}
+
+TEST(KitUtilities, SearchAndReplace) {
+  struct Case {
+    std::string text, search, replacement, expected;
+  };
+  const std::vector<Case> cases = {
+      {"Chaf_sofit", "_", " ", "Chaf sofit"},
+      {"Chataf_kamaz_info", "_", " ", "Chataf kamaz info"},
+      {"aaa", "aa", "b", "ba"},  // left to right, without overlap
+      {"abcabc", "abc", "", ""},
+      {"Alef", "_", " ", "Alef"},
+      {"Alef", "", "x", "Alef"},
+      {"", "_", " ", ""},
+      {"x_y", "_", "__", "x__y"},  // the replacement is not searched again
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(UserInterface::searchAndReplace(c.text, c.search, c.replacement), c.expected) << c.text;
+}
+
+TEST_F(KitTest, GetChildrenOfListsBottomFirst) {
+  EXPECT_TRUE(UserInterface::getChildrenOf(*layer).empty());
+  layer->addChild(kit->Hint);
+  layer->addChild(kit->Hint2);
+  layer->addChildAt(kit->textF, 0);
+  const auto children = UserInterface::getChildrenOf(*layer);
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0], kit->textF);
+  EXPECT_EQ(children[1], kit->Hint);
+  EXPECT_EQ(children[2], kit->Hint2);
+}
+
+TEST_F(KitTest, ShuffleArrayOnEmptyAndOneEntryLists) {
+  std::vector<std::string> empty;
+  kit->ShuffleArray(empty);
+  EXPECT_TRUE(empty.empty());
+  std::vector<std::string> one = {"Alef"};
+  kit->ShuffleArray(one);
+  EXPECT_EQ(one, std::vector<std::string>{"Alef"});
+}
+
+// Fisher-Yates from the end: j = floor(random * (i + 1)), swap j and i.
+TEST_F(KitTest, ShuffleArrayFollowsTheRandomNumbers) {
+  struct Case {
+    std::vector<double> randoms;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      // i = 2: j = 0 -> C B A; i = 1: j = 0 -> B C A; i = 0: j = 0.
+      {{0.0, 0.0, 0.0}, {"B", "C", "A"}},
+      // j = i every time: unchanged.
+      {{0.99, 0.99, 0.5}, {"A", "B", "C"}},
+      // i = 2: j = floor(0.5 * 3) = 1 -> A C B; i = 1: j = floor(0.3 * 2) = 0 -> C A B.
+      {{0.5, 0.3, 0.7}, {"C", "A", "B"}},
+  };
+  for (const auto& c : cases) {
+    p.system.randomValues.assign(c.randoms.begin(), c.randoms.end());
+    std::vector<std::string> list = {"A", "B", "C"};
+    kit->ShuffleArray(list);
+    EXPECT_EQ(list, c.expected);
+    EXPECT_TRUE(p.system.randomValues.empty());  // one number per position
+  }
+}
+
+TEST_F(KitTest, ShuffleArrayKeepsEveryEntryAndReachesEveryOrder) {
+  std::map<std::vector<int>, int> seen;
+  for (int round = 0; round < 600; ++round) {
+    std::vector<int> list = {1, 2, 3};
+    kit->ShuffleArray(list);
+    std::vector<int> sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, (std::vector<int>{1, 2, 3}));
+    ++seen[list];
+  }
+  ASSERT_EQ(seen.size(), 6u);
+  for (const auto& [order, count] : seen) EXPECT_GT(count, 50);  // about 100 each
+}
+
+// Seconds 0: x stays 0, so a = 0 and b = i at every step.
+TEST_F(KitTest, MixArrayWithSecondsZeroSwapsTheFirstEntryForward) {
+  p.system.clockSeconds = 0;
+  std::vector<std::string> list = {"A", "B", "C", "D"};
+  kit->MixArray(list);
+  // i = 0 swaps 0 with 0, i = 1 swaps 0 with 1 (B A C D), i = 2 swaps 0 with 2.
+  EXPECT_EQ(list, (std::vector<std::string>{"C", "A", "B", "D"}));
+}
+
+// Seconds 30: x0 = 0.06. Step 0: x = 0.2256, a = 0; x = 0.69882, b = 0 + ceil(3 x) = 3.
+// Step 1: x = 0.84188, a = 1; x = 0.53246, b = 1 + ceil(2 x) = 3.
+// Step 2: x = 0.99579, a = ceil(2 x) = 2; x = 0.01679, b = 2 + ceil(x) = 3.
+TEST_F(KitTest, MixArrayFollowsTheClockSeededSequence) {
+  p.system.clockSeconds = 30;
+  std::vector<std::string> list = {"A", "B", "C", "D"};
+  kit->MixArray(list);
+  EXPECT_EQ(list, (std::vector<std::string>{"D", "A", "B", "C"}));
+}
+
+TEST_F(KitTest, MixArrayStaysInsideTheList) {
+  for (int seconds = 0; seconds < 60; ++seconds)
+    for (int n = 0; n <= 40; ++n) {
+      p.system.clockSeconds = seconds;
+      std::vector<std::string> list;
+      for (int i = 0; i < n; ++i) list.push_back(std::to_string(i));
+      auto mixed = list;
+      kit->MixArray(mixed);
+      std::sort(mixed.begin(), mixed.end());
+      std::sort(list.begin(), list.end());
+      ASSERT_EQ(mixed, list) << seconds << " s, " << n << " entries";
+    }
+}
+
+}  // namespace
+}  // namespace lumeno::testing
