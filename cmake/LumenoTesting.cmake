@@ -4,7 +4,8 @@ include(GoogleTest)
 #
 # A GoogleTest executable. Plain tests are registered case by case. DISPLAY
 # tests need a window and a GPU: they run as one CTest entry under their own
-# Xvfb (xvfb-run -a) on Mesa's software renderer, with SDL's dummy audio driver.
+# Xvfb (run-with-xvfb.sh) on Mesa's software renderer, with SDL's dummy audio
+# driver.
 function(lumeno_add_test name)
   cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -18,7 +19,7 @@ function(lumeno_add_test name)
   set(env "SDL_AUDIODRIVER=dummy;LUMENO_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMENO_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(T_DISPLAY)
     add_test(NAME ${name}
-             COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>
+             COMMAND sh "${CMAKE_SOURCE_DIR}/cmake/run-with-xvfb.sh" $<TARGET_FILE:${name}>
              WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "${env};LIBGL_ALWAYS_SOFTWARE=1;GALLIUM_DRIVER=llvmpipe"
