@@ -7,6 +7,7 @@
 #include "pictures/BuiltInPictures.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
+#include "ui/LazyImage.h"
 
 namespace lumeno {
 
@@ -165,7 +166,7 @@ UserInterface::Control UserInterface::makeControl(const ControlInfo& info, platf
   control->setName(info.name);
   const auto png = BuiltInPictures::ui(info.picture);
   if (png.empty()) platform::debugLog("UserInterface: no built-in picture '" + info.picture + "'");
-  auto image = Image::fromPng(png, decoder, info.smoothing);
+  auto image = std::make_shared<LazyImage>(png, decoder, info.smoothing);
   image->setName(info.picture);
   control->addChild(std::move(image));
   return control;

@@ -6,7 +6,8 @@
 // attaches its actions.
 //
 // Every button and panel is a Container (named as its field) that holds one
-// Image of a picture built into the app. The kit also makes the lesson text
+// Image of a picture built into the app (a LazyImage: decoded when first
+// drawn, shared by the kits of all scenes). The kit also makes the lesson text
 // field and the progress bar, gives 19 buttons a common press feedback, and
 // offers a few list and text utilities.
 //
@@ -62,8 +63,8 @@ class UserInterface {
   static constexpr std::string_view PressSound = "sounds/clickerx.mp3";
 
   // Builds every control (visible, at scale 1) from the built-in pictures,
-  // decoded through platform.images (a picture shared by several kits is
-  // decoded once), and attaches the feedback. Sounds go through
+  // which platform.images decodes when each is first drawn (once for all
+  // kits), and attaches the feedback. Sounds go through
   // platform.sound; ShuffleArray and MixArray take their random numbers and
   // the clock from platform.system. `platform` must outlive the kit.
   explicit UserInterface(platform::Services& platform);

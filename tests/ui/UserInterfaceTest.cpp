@@ -12,6 +12,7 @@
 #include "pictures/BuiltInPictures.h"
 #include "platform/testing/TestPlatform.h"
 #include "shell/LessonContent.h"
+#include "ui/LazyImage.h"
 #include "ui/PngSizeDecoder.h"
 #include "ui/UserInterface.h"
 
@@ -72,14 +73,33 @@ TEST_F(KitTest, EveryControlHoldsItsBuiltInPictureVisibleAtScaleOne) {
     EXPECT_EQ(control->scaleX(), 1);
     EXPECT_EQ(control->scaleY(), 1);
     ASSERT_EQ(control->numChildren(), 1);
-    auto image = std::dynamic_pointer_cast<Image>(control->childAt(0));
+    auto image = std::dynamic_pointer_cast<LazyImage>(control->childAt(0));
     ASSERT_NE(image, nullptr);
-    ASSERT_NE(image->picture(), nullptr);
     const auto expected = decoder.decodeNow(BuiltInPictures::ui(info.picture));
     ASSERT_NE(expected, nullptr);
+    // The size is known before the picture is decoded.
+    EXPECT_EQ(control->width(), expected->width());
+    EXPECT_EQ(control->height(), expected->height());
+    image->decodeNow();
+    ASSERT_NE(image->picture(), nullptr);
     EXPECT_EQ(image->picture()->width(), expected->width());
     EXPECT_EQ(image->picture()->height(), expected->height());
+    EXPECT_EQ(control->width(), expected->width());
   }
+}
+
+// Building a kit decodes nothing; a frame decodes the pictures it draws.
+TEST_F(KitTest, PicturesAreDecodedWhenFirstDrawn) {
+  EXPECT_EQ(decoder.decodes, 0);
+  place(kit->HomeMenu_Btn, 10, 10, 0.26);
+  place(kit->Help1Panel, 100, 50, 0.5);
+  kit->Help1Panel->setVisible(false);
+  stage.drawFrame();
+  EXPECT_EQ(decoder.decodes, 1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<LazyImage>(kit->HomeMenu_Btn->childAt(0))->decoded());
+  EXPECT_FALSE(std::dynamic_pointer_cast<LazyImage>(kit->Help1Panel->childAt(0))->decoded());
+  // Hidden, it still counts in its container's bounds at its real size.
+  EXPECT_DOUBLE_EQ(layer->width(), 100 + 1000 * 0.5 - 10);
 }
 
 TEST_F(KitTest, OnlyTheVowelInfoPanelsAreUnsmoothed) {
@@ -95,11 +115,13 @@ TEST_F(KitTest, OnlyTheVowelInfoPanelsAreUnsmoothed) {
 }
 
 TEST_F(KitTest, PicturesSharedByKitsAreDecodedOnce) {
-  const int first = decoder.decodes;
   UserInterface second(services);
-  EXPECT_EQ(decoder.decodes, first);
-  EXPECT_EQ(std::dynamic_pointer_cast<Image>(second.Help1Panel->childAt(0))->picture(),
-            std::dynamic_pointer_cast<Image>(kit->Help1Panel->childAt(0))->picture());
+  auto mine = std::dynamic_pointer_cast<LazyImage>(kit->Help1Panel->childAt(0));
+  auto theirs = std::dynamic_pointer_cast<LazyImage>(second.Help1Panel->childAt(0));
+  mine->decodeNow();
+  theirs->decodeNow();
+  EXPECT_EQ(decoder.decodes, 1);
+  EXPECT_EQ(mine->picture(), theirs->picture());
   // Each kit has controls of its own.
   EXPECT_NE(second.Help1Panel, kit->Help1Panel);
 }

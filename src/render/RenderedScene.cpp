@@ -1,0 +1,81 @@
+#include "render/RenderedScene.h"
+
+#include <utility>
+
+#include "display/Stage.h"
+#include "platform/GpuContext.h"
+#include "platform/Window.h"
+
+namespace lumeno::render {
+
+RenderedScene::RenderedScene(platform::Services& services, SceneRenderer::Content content)
+    : UI(std::make_shared<Container>()), renderer(services.gpu, services.window, content), platform(services) {
+  UI->setName("UI");
+  renderer.onFit = [this](const ViewFit& f) { fit(f); };
+  renderer.onContextReady = [this] { contextReady(); };
+  renderer.onContextError = [this](const platform::GpuError& error) { contextFailed(error); };
+  addListener(EventType::AddedToStage, [this](Event&) { start(); });
+  addListener(EventType::RemovedFromStage, [this](Event&) {
+    if (running_) clearListeners();
+  });
+}
+
+// The stage's listeners went when the scene left the stage: a scene is only
+// destroyed while on a stage when the stage itself goes.
+RenderedScene::~RenderedScene() = default;
+
+void RenderedScene::start() {
+  // A scene shown again while it runs starts afresh.
+  if (running_) clearListeners();
+  stage_ = stage();
+  running_ = true;
+  addChildAt(UI, 0);
+  onShown();
+  // onShown may have left the scene already.
+  if (!running_) return;
+  renderer.show();
+  listenOnStage(EventType::Resize, [this](Event&) { renderer.onResizeEvent(); });
+}
+
+void RenderedScene::fit(const ViewFit& f) {
+  UI->setPosition(f.x, f.y);
+  UI->setWidth(f.layerWidth);
+  UI->setHeight(f.layerHeight);
+}
+
+void RenderedScene::contextReady() {
+  Create_objects();
+  startFrames();
+}
+
+void RenderedScene::contextFailed(const platform::GpuError& error) {
+  // The 2D layer still shows, fitted to the window as it would be.
+  renderer.onResizeEvent();
+  onContextFailed(error);
+}
+
+void RenderedScene::startFrames() {
+  if (frameListener_ != 0 || !stage_) return;
+  frameListener_ = stage_->addListener(EventType::EnterFrame, [this](Event&) { onFrame(); });
+}
+
+void RenderedScene::stopFrames() {
+  if (frameListener_ != 0 && stage_) stage_->removeListener(frameListener_);
+  frameListener_ = 0;
+}
+
+void RenderedScene::listenOnStage(EventType type, DisplayObject::Listener listener) {
+  if (!stage_) return;
+  stageListeners_.push_back(stage_->addListener(type, std::move(listener)));
+}
+
+void RenderedScene::clearListeners() {
+  stopFrames();
+  if (stage_)
+    for (ListenerId id : stageListeners_) stage_->removeListener(id);
+  stageListeners_.clear();
+  renderer.clearListeners();
+  running_ = false;
+}
+
+}  // namespace lumeno::render

@@ -1,0 +1,164 @@
+#include "shell/SceneMainMenu.h"
+
+#include "display/Stage.h"
+#include "pictures/BuiltInPictures.h"
+#include "platform/ImageDecoder.h"
+#include "platform/SystemServices.h"
+#include "ui/LazyImage.h"
+
+namespace lumeno {
+
+SceneMainMenu::SceneMainMenu(Globals& g)
+    : RenderedScene(g.platform, render::SceneRenderer::Content::ClearOnly),
+      globals(g),
+      comp(g.platform),
+      sounds_(g.platform.sound) {
+  setName("SceneMainMenu");
+
+  menuPicture = std::make_shared<Container>();
+  menuPicture->setName("mainmenu");
+  auto picture = std::make_shared<LazyImage>(BuiltInPictures::ui("mainmenu"), g.platform.images, Smoothing::Smooth);
+  picture->setName("mainmenu");
+  menuPicture->addChild(picture);
+  menuPicture->setPosition(PicturePosition.x, PicturePosition.y);
+  menuPicture->setScale(PictureScale);
+  UI->addChild(menuPicture);
+
+  buttons = {comp.LessonNum01, comp.LessonNum02, comp.LessonNum03, comp.LessonNum04, comp.LessonNum05,
+             comp.LessonNum06, comp.LessonNum07, comp.LessonNum08, comp.LessonNum09, comp.Quit_Btn};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    Container& button = *buttons[i];
+    button.setPosition(ButtonPositions[i].x, ButtonPositions[i].y);
+    button.setScale(1);
+    menuPicture->addChild(buttons[i]);
+    button.addListener(EventType::RollOver, [this, &button](Event&) { onRollOverButtons(button); });
+    button.addListener(EventType::RollOut, [this](Event&) { onRollOutButtons(); });
+    button.addListener(EventType::Press, [this, &button](Event&) { onMouseDownButtons(button); });
+    button.addListener(EventType::Release, [this](Event&) { onMouseUpButtons(); });
+  }
+
+  if (globals.dialect == "A")
+    badge = comp.dialect1SPR;
+  else if (globals.dialect == "C")
+    badge = comp.dialect2SPR;
+  if (badge) {
+    badge->setPosition(BadgePosition.x, BadgePosition.y);
+    badge->setScale(1);
+    menuPicture->addChild(badge);
+  }
+
+  void (SceneMainMenu::*const lessons[9])() = {&SceneMainMenu::onScene01, &SceneMainMenu::onScene02,
+                                               &SceneMainMenu::onScene03, &SceneMainMenu::onScene04,
+                                               &SceneMainMenu::onScene05, &SceneMainMenu::onScene06,
+                                               &SceneMainMenu::onScene07, &SceneMainMenu::onScene08,
+                                               &SceneMainMenu::onScene09};
+  for (std::size_t i = 0; i < 9; ++i)
+    buttons[i]->addListener(EventType::Click, [this, handler = lessons[i]](Event&) { (this->*handler)(); });
+  comp.Quit_Btn->addListener(EventType::Click, [this](Event&) { Exit(); });
+}
+
+SceneMainMenu::~SceneMainMenu() { dropEndingMusic(); }
+
+void SceneMainMenu::onShown() { listenOnStage(EventType::Activate, [this](Event&) { onWakeUp(); }); }
+
+void SceneMainMenu::onFrame() {
+  renderer.onEnterFrame();  // clear to black and present
+  if (!endingIsPlaying) return;
+  Container& plain = *comp.plainSPR;
+  if (plain.x() > PlainEndX)
+    plain.setX(plain.x() - PlainStep);
+  else
+    plain.setX(PlainStartX);
+}
+
+void SceneMainMenu::leaveFor(int scene) {
+  clearListeners();
+  if (globals.NavigateScenes) globals.NavigateScenes(scene);
+}
+
+void SceneMainMenu::onScene01() { leaveFor(1); }
+void SceneMainMenu::onScene02() { leaveFor(2); }
+void SceneMainMenu::onScene03() { leaveFor(3); }
+void SceneMainMenu::onScene04() { leaveFor(4); }
+void SceneMainMenu::onScene05() { leaveFor(5); }
+void SceneMainMenu::onScene06() { leaveFor(6); }
+void SceneMainMenu::onScene07() { leaveFor(7); }
+void SceneMainMenu::onScene08() { leaveFor(8); }
+void SceneMainMenu::onScene09() { leaveFor(9); }
+
+void SceneMainMenu::Exit() {
+  if (globals.system == "IOS")
+    setVisible(false);
+  else
+    globals.platform.system.quitApp();
+}
+
+void SceneMainMenu::onWakeUp() { setVisible(true); }
+
+void SceneMainMenu::onRollOverButtons(Container& button) {
+  button.setScaleX(button.scaleX() * UserInterface::RollOverGrowth);
+  button.setScaleY(button.scaleY() * UserInterface::RollOverGrowth);
+  sounds_.play(std::string(UserInterface::RollOverSound));
+}
+
+void SceneMainMenu::onMouseDownButtons(Container& button) {
+  button.setScaleX(button.scaleX() * UserInterface::PressShrink);
+  button.setScaleY(button.scaleY() * UserInterface::PressShrink);
+  sounds_.play(std::string(UserInterface::PressSound));
+}
+
+void SceneMainMenu::onRollOutButtons() {
+  for (auto& button : buttons) button->setScale(1);
+}
+
+void SceneMainMenu::onMouseUpButtons() { onRollOutButtons(); }
+
+void SceneMainMenu::playEnding() {
+  Container& kotel = *comp.kotelSPR;
+  kotel.setScaleX(0.628);
+  kotel.setScaleY(0.62);
+  kotel.setPosition(0, 0);
+  UI->addChild(comp.kotelSPR);
+
+  // Above the layer, so the layer's stretching to the window leaves it be.
+  Container& plain = *comp.plainSPR;
+  plain.setScale(0.7);
+  plain.setPosition(PlainStartX, 150);
+  addChild(comp.plainSPR);
+
+  endingIsPlaying = true;
+
+  dropEndingMusic();
+  endingMusic_ = globals.platform.sound.load("sounds/s4.mp3");
+  endingMusic_->onLoaded = [this] {
+    endingChannel_ = endingMusic_->play(0, 2);
+    if (endingChannel_)
+      endingChannel_->onEnded = [this] { endingMusicEnded(); };
+    else
+      endingMusicEnded();
+  };
+  // Without its music the ending could never end, and its picture would
+  // cover the menu's buttons for good: it ends at once instead.
+  endingMusic_->onLoadError = [this](const std::string&) { endingMusicEnded(); };
+}
+
+void SceneMainMenu::endingMusicEnded() {
+  endingIsPlaying = false;
+  if (comp.plainSPR->parent()) comp.plainSPR->parent()->removeChild(comp.plainSPR.get());
+  if (comp.kotelSPR->parent()) comp.kotelSPR->parent()->removeChild(comp.kotelSPR.get());
+}
+
+void SceneMainMenu::dropEndingMusic() {
+  if (endingMusic_) {
+    endingMusic_->onLoaded = nullptr;
+    endingMusic_->onLoadError = nullptr;
+  }
+  if (endingChannel_) {
+    endingChannel_->onEnded = nullptr;
+    endingChannel_->stop();
+  }
+  endingMusic_.reset();
+  endingChannel_.reset();
+}
+
+}  // namespace lumeno

@@ -1,0 +1,111 @@
+#pragma once
+// SceneMainMenu: scene 0, the hub of the app, and scene 11, the hub playing
+// its ending. One large menu picture with the nine lesson buttons, the quit
+// button and, for the dialects "A" and "C", a dialect badge. It draws nothing
+// in 3D, but holds the GPU context while shown and clears the surface behind
+// its 2D layer to black every frame.
+//
+// Layout: the picture's container lies at (30, 0) in the layer at scale 0.45;
+// the buttons and the badge are its children at scale 1, placed in the
+// picture's own pixels (ButtonPositions, BadgePosition).
+//
+// The ending (playEnding): the kit's kotel picture covers the layer, the
+// plain flies across above the layer at 10 pixels a frame, and
+// "sounds/s4.mp3" plays twice. When the music ends (also after the menu was
+// left) both pictures come off and the menu works as before.
+
+#include <array>
+#include <memory>
+
+#include "display/Image.h"
+#include "platform/Sound.h"
+#include "render/RenderedScene.h"
+#include "shell/Globals.h"
+#include "ui/SoundEffects.h"
+#include "ui/UserInterface.h"
+
+namespace lumeno {
+
+class SceneMainMenu : public render::RenderedScene {
+ public:
+  // Where the menu shows its controls, in the menu picture's pixels:
+  // LessonNum01 .. LessonNum09, then Quit_Btn.
+  static constexpr std::array<Point, 10> ButtonPositions = {{{1370, 170},
+                                                             {1100, 5},
+                                                             {750, 10},
+                                                             {420, 60},
+                                                             {30, 230},
+                                                             {20, 590},
+                                                             {60, 890},
+                                                             {400, 1080},
+                                                             {820, 1250},
+                                                             {1370, 1300}}};
+  static constexpr Point BadgePosition{670, 890};
+  static constexpr Point PicturePosition{30, 0};
+  static constexpr double PictureScale = 0.45;
+  // The flying picture of the ending: start, turning point and speed.
+  static constexpr double PlainStartX = 1200;
+  static constexpr double PlainEndX = -1000;
+  static constexpr double PlainStep = 10;
+
+  // Builds the layer, the picture and the controls and attaches the handlers
+  // (`globals` outlives the scene). The badge follows globals.dialect as it
+  // is now. The menu starts each time it is added to the stage.
+  explicit SceneMainMenu(Globals& globals);
+  ~SceneMainMenu() override;
+
+  // Starts the ending; the root calls it right after showing the menu for
+  // scene 11. Calling it again while the ending plays starts the music anew.
+  void playEnding();
+
+  // Lesson button N: releases the context, then Globals.NavigateScenes(N).
+  void onScene01();
+  void onScene02();
+  void onScene03();
+  void onScene04();
+  void onScene05();
+  void onScene06();
+  void onScene07();
+  void onScene08();
+  void onScene09();
+  // The quit button: "IOS" hides the menu; any other platform tag ends the
+  // app (SystemServices::quitApp, the loop stops and everything is freed).
+  void Exit();
+  // The app came to the foreground: the menu shows again.
+  void onWakeUp();
+
+  // The menu's own feedback for its 10 buttons (the quit button also has the
+  // kit's, which runs first): entering grows a button by 1.03 with a click,
+  // a press shrinks it by 0.95 with the press sound, leaving or releasing
+  // sets all 10 back to scale 1.
+  void onRollOverButtons(Container& button);
+  void onMouseDownButtons(Container& button);
+  void onRollOutButtons();
+  void onMouseUpButtons();
+
+  Globals& globals;
+  UserInterface comp;
+  // The menu picture's container (children: the picture, the buttons, the badge).
+  std::shared_ptr<Container> menuPicture;
+  // LessonNum01 .. LessonNum09, Quit_Btn.
+  std::array<UserInterface::Control, 10> buttons;
+  // dialect1SPR ("A"), dialect2SPR ("C") or none.
+  UserInterface::Control badge;
+  // True from playEnding until its music has finished.
+  bool endingIsPlaying = false;
+
+ protected:
+  void onShown() override;
+  void onFrame() override;
+
+ private:
+  void leaveFor(int scene);
+  void endingMusicEnded();
+  void dropEndingMusic();
+
+  SoundEffects sounds_;
+  std::shared_ptr<platform::Sound> endingMusic_;
+  std::shared_ptr<platform::SoundChannel> endingChannel_;
+};
+
+}  // namespace lumeno

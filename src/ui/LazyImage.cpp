@@ -1,0 +1,49 @@
+#include "ui/LazyImage.h"
+
+#include <array>
+#include <map>
+
+#include "platform/Log.h"
+
+namespace lumeno {
+
+LazyImage::LazyImage(std::span<const std::uint8_t> png, platform::ImageDecoder& decoder, Smoothing smoothing)
+    : Image(nullptr, smoothing), png_(png), decoder_(decoder), headerBounds_(headerBounds(png)) {}
+
+Rect LazyImage::headerBounds(std::span<const std::uint8_t> png) {
+  static constexpr std::array<std::uint8_t, 16> Start = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  if (png.size() < 24 || !std::equal(Start.begin(), Start.end(), png.begin())) return Rect{};
+  const auto be32 = [&](std::size_t at) {
+    return double(std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 |
+                  std::uint32_t(png[at + 2]) << 8 | std::uint32_t(png[at + 3]));
+  };
+  return Rect{0, 0, be32(16), be32(20)};
+}
+
+void LazyImage::decodeNow() {
+  if (attempted_) return;
+  attempted_ = true;
+  // Built-in bytes live as long as the program, so their address is a key.
+  static std::map<const std::uint8_t*, std::weak_ptr<platform::Picture>> shared;
+  std::shared_ptr<platform::Picture> picture;
+  if (!png_.empty()) {
+    auto& entry = shared[png_.data()];
+    picture = entry.lock();
+    if (!picture) {
+      picture = decoder_.decodeNow(png_);
+      if (picture) entry = picture;
+    }
+  }
+  if (!picture) platform::debugLog("LazyImage: a built-in picture could not be decoded ('" + name() + "')");
+  setPicture(std::move(picture));
+}
+
+Rect LazyImage::localBounds() const { return attempted_ ? Image::localBounds() : headerBounds_; }
+
+void LazyImage::drawContent(DrawContext& context, const Transform2D& transform, double alpha) {
+  decodeNow();
+  Image::drawContent(context, transform, alpha);
+}
+
+}  // namespace lumeno
