@@ -1,0 +1,563 @@
+#include "platform/sdl/GlesGpuContext.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Window.h"
+
+namespace lumeno::platform {
+
+namespace {
+
+GLenum glFactor(BlendFactor factor) {
+  switch (factor) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SourceAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSourceAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+std::string hex(GLenum value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));
+  return text;
+}
+
+// Compiles one stage; 0 on failure, with the compiler's words in the log.
+GLuint compileShader(GLenum stage, std::string_view source) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.data();
+  const GLint length = static_cast<GLint>(source.size());
+  glShaderSource(shader, 1, &text, &length);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  GLint logLength = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+  std::string info(static_cast<std::size_t>(std::max(logLength, 1)), '\0');
+  glGetShaderInfoLog(shader, logLength, nullptr, info.data());
+  debugLog(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " +
+           info.c_str());
+  glDeleteShader(shader);
+  return 0;
+}
+
+// The location of element 0 of a uniform array and its length (-1, 0 if absent).
+void findRegisterArray(GLuint program, const char* name, int& location, int& count) {
+  location = -1;
+  count = 0;
+  GLint uniforms = 0;
+  glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms);
+  const std::string plain = name, element = plain + "[0]";
+  for (GLint i = 0; i < uniforms; ++i) {
+    char found[64];
+    GLsizei length = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(program, static_cast<GLuint>(i), sizeof found, &length, &size, &type, found);
+    if (type == GL_FLOAT_VEC4 && (plain == found || element == found)) {
+      location = glGetUniformLocation(program, element.c_str());
+      count = size;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+GlesGpuContext::GlesGpuContext(std::shared_ptr<const GlesSurfacePlacement> placement)
+    : placement_(std::move(placement)),
+      vertexRegisters_(VertexRegisters * 4, 0.0f),
+      fragmentRegisters_(FragmentRegisters * 4, 0.0f) {
+  glGenVertexArrays(1, &vertexArray_);
+}
+
+GlesGpuContext::~GlesGpuContext() {
+  // Without a current GL context (the window already closed) the GL objects
+  // went with it; there is nothing left to free.
+  if (!disposed_ && SDL_GL_GetCurrentContext() != nullptr) dispose();
+}
+
+GlesGpuContext::Resource* GlesGpuContext::find(GpuHandle handle, Kind kind) {
+  if (handle == 0 || handle > resources_.size()) return nullptr;
+  Resource& r = resources_[handle - 1];
+  return (r.name != 0 && r.kind == kind) ? &r : nullptr;
+}
+
+GpuHandle GlesGpuContext::add(const Resource& resource) {
+  resources_.push_back(resource);
+  return static_cast<GpuHandle>(resources_.size());
+}
+
+void GlesGpuContext::checkErrors(const char* call) {
+  if (!errorChecking_) return;
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    debugLog("GL error " + hex(error) + " in " + call);
+}
+
+void GlesGpuContext::setBlendFactors(BlendFactor source, BlendFactor destination) {
+  blendSource_ = source;
+  blendDestination_ = destination;
+}
+
+void GlesGpuContext::deleteBackBuffer() {
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (colourBuffer_) glDeleteRenderbuffers(1, &colourBuffer_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  if (resolveFramebuffer_) glDeleteFramebuffers(1, &resolveFramebuffer_);
+  if (resolveColourBuffer_) glDeleteRenderbuffers(1, &resolveColourBuffer_);
+  framebuffer_ = colourBuffer_ = depthBuffer_ = resolveFramebuffer_ = resolveColourBuffer_ = 0;
+}
+
+void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) {
+  if (disposed_ || width <= 0 || height <= 0) return;
+  GLint maxSize = 0, maxSamples = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  width = std::min(width, static_cast<int>(maxSize));
+  height = std::min(height, static_cast<int>(maxSize));
+  const int samples = antiAlias >= 2 ? std::min(antiAlias, static_cast<int>(maxSamples)) : 0;
+
+  // A multisample resolve into the window needs the same colour format on
+  // both sides; the window's framebuffer tells which one that is.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint red = 0, green = 0, blue = 0, alpha = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  const bool windowIs8Bit = red == 8 && green == 8 && blue == 8;
+  const GLenum colourFormat = (windowIs8Bit && alpha == 0) ? GL_RGB8 : GL_RGBA8;
+
+  deleteBackBuffer();
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glGenRenderbuffers(1, &colourBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colourFormat, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+  if (depthAndStencil) {
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) debugLog("3D back buffer incomplete: status " + hex(status));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  width_ = width;
+  height_ = height;
+  samples_ = samples;
+  hasDepth_ = depthAndStencil;
+  resolveInTwoSteps_ = samples > 0 && !windowIs8Bit;
+  firstPresentChecked_ = false;
+  if (resolveInTwoSteps_) makeResolveBuffer();
+  checkErrors("configureBackBuffer");
+}
+
+bool GlesGpuContext::makeResolveBuffer() {
+  glGenFramebuffers(1, &resolveFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+  glGenRenderbuffers(1, &resolveColourBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColourBuffer_);
+  GLint format = GL_RGBA8;
+  glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColourBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, static_cast<GLenum>(format), width_, height_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColourBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return complete;
+}
+
+GpuHandle GlesGpuContext::createVertexBuffer(int vertexCount, int floatsPerVertex) {
+  if (disposed_ || vertexCount <= 0 || floatsPerVertex < 1 || floatsPerVertex > 4) return 0;
+  Resource r;
+  r.kind = Kind::VertexBuffer;
+  r.count = vertexCount;
+  r.floatsPerVertex = floatsPerVertex;
+  glGenBuffers(1, &r.name);
+  // The copy target is not part of any vertex array, so binding there leaves
+  // the 2D renderer's vertex array as it was.
+  glBindBuffer(GL_COPY_WRITE_BUFFER, r.name);
+  glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(vertexCount) * floatsPerVertex * 4, nullptr,
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  checkErrors("createVertexBuffer");
+  return add(r);
+}
+
+void GlesGpuContext::uploadVertexBuffer(GpuHandle buffer, std::span<const float> data) {
+  Resource* r = find(buffer, Kind::VertexBuffer);
+  if (!r) return;
+  const std::size_t floats = std::min(data.size(), static_cast<std::size_t>(r->count) * r->floatsPerVertex);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, r->name);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(floats * 4), data.data());
+  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  checkErrors("uploadVertexBuffer");
+}
+
+GpuHandle GlesGpuContext::createIndexBuffer(int indexCount) {
+  if (disposed_ || indexCount <= 0) return 0;
+  Resource r;
+  r.kind = Kind::IndexBuffer;
+  r.count = indexCount;
+  glGenBuffers(1, &r.name);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, r.name);
+  glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(indexCount) * 2, nullptr, GL_STATIC_DRAW);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  checkErrors("createIndexBuffer");
+  return add(r);
+}
+
+void GlesGpuContext::uploadIndexBuffer(GpuHandle buffer, std::span<const std::uint16_t> indices) {
+  Resource* r = find(buffer, Kind::IndexBuffer);
+  if (!r) return;
+  const std::size_t count = std::min(indices.size(), static_cast<std::size_t>(r->count));
+  glBindBuffer(GL_COPY_WRITE_BUFFER, r->name);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(count * 2), indices.data());
+  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  checkErrors("uploadIndexBuffer");
+}
+
+GpuHandle GlesGpuContext::createTexture(int width, int height) {
+  if (disposed_) return 0;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
+    debugLog("no texture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels can be made");
+    return 0;
+  }
+  Resource r;
+  r.kind = Kind::Texture;
+  r.count = width;
+  r.height = height;
+  glGenTextures(1, &r.name);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, r.name);
+  // One level only: no mipmaps, bilinear, clamped to the edge texels.
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  checkErrors("createTexture");
+  return add(r);
+}
+
+void GlesGpuContext::uploadTexture(GpuHandle texture, const Picture& picture) {
+  Resource* r = find(texture, Kind::Texture);
+  if (!r) return;
+  if (picture.width() != r->count || picture.height() != r->height) {
+    debugLog("texture upload skipped: the picture is " + std::to_string(picture.width()) + " x " +
+             std::to_string(picture.height()) + ", the texture " + std::to_string(r->count) + " x " +
+             std::to_string(r->height));
+    return;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, r->name);
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  // Row 0 of the picture (its top) becomes texture row 0, so v = 0 samples
+  // the top of the picture.
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, r->count, r->height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba().data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  checkErrors("uploadTexture");
+}
+
+GpuHandle GlesGpuContext::createProgram(std::string_view vertexSource, std::string_view fragmentSource) {
+  if (disposed_) return 0;
+  GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource);
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    GLint logLength = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+    std::string info(static_cast<std::size_t>(std::max(logLength, 1)), '\0');
+    glGetProgramInfoLog(program, logLength, nullptr, info.data());
+    debugLog(std::string("program does not link: ") + info.c_str());
+    glDeleteProgram(program);
+    return 0;
+  }
+  Resource r;
+  r.kind = Kind::Program;
+  r.name = program;
+  findRegisterArray(program, "vc", r.vcLocation, r.vcCount);
+  findRegisterArray(program, "fc", r.fcLocation, r.fcCount);
+  // Sampler fsN reads texture unit N, for good.
+  glUseProgram(program);
+  for (int i = 0; i < Samplers; ++i) {
+    const std::string name = "fs" + std::to_string(i);
+    const GLint location = glGetUniformLocation(program, name.c_str());
+    if (location >= 0) glUniform1i(location, i);
+  }
+  glUseProgram(0);
+  checkErrors("createProgram");
+  return add(r);
+}
+
+void GlesGpuContext::setProgram(GpuHandle program) {
+  if (program != program_) {
+    program_ = program;
+    vertexRegistersDirty_ = fragmentRegistersDirty_ = true;
+  }
+}
+
+void GlesGpuContext::setVertexConstants(int firstRegister, std::span<const float> values) {
+  if (firstRegister < 0) return;
+  const std::size_t begin = static_cast<std::size_t>(firstRegister) * 4;
+  if (begin >= vertexRegisters_.size()) return;
+  const std::size_t n = std::min(values.size(), vertexRegisters_.size() - begin);
+  std::copy_n(values.begin(), n, vertexRegisters_.begin() + static_cast<std::ptrdiff_t>(begin));
+  vertexRegistersUsed_ = std::max(vertexRegistersUsed_, static_cast<int>((begin + n + 3) / 4));
+  vertexRegistersDirty_ = true;
+}
+
+void GlesGpuContext::setFragmentConstants(int firstRegister, std::span<const float> values) {
+  if (firstRegister < 0) return;
+  const std::size_t begin = static_cast<std::size_t>(firstRegister) * 4;
+  if (begin >= fragmentRegisters_.size()) return;
+  const std::size_t n = std::min(values.size(), fragmentRegisters_.size() - begin);
+  std::copy_n(values.begin(), n, fragmentRegisters_.begin() + static_cast<std::ptrdiff_t>(begin));
+  fragmentRegistersUsed_ = std::max(fragmentRegistersUsed_, static_cast<int>((begin + n + 3) / 4));
+  fragmentRegistersDirty_ = true;
+}
+
+void GlesGpuContext::setVertexStream(int stream, GpuHandle buffer, int floatsPerVertex) {
+  if (stream < 0 || stream >= Streams) return;
+  streams_[stream] = Stream{buffer, std::clamp(floatsPerVertex, 1, 4)};
+}
+
+void GlesGpuContext::setTexture(int sampler, GpuHandle texture) {
+  if (sampler >= 0 && sampler < Samplers) textures_[sampler] = texture;
+}
+
+// The fixed state of drawing into the back buffer. Set on every clear and
+// draw: the 2D renderer may have changed any of it since.
+void GlesGpuContext::bindDrawState() {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (hasDepth_) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  if (culling_ == CullMode::Back) {
+    // Clockwise on screen is the front. The back buffer is copied into the
+    // window without a flip, so its winding is the screen's.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+  if (blendSource_ == BlendFactor::One && blendDestination_ == BlendFactor::Zero) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(glFactor(blendSource_), glFactor(blendDestination_));
+  }
+}
+
+void GlesGpuContext::restoreSharedState() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const Window* window = placement_ ? placement_->window : nullptr;
+  if (window) glViewport(0, 0, window->width(), window->height());
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glUseProgram(0);
+  glBindVertexArray(0);
+  for (int i = Samplers - 1; i >= 0; --i) {
+    if (textures_[i] == 0) continue;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlesGpuContext::clear(float red, float green, float blue, float alpha, float depth, std::uint32_t stencil) {
+  if (disposed_ || !framebuffer_) return;
+  bindDrawState();
+  glClearColor(red, green, blue, alpha);
+  GLbitfield mask = GL_COLOR_BUFFER_BIT;
+  if (hasDepth_) {
+    glClearDepthf(depth);
+    glClearStencil(static_cast<GLint>(stencil));
+    glStencilMask(0xFFFFFFFFu);
+    mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  }
+  glClear(mask);
+  checkErrors("clear");
+}
+
+void GlesGpuContext::drawTriangles(GpuHandle indexBuffer) {
+  if (disposed_ || !framebuffer_) return;
+  Resource* indices = find(indexBuffer, Kind::IndexBuffer);
+  Resource* program = find(program_, Kind::Program);
+  if (!indices || !program) return;
+  bindDrawState();
+  glUseProgram(program->name);
+  if (uploadedProgram_ != program_) {
+    uploadedProgram_ = program_;
+    vertexRegistersDirty_ = fragmentRegistersDirty_ = true;
+  }
+  if (vertexRegistersDirty_ && program->vcLocation >= 0) {
+    const int n = std::min(program->vcCount, std::max(vertexRegistersUsed_, 1));
+    glUniform4fv(program->vcLocation, n, vertexRegisters_.data());
+  }
+  if (fragmentRegistersDirty_ && program->fcLocation >= 0) {
+    const int n = std::min(program->fcCount, std::max(fragmentRegistersUsed_, 1));
+    glUniform4fv(program->fcLocation, n, fragmentRegisters_.data());
+  }
+  vertexRegistersDirty_ = fragmentRegistersDirty_ = false;
+
+  glBindVertexArray(vertexArray_);
+  for (int s = 0; s < Streams; ++s) {
+    const Resource* buffer = find(streams_[s].buffer, Kind::VertexBuffer);
+    const GLuint location = static_cast<GLuint>(s);
+    if (!buffer) {
+      glDisableVertexAttribArray(location);
+      continue;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->name);
+    glVertexAttribPointer(location, streams_[s].floatsPerVertex, GL_FLOAT, GL_FALSE,
+                          buffer->floatsPerVertex * 4, nullptr);
+    glEnableVertexAttribArray(location);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->name);
+  for (int i = 0; i < Samplers; ++i) {
+    const Resource* texture = find(textures_[i], Kind::Texture);
+    if (!texture && textures_[i] == 0 && i > 0) continue;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->name : 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glDrawElements(GL_TRIANGLES, indices->count - indices->count % 3, GL_UNSIGNED_SHORT, nullptr);
+  checkErrors("drawTriangles");
+}
+
+void GlesGpuContext::present() {
+  if (disposed_ || !framebuffer_) return;
+  const Window* window = placement_ ? placement_->window : nullptr;
+  if (!window || !window->isDrawable()) return;
+  // Window positions count from the top-left, GL's from the bottom-left.
+  const GLint left = static_cast<GLint>(std::floor(placement_->x));
+  const GLint top = static_cast<GLint>(std::floor(placement_->y));
+  const GLint bottom = window->height() - top - height_;
+
+  glDisable(GL_SCISSOR_TEST);
+  if (!resolveInTwoSteps_) {
+    if (!firstPresentChecked_) {
+      while (glGetError() != GL_NO_ERROR) {
+      }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, left, bottom, left + width_, bottom + height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    if (!firstPresentChecked_) {
+      firstPresentChecked_ = true;
+      // Some window formats do not take a multisample resolve directly (the
+      // formats must match exactly); from now on resolve in two steps.
+      if (glGetError() == GL_INVALID_OPERATION && samples_ > 0) {
+        debugLog("3D view: the window takes no direct multisample resolve; resolving in two steps");
+        resolveInTwoSteps_ = makeResolveBuffer();
+      }
+    }
+  }
+  if (resolveInTwoSteps_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, left, bottom, left + width_, bottom + height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  restoreSharedState();
+  checkErrors("present");
+}
+
+void GlesGpuContext::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  for (Resource& r : resources_) {
+    if (r.name == 0) continue;
+    switch (r.kind) {
+      case Kind::VertexBuffer:
+      case Kind::IndexBuffer: glDeleteBuffers(1, &r.name); break;
+      case Kind::Texture: glDeleteTextures(1, &r.name); break;
+      case Kind::Program: glDeleteProgram(r.name); break;
+    }
+    r.name = 0;
+  }
+  deleteBackBuffer();
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  vertexArray_ = 0;
+  width_ = height_ = samples_ = 0;
+  program_ = uploadedProgram_ = 0;
+  restoreSharedState();
+  checkErrors("dispose");
+}
+
+int GlesGpuContext::liveResourceCount() const {
+  return static_cast<int>(std::count_if(resources_.begin(), resources_.end(),
+                                        [](const Resource& r) { return r.name != 0; }));
+}
+
+unsigned GlesGpuContext::glName(GpuHandle handle) const {
+  if (handle == 0 || handle > resources_.size()) return 0;
+  return resources_[handle - 1].name;
+}
+
+std::vector<unsigned> GlesGpuContext::backBufferGlNames() const {
+  std::vector<unsigned> names;
+  for (unsigned n : {framebuffer_, colourBuffer_, depthBuffer_, resolveFramebuffer_, resolveColourBuffer_})
+    if (n) names.push_back(n);
+  return names;
+}
+
+}  // namespace lumeno::platform
