@@ -18,7 +18,7 @@ function(lumeno_add_test name)
   set(env "SDL_AUDIODRIVER=dummy;LUMENO_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMENO_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(T_DISPLAY)
     add_test(NAME ${name}
-             COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>
+             COMMAND xvfb-run -a -s "-screen 0 1280x800x24 -noreset" $<TARGET_FILE:${name}>
              WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "${env};LIBGL_ALWAYS_SOFTWARE=1;GALLIUM_DRIVER=llvmpipe"

@@ -127,16 +127,9 @@ void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, b
   height = std::min(height, static_cast<int>(maxSize));
   const int samples = antiAlias >= 2 ? std::min(antiAlias, static_cast<int>(maxSamples)) : 0;
 
-  // A multisample resolve into the window needs the same colour format on
-  // both sides; the window's framebuffer tells which one that is.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  GLint red = 0, green = 0, blue = 0, alpha = 0;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
-  const bool windowIs8Bit = red == 8 && green == 8 && blue == 8;
-  const GLenum colourFormat = (windowIs8Bit && alpha == 0) ? GL_RGB8 : GL_RGBA8;
+  // RGBA8 resolves into a renderbuffer of the same format on every GL ES 3.0
+  // implementation; the window's own format need not match it.
+  const GLenum colourFormat = GL_RGBA8;
 
   deleteBackBuffer();
   glGenFramebuffers(1, &framebuffer_);
@@ -160,9 +153,7 @@ void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, b
   height_ = height;
   samples_ = samples;
   hasDepth_ = depthAndStencil;
-  resolveInTwoSteps_ = samples > 0 && !windowIs8Bit;
-  firstPresentChecked_ = false;
-  if (resolveInTwoSteps_) makeResolveBuffer();
+  if (samples > 0 && !makeResolveBuffer()) debugLog("3D view: the resolve buffer is incomplete");
   checkErrors("configureBackBuffer");
 }
 
@@ -171,11 +162,7 @@ bool GlesGpuContext::makeResolveBuffer() {
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
   glGenRenderbuffers(1, &resolveColourBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, resolveColourBuffer_);
-  GLint format = GL_RGBA8;
-  glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolveColourBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, static_cast<GLenum>(format), width_, height_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColourBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -406,6 +393,7 @@ void GlesGpuContext::restoreSharedState() {
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glUseProgram(0);
   glBindVertexArray(0);
   for (int i = Samplers - 1; i >= 0; --i) {
@@ -489,26 +477,22 @@ void GlesGpuContext::present() {
   const GLint bottom = window->height() - top - height_;
 
   glDisable(GL_SCISSOR_TEST);
-  if (!resolveInTwoSteps_) {
-    if (!firstPresentChecked_) {
+  // GL ES resolves a multisampled buffer only onto the same rectangle (and
+  // format), so the view goes through a single-sampled buffer of its size
+  // unless it sits at the window's origin and the window takes it directly.
+  bool resolved = false;
+  if (samples_ == 0 || (left == 0 && bottom == 0 && !directResolveFails_)) {
+    if (samples_ > 0)
       while (glGetError() != GL_NO_ERROR) {
       }
-    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, left, bottom, left + width_, bottom + height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    if (!firstPresentChecked_) {
-      firstPresentChecked_ = true;
-      // Some window formats do not take a multisample resolve directly (the
-      // formats must match exactly); from now on resolve in two steps.
-      if (glGetError() == GL_INVALID_OPERATION && samples_ > 0) {
-        debugLog("3D view: the window takes no direct multisample resolve; resolving in two steps");
-        resolveInTwoSteps_ = makeResolveBuffer();
-      }
-    }
+    resolved = samples_ == 0 || glGetError() == GL_NO_ERROR;
+    if (!resolved) directResolveFails_ = true;  // the window's format differs: never again
   }
-  if (resolveInTwoSteps_) {
+  if (!resolved) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -110,11 +110,11 @@ class GlesGpuContext : public GpuContext {
   std::vector<Resource> resources_;  // handle h is resources_[h - 1]
   unsigned vertexArray_ = 0;
   unsigned framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
-  // Used only when the window's framebuffer cannot take a multisample
-  // resolve directly (its format differs): resolve here first, then copy.
+  // The single-sampled copy of a multisampled back buffer: GL ES resolves
+  // only onto the same rectangle, so the view is resolved here first and
+  // then copied to its place in the window.
   unsigned resolveFramebuffer_ = 0, resolveColourBuffer_ = 0;
-  bool resolveInTwoSteps_ = false;
-  bool firstPresentChecked_ = false;
+  bool directResolveFails_ = false;
   int width_ = 0, height_ = 0, samples_ = 0;
   bool hasDepth_ = false;
 
