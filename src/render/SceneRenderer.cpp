@@ -101,8 +101,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::show() {
+  // Asked again while shown (a lesson building its board afresh), the view
+  // stays where the last fitting put it rather than jumping to the corner
+  // until the new context arrives.
+  if (!shown_) surface_.setPosition(0, 0);
   shown_ = true;
-  surface_.setPosition(0, 0);
   const unsigned generation = ++generation_;
   requestPending_ = true;
   surface_.requestContext(

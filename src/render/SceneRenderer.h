@@ -95,8 +95,9 @@ class SceneRenderer {
   std::function<void()> onContextReady;
 
   // The scene was added to the window: places the surface at (0, 0) and asks
-  // for a context. A context that is already held is replaced (and disposed)
-  // when the new one arrives.
+  // for a context. Called again while shown, it asks for a new context and
+  // leaves the surface where it is; the context held is replaced (and
+  // disposed) when the new one arrives.
   void show();
   // Fits the view and the layer to the window's present size; nothing while
   // the scene is not shown. Configures the back buffer (4x antialiasing,

@@ -210,10 +210,12 @@ TEST_F(SceneRendererTest, LeavingBeforeTheContextArrivesDropsTheRequest) {
 }
 
 TEST_F(SceneRendererTest, ShowingAgainWhileShownReplacesTheContextWhenTheNewOneArrives) {
+  platform.window.widthValue = 1200;
   renderer.show();
   platform.scheduler.runTurn();
   FakeGpuContext& first = context();
   renderer.show();
+  EXPECT_EQ(platform.gpu.x(), 100.5);  // the view does not jump meanwhile
   renderer.onEnterFrame();  // the old context keeps drawing until then
   EXPECT_EQ(first.presents, 1);
   platform.scheduler.runTurn();

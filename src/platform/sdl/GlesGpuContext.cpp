@@ -81,11 +81,7 @@ GlesGpuContext::GlesGpuContext(std::shared_ptr<const GlesSurfacePlacement> place
   glGenVertexArrays(1, &vertexArray_);
 }
 
-GlesGpuContext::~GlesGpuContext() {
-  // Without a current GL context (the window already closed) the GL objects
-  // went with it; there is nothing left to free.
-  if (!disposed_ && SDL_GL_GetCurrentContext() != nullptr) dispose();
-}
+GlesGpuContext::~GlesGpuContext() { dispose(); }
 
 GlesGpuContext::Resource* GlesGpuContext::find(GpuHandle handle, Kind kind) {
   if (handle == 0 || handle > resources_.size()) return nullptr;
@@ -116,6 +112,7 @@ void GlesGpuContext::deleteBackBuffer() {
   if (resolveFramebuffer_) glDeleteFramebuffers(1, &resolveFramebuffer_);
   if (resolveColourBuffer_) glDeleteRenderbuffers(1, &resolveColourBuffer_);
   framebuffer_ = colourBuffer_ = depthBuffer_ = resolveFramebuffer_ = resolveColourBuffer_ = 0;
+  allocatedWidth_ = allocatedHeight_ = 0;
 }
 
 void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) {
@@ -123,51 +120,63 @@ void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, b
   GLint maxSize = 0, maxSamples = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  width = std::min(width, static_cast<int>(maxSize));
-  height = std::min(height, static_cast<int>(maxSize));
-  const int samples = antiAlias >= 2 ? std::min(antiAlias, static_cast<int>(maxSamples)) : 0;
+  width_ = std::min(width, static_cast<int>(maxSize));
+  height_ = std::min(height, static_cast<int>(maxSize));
+  samples_ = antiAlias >= 2 ? std::min(antiAlias, static_cast<int>(maxSamples)) : 0;
+  hasDepth_ = depthAndStencil;
 
-  // RGBA8 resolves into a renderbuffer of the same format on every GL ES 3.0
-  // implementation; the window's own format need not match it.
-  const GLenum colourFormat = GL_RGBA8;
+  // GL ES resolves a multisampled buffer into another one only with the same
+  // colour format, so the buffer takes the window's format where it can.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint bits[4] = {};
+  const GLenum sizes[4] = {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                           GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+  for (int i = 0; i < 4; ++i) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, sizes[i], &bits[i]);
+  const bool eightBit = bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && (bits[3] == 0 || bits[3] == 8);
+  colourFormat_ = (eightBit && bits[3] == 0) ? GL_RGB8 : GL_RGBA8;
+  resolveInTwoSteps_ = samples_ > 0 && !eightBit;
+  firstResolveChecked_ = false;
 
   deleteBackBuffer();
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glGenRenderbuffers(1, &colourBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colourFormat, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
-  if (depthAndStencil) {
-    glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE) debugLog("3D back buffer incomplete: status " + hex(status));
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-  width_ = width;
-  height_ = height;
-  samples_ = samples;
-  hasDepth_ = depthAndStencil;
-  if (samples > 0 && !makeResolveBuffer()) debugLog("3D view: the resolve buffer is incomplete");
+  placeView();
   checkErrors("configureBackBuffer");
 }
 
-bool GlesGpuContext::makeResolveBuffer() {
-  glGenFramebuffers(1, &resolveFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-  glGenRenderbuffers(1, &resolveColourBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolveColourBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColourBuffer_);
+// The back buffer is laid out like the window: the view is drawn at its
+// place in the window (GL counts rows from the bottom), so that the resolve
+// into the window copies a rectangle onto the same rectangle, which is all
+// GL ES allows for a multisampled source.
+void GlesGpuContext::placeView() {
+  const Window* window = placement_ ? placement_->window : nullptr;
+  viewLeft_ = static_cast<int>(std::floor(placement_ ? placement_->x : 0));
+  const int top = static_cast<int>(std::floor(placement_ ? placement_->y : 0));
+  viewBottom_ = (window ? window->height() : height_ + top) - top - height_;
+  const int neededWidth = std::max(1, viewLeft_ + width_), neededHeight = std::max(1, viewBottom_ + height_);
+  if (framebuffer_ && neededWidth == allocatedWidth_ && neededHeight == allocatedHeight_) return;
+  deleteBackBuffer();
+  allocatedWidth_ = neededWidth;
+  allocatedHeight_ = neededHeight;
+  auto renderbuffer = [&](unsigned& name, int samples, GLenum format, GLenum attachment) {
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, allocatedWidth_, allocatedHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, name);
+  };
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  renderbuffer(colourBuffer_, samples_, colourFormat_, GL_COLOR_ATTACHMENT0);
+  if (hasDepth_) renderbuffer(depthBuffer_, samples_, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) debugLog("3D back buffer incomplete: status " + hex(status));
+  if (resolveInTwoSteps_) {
+    glGenFramebuffers(1, &resolveFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+    renderbuffer(resolveColourBuffer_, 0, colourFormat_, GL_COLOR_ATTACHMENT0);
+    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) debugLog("3D resolve buffer incomplete: status " + hex(status));
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return complete;
 }
 
 GpuHandle GlesGpuContext::createVertexBuffer(int vertexCount, int floatsPerVertex) {
@@ -355,7 +364,7 @@ void GlesGpuContext::setTexture(int sampler, GpuHandle texture) {
 // draw: the 2D renderer may have changed any of it since.
 void GlesGpuContext::bindDrawState() {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, width_, height_);
+  glViewport(viewLeft_, viewBottom_, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -407,6 +416,9 @@ void GlesGpuContext::restoreSharedState() {
 
 void GlesGpuContext::clear(float red, float green, float blue, float alpha, float depth, std::uint32_t stencil) {
   if (disposed_ || !framebuffer_) return;
+  // A frame starts here: the view takes its present place in the window.
+  placeView();
+  frameOpen_ = true;
   bindDrawState();
   glClearColor(red, green, blue, alpha);
   GLbitfield mask = GL_COLOR_BUFFER_BIT;
@@ -425,6 +437,10 @@ void GlesGpuContext::drawTriangles(GpuHandle indexBuffer) {
   Resource* indices = find(indexBuffer, Kind::IndexBuffer);
   Resource* program = find(program_, Kind::Program);
   if (!indices || !program) return;
+  if (!frameOpen_) {
+    placeView();
+    frameOpen_ = true;
+  }
   bindDrawState();
   glUseProgram(program->name);
   if (uploadedProgram_ != program_) {
@@ -469,38 +485,48 @@ void GlesGpuContext::drawTriangles(GpuHandle indexBuffer) {
 
 void GlesGpuContext::present() {
   if (disposed_ || !framebuffer_) return;
+  if (!frameOpen_) placeView();
+  frameOpen_ = false;
   const Window* window = placement_ ? placement_->window : nullptr;
   if (!window || !window->isDrawable()) return;
-  // Window positions count from the top-left, GL's from the bottom-left.
-  const GLint left = static_cast<GLint>(std::floor(placement_->x));
-  const GLint top = static_cast<GLint>(std::floor(placement_->y));
-  const GLint bottom = window->height() - top - height_;
-
+  const GLint x0 = viewLeft_, y0 = viewBottom_, x1 = viewLeft_ + width_, y1 = viewBottom_ + height_;
   glDisable(GL_SCISSOR_TEST);
-  // GL ES resolves a multisampled buffer only onto the same rectangle (and
-  // format), so the view goes through a single-sampled buffer of its size
-  // unless it sits at the window's origin and the window takes it directly.
-  bool resolved = false;
-  if (samples_ == 0 || (left == 0 && bottom == 0 && !directResolveFails_)) {
-    if (samples_ > 0)
+  bool done = false;
+  if (!resolveInTwoSteps_) {
+    const bool check = samples_ > 0 && !firstResolveChecked_;
+    if (check)
       while (glGetError() != GL_NO_ERROR) {
       }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, left, bottom, left + width_, bottom + height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    resolved = samples_ == 0 || glGetError() == GL_NO_ERROR;
-    if (!resolved) directResolveFails_ = true;  // the window's format differs: never again
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    done = true;
+    if (check) {
+      firstResolveChecked_ = true;
+      if (glGetError() != GL_NO_ERROR) {
+        // The window's format is not the buffer's after all: resolve into a
+        // buffer of our own first, from now on.
+        debugLog("3D view: resolving through a buffer of its own");
+        resolveInTwoSteps_ = true;
+        deleteBackBuffer();
+        placeView();
+        done = false;
+      }
+    }
   }
-  if (!resolved) {
+  if (!done) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, left, bottom, left + width_, bottom + height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  // The next frame clears the buffer first: its contents need not be kept,
+  // which spares tiled GPUs writing them back to memory.
+  const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, hasDepth_ ? 2 : 1, attachments);
   restoreSharedState();
   checkErrors("present");
 }
@@ -508,6 +534,12 @@ void GlesGpuContext::present() {
 void GlesGpuContext::dispose() {
   if (disposed_) return;
   disposed_ = true;
+  if (SDL_GL_GetCurrentContext() == nullptr) {
+    // The GL context went first (the window closed); its objects went with it.
+    for (Resource& r : resources_) r.name = 0;
+    framebuffer_ = colourBuffer_ = depthBuffer_ = resolveFramebuffer_ = resolveColourBuffer_ = vertexArray_ = 0;
+    return;
+  }
   for (Resource& r : resources_) {
     if (r.name == 0) continue;
     switch (r.kind) {
@@ -522,6 +554,7 @@ void GlesGpuContext::dispose() {
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   vertexArray_ = 0;
   width_ = height_ = samples_ = 0;
+  frameOpen_ = false;
   program_ = uploadedProgram_ = 0;
   restoreSharedState();
   checkErrors("dispose");

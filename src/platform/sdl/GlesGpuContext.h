@@ -1,9 +1,10 @@
 #pragma once
 // A scene's 3D drawing context on OpenGL ES 3.0 (see GpuContext for the
 // contract). It draws into its own framebuffer: a 4x multisampled colour
-// renderbuffer with a depth-and-stencil renderbuffer, of the configured size.
-// present() resolves that picture into the window's framebuffer at the
-// surface position.
+// renderbuffer with a depth-and-stencil renderbuffer, where the view is the
+// configured size at the surface position. present() resolves that picture
+// into the window's framebuffer; afterwards the back buffer's contents are
+// undefined until the next clear (scenes clear at the start of every frame).
 //
 // All scenes share the window's one GL context with the 2D renderer, so this
 // class never relies on GL state left from an earlier call: every call binds
@@ -36,7 +37,8 @@ class GlesGpuContext : public GpuContext {
   // Makes the context's vertex array on the current GL context, which must be
   // an OpenGL ES 3.0 one (the surface checks that before it makes one).
   explicit GlesGpuContext(std::shared_ptr<const GlesSurfacePlacement> placement);
-  // Disposes, if the GL context is still there to free into.
+  // Disposes. Without a current GL context (the window closed first) the GL
+  // objects are gone already and nothing is called.
   ~GlesGpuContext() override;
   GlesGpuContext(const GlesGpuContext&) = delete;
   GlesGpuContext& operator=(const GlesGpuContext&) = delete;
@@ -104,19 +106,26 @@ class GlesGpuContext : public GpuContext {
   void bindDrawState();
   void restoreSharedState();
   void deleteBackBuffer();
-  bool makeResolveBuffer();
+  void placeView();
 
   std::shared_ptr<const GlesSurfacePlacement> placement_;
   std::vector<Resource> resources_;  // handle h is resources_[h - 1]
   unsigned vertexArray_ = 0;
   unsigned framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
-  // The single-sampled copy of a multisampled back buffer: GL ES resolves
-  // only onto the same rectangle, so the view is resolved here first and
-  // then copied to its place in the window.
+  // A single-sampled copy, for windows whose format the multisampled buffer
+  // cannot resolve into directly: resolve there first, then copy.
   unsigned resolveFramebuffer_ = 0, resolveColourBuffer_ = 0;
-  bool directResolveFails_ = false;
-  int width_ = 0, height_ = 0, samples_ = 0;
+  bool resolveInTwoSteps_ = false;
+  bool firstResolveChecked_ = false;
+  unsigned colourFormat_ = 0;
+  int width_ = 0, height_ = 0, samples_ = 0;  // as configured
   bool hasDepth_ = false;
+  // The buffers cover the window up to the view's far corner; the view lies
+  // at (viewLeft_, viewBottom_) in GL's bottom-up window coordinates, as
+  // placed when the frame began.
+  int allocatedWidth_ = 0, allocatedHeight_ = 0;
+  int viewLeft_ = 0, viewBottom_ = 0;
+  bool frameOpen_ = false;
 
   bool errorChecking_ = false;
   bool disposed_ = false;
