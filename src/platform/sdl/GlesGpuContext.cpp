@@ -142,6 +142,15 @@ void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, b
   checkErrors("configureBackBuffer");
 }
 
+void GlesGpuContext::resolveThroughOwnBuffer() {
+  if (disposed_ || samples_ == 0 || resolveInTwoSteps_) return;
+  resolveInTwoSteps_ = true;
+  if (framebuffer_) {
+    deleteBackBuffer();
+    placeView();
+  }
+}
+
 // The back buffer is laid out like the window: the view is drawn at its
 // place in the window (GL counts rows from the bottom), so that the resolve
 // into the window copies a rectangle onto the same rectangle, which is all
@@ -507,9 +516,7 @@ void GlesGpuContext::present() {
         // The window's format is not the buffer's after all: resolve into a
         // buffer of our own first, from now on.
         debugLog("3D view: resolving through a buffer of its own");
-        resolveInTwoSteps_ = true;
-        deleteBackBuffer();
-        placeView();
+        resolveThroughOwnBuffer();
         done = false;
       }
     }

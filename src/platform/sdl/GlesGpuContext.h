@@ -76,6 +76,10 @@ class GlesGpuContext : public GpuContext {
   std::vector<unsigned> backBufferGlNames() const;
   // Samples per pixel of the back buffer as made (0: not multisampled).
   int backBufferSamples() const { return samples_; }
+  // Resolves through a single-sampled buffer of its own from now on: the way
+  // taken when the window's colour format is not the back buffer's (tests
+  // use it to try that way on any window).
+  void resolveThroughOwnBuffer();
 
   // Register files: as many 4-float registers as the constant limits of the
   // profile the programs are written for.

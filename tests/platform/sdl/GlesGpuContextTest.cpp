@@ -140,12 +140,21 @@ TEST_F(GlesGpuContextTest, RequestFailsWithANumberAndTextWithoutAGlContext) {
   EXPECT_FALSE(error.text.empty());
 }
 
-TEST_F(GlesGpuContextTest, TexturedQuadShowsItsTexelsUprightAtTheSurfacePosition) {
+// Straight into the window, and through a buffer of its own (the way for
+// windows of another colour format).
+class TexturedQuadTest : public GlesGpuContextTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(ResolvePath, TexturedQuadTest, ::testing::Values(false, true));
+
+TEST_P(TexturedQuadTest, ShowsItsTexelsUprightAtTheSurfacePosition) {
   auto gpu = requestContext();
   ASSERT_TRUE(gpu);
   gpu->enableErrorChecking(true);
   gpu->setCulling(CullMode::Back);
   gpu->configureBackBuffer(100, 50, 4, true);
+  if (GetParam()) {
+    gpu->resolveThroughOwnBuffer();
+    EXPECT_EQ(gpu->backBufferGlNames().size(), 5u);
+  }
   harness.surface->setPosition(30, 20);
   const GpuHandle program = gpu->createProgram(TexturedVertex, TexturedFragment);
   ASSERT_NE(program, 0u);
