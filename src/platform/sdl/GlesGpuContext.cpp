@@ -120,8 +120,9 @@ void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, b
   GLint maxSize = 0, maxSamples = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  width_ = std::min(width, static_cast<int>(maxSize));
-  height_ = std::min(height, static_cast<int>(maxSize));
+  maxBufferSize_ = std::max(1, static_cast<int>(maxSize));
+  width_ = std::min(width, maxBufferSize_);
+  height_ = std::min(height, maxBufferSize_);
   samples_ = antiAlias >= 2 ? std::min(antiAlias, static_cast<int>(maxSamples)) : 0;
   hasDepth_ = depthAndStencil;
 
@@ -160,7 +161,8 @@ void GlesGpuContext::placeView() {
   viewLeft_ = static_cast<int>(std::floor(placement_ ? placement_->x : 0));
   const int top = static_cast<int>(std::floor(placement_ ? placement_->y : 0));
   viewBottom_ = (window ? window->height() : height_ + top) - top - height_;
-  const int neededWidth = std::max(1, viewLeft_ + width_), neededHeight = std::max(1, viewBottom_ + height_);
+  const int neededWidth = std::clamp(viewLeft_ + width_, 1, maxBufferSize_);
+  const int neededHeight = std::clamp(viewBottom_ + height_, 1, maxBufferSize_);
   if (framebuffer_ && neededWidth == allocatedWidth_ && neededHeight == allocatedHeight_) return;
   deleteBackBuffer();
   allocatedWidth_ = neededWidth;

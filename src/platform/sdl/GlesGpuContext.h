@@ -81,10 +81,10 @@ class GlesGpuContext : public GpuContext {
   // use it to try that way on any window).
   void resolveThroughOwnBuffer();
 
-  // Register files: as many 4-float registers as the constant limits of the
-  // profile the programs are written for.
+  // Register files of 4-float registers; well within what every GL ES 3.0
+  // implementation offers (256 vertex, 224 fragment uniform vectors).
   static constexpr int VertexRegisters = 128;
-  static constexpr int FragmentRegisters = 28;
+  static constexpr int FragmentRegisters = 64;
   static constexpr int Streams = 8;
   static constexpr int Samplers = 8;
 
@@ -128,6 +128,7 @@ class GlesGpuContext : public GpuContext {
   // at (viewLeft_, viewBottom_) in GL's bottom-up window coordinates, as
   // placed when the frame began.
   int allocatedWidth_ = 0, allocatedHeight_ = 0;
+  int maxBufferSize_ = 1;
   int viewLeft_ = 0, viewBottom_ = 0;
   bool frameOpen_ = false;
 
