@@ -225,10 +225,10 @@ TEST_F(SceneRendererTest, ShowingAgainWhileShownReplacesTheContextWhenTheNewOneA
 }
 
 TEST_F(SceneRendererTest, ContextFailureOnlyWritesNumberColonText) {
-  platform.gpu.failWith = GpuError{3702, "no GPU today"};
+  platform.gpu.failWith = GpuError{7, "no GPU today"};
   renderer.show();
   platform.scheduler.runTurn();
-  EXPECT_EQ(log, (std::vector<std::string>{"3702: no GPU today"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"7: no GPU today"}));
   EXPECT_EQ(readyCalls, 0);
   EXPECT_EQ(renderer.context3D(), nullptr);
   renderer.onEnterFrame();  // nothing to draw with, nothing happens
