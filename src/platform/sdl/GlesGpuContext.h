@@ -1,0 +1,149 @@
+#pragma once
+// A scene's 3D drawing context on OpenGL ES 3.0 (see GpuContext for the
+// contract). It draws into its own framebuffer: a 4x multisampled colour
+// renderbuffer with a depth-and-stencil renderbuffer, where the view is the
+// configured size at the surface position. present() resolves that picture
+// into the window's framebuffer; afterwards the back buffer's contents are
+// undefined until the next clear (scenes clear at the start of every frame).
+//
+// All scenes share the window's one GL context with the 2D renderer, so this
+// class never relies on GL state left from an earlier call: every call binds
+// what it uses. After each call it leaves the shared bindings at their
+// defaults (no buffer bound to the copy targets, texture unit 0 active with
+// no texture), and present() also restores what the 2D pass starts from:
+// framebuffer 0 bound for drawing and reading, the full-window viewport, no
+// program, vertex array 0, and depth test, culling, blending and scissor off.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GpuContext.h"
+
+namespace lumeno::platform {
+
+class Window;
+
+// Where the surface puts the 3D view; shared by a surface and its contexts.
+struct GlesSurfacePlacement {
+  double x = 0;  // window pixels from the left
+  double y = 0;  // window pixels from the top
+  const Window* window = nullptr;
+};
+
+class GlesGpuContext : public GpuContext {
+ public:
+  // Makes the context's vertex array on the current GL context, which must be
+  // an OpenGL ES 3.0 one (the surface checks that before it makes one).
+  explicit GlesGpuContext(std::shared_ptr<const GlesSurfacePlacement> placement);
+  // Disposes. Without a current GL context (the window closed first) the GL
+  // objects are gone already and nothing is called.
+  ~GlesGpuContext() override;
+  GlesGpuContext(const GlesGpuContext&) = delete;
+  GlesGpuContext& operator=(const GlesGpuContext&) = delete;
+
+  void enableErrorChecking(bool on) override { errorChecking_ = on; }
+  void setCulling(CullMode mode) override { culling_ = mode; }
+  void setBlendFactors(BlendFactor source, BlendFactor destination) override;
+  void configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) override;
+  int backBufferWidth() const override { return width_; }
+  int backBufferHeight() const override { return height_; }
+  GpuHandle createVertexBuffer(int vertexCount, int floatsPerVertex) override;
+  void uploadVertexBuffer(GpuHandle buffer, std::span<const float> data) override;
+  GpuHandle createIndexBuffer(int indexCount) override;
+  void uploadIndexBuffer(GpuHandle buffer, std::span<const std::uint16_t> indices) override;
+  GpuHandle createTexture(int width, int height) override;
+  void uploadTexture(GpuHandle texture, const Picture& picture) override;
+  GpuHandle createProgram(std::string_view vertexSource, std::string_view fragmentSource) override;
+  void setProgram(GpuHandle program) override;
+  void setVertexConstants(int firstRegister, std::span<const float> values) override;
+  void setFragmentConstants(int firstRegister, std::span<const float> values) override;
+  void setVertexStream(int stream, GpuHandle buffer, int floatsPerVertex) override;
+  void setTexture(int sampler, GpuHandle texture) override;
+  void clear(float red, float green, float blue, float alpha, float depth, std::uint32_t stencil) override;
+  void drawTriangles(GpuHandle indexBuffer) override;
+  void present() override;
+  void dispose() override;
+  bool isDisposed() const override { return disposed_; }
+  int liveResourceCount() const override;
+
+  // The GL name behind a handle of this context (0 when unknown or freed);
+  // lets tests see that dispose deleted the GL objects themselves.
+  unsigned glName(GpuHandle handle) const;
+  // The GL names of the back buffer's framebuffer and renderbuffers (0 when
+  // none), for the same purpose.
+  std::vector<unsigned> backBufferGlNames() const;
+  // Samples per pixel of the back buffer as made (0: not multisampled).
+  int backBufferSamples() const { return samples_; }
+  // Resolves through a single-sampled buffer of its own from now on: the way
+  // taken when the window's colour format is not the back buffer's (tests
+  // use it to try that way on any window).
+  void resolveThroughOwnBuffer();
+
+  // Register files of 4-float registers; well within what every GL ES 3.0
+  // implementation offers (256 vertex, 224 fragment uniform vectors).
+  static constexpr int VertexRegisters = 128;
+  static constexpr int FragmentRegisters = 64;
+  static constexpr int Streams = 8;
+  static constexpr int Samplers = 8;
+
+ private:
+  enum class Kind { VertexBuffer, IndexBuffer, Texture, Program };
+  struct Resource {
+    Kind kind = Kind::VertexBuffer;
+    unsigned name = 0;  // 0 once freed
+    int count = 0;      // vertices, indices, or texture width
+    int floatsPerVertex = 0;
+    int height = 0;     // textures
+    // Programs: where vc[0] and fc[0] live and how many elements each has.
+    int vcLocation = -1, vcCount = 0, fcLocation = -1, fcCount = 0;
+  };
+  struct Stream {
+    GpuHandle buffer = 0;
+    int floatsPerVertex = 0;
+  };
+
+  Resource* find(GpuHandle handle, Kind kind);
+  GpuHandle add(const Resource& resource);
+  void checkErrors(const char* call);
+  void bindDrawState();
+  void restoreSharedState();
+  void deleteBackBuffer();
+  void placeView();
+
+  std::shared_ptr<const GlesSurfacePlacement> placement_;
+  std::vector<Resource> resources_;  // handle h is resources_[h - 1]
+  unsigned vertexArray_ = 0;
+  unsigned framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
+  // A single-sampled copy, for windows whose format the multisampled buffer
+  // cannot resolve into directly: resolve there first, then copy.
+  unsigned resolveFramebuffer_ = 0, resolveColourBuffer_ = 0;
+  bool resolveInTwoSteps_ = false;
+  bool firstResolveChecked_ = false;
+  unsigned colourFormat_ = 0;
+  int width_ = 0, height_ = 0, samples_ = 0;  // as configured
+  bool hasDepth_ = false;
+  // The buffers cover the window up to the view's far corner; the view lies
+  // at (viewLeft_, viewBottom_) in GL's bottom-up window coordinates, as
+  // placed when the frame began.
+  int allocatedWidth_ = 0, allocatedHeight_ = 0;
+  int maxBufferSize_ = 1;
+  int viewLeft_ = 0, viewBottom_ = 0;
+  bool frameOpen_ = false;
+
+  bool errorChecking_ = false;
+  bool disposed_ = false;
+  CullMode culling_ = CullMode::None;
+  BlendFactor blendSource_ = BlendFactor::One, blendDestination_ = BlendFactor::Zero;
+  GpuHandle program_ = 0;
+  GpuHandle uploadedProgram_ = 0;  // the program that holds the current registers
+  std::vector<float> vertexRegisters_;
+  std::vector<float> fragmentRegisters_;
+  int vertexRegistersUsed_ = 0, fragmentRegistersUsed_ = 0;
+  bool vertexRegistersDirty_ = true, fragmentRegistersDirty_ = true;
+  Stream streams_[Streams];
+  GpuHandle textures_[Samplers] = {};
+};
+
+}  // namespace lumeno::platform

@@ -1,0 +1,55 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include "platform/sdl/CurlHttpClient.h"
+#include "platform/sdl/GlesGpuSurface.h"
+#include "platform/sdl/GlesRenderer2D.h"
+#include "platform/sdl/InstallFiles.h"
+#include "platform/sdl/MixerSoundSystem.h"
+#include "platform/sdl/PrefStorage.h"
+#include "platform/sdl/SdlImageDecoder.h"
+#include "platform/sdl/SdlLoop.h"
+#include "platform/sdl/SdlSystemServices.h"
+#include "platform/sdl/TtfTextRasterizer.h"
+
+namespace lumeno::platform {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::open(const SdlWindow::Options& options, std::string& error) {
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  p->loop_ = std::make_unique<SdlLoop>();
+  p->window_ = SdlWindow::open(options, error);
+  if (!p->window_) return nullptr;
+  p->sound_ = std::make_unique<MixerSoundSystem>(*p->loop_);
+  p->images_ = std::make_unique<SdlImageDecoder>(*p->loop_);
+  p->files_ = std::make_unique<InstallFiles>();
+  p->storage_ = std::make_unique<PrefStorage>();
+  p->http_ = std::make_unique<CurlHttpClient>(*p->loop_);
+  p->system_ = std::make_unique<SdlSystemServices>(*p->loop_);
+  p->gpu_ = std::make_unique<GlesGpuSurface>(*p->loop_, *p->window_);
+  p->renderer2D_ = std::make_unique<GlesRenderer2D>();
+  p->text_ = std::make_unique<TtfTextRasterizer>();
+  p->services_ = std::make_unique<Services>(Services{*p->loop_, *p->window_, *p->gpu_, *p->sound_, *p->files_,
+                                                     *p->images_, *p->storage_, *p->http_, *p->system_,
+                                                     *p->renderer2D_, *p->text_});
+  return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+  // The 2D renderer and the GPU surface hold GL objects of the window's
+  // context, so they go before the window; the loop goes last.
+  services_.reset();
+  text_.reset();
+  renderer2D_.reset();
+  gpu_.reset();
+  system_.reset();
+  http_.reset();
+  storage_.reset();
+  files_.reset();
+  images_.reset();
+  sound_.reset();
+  window_.reset();
+  loop_.reset();
+}
+
+int SdlPlatform::run(WindowListener& listener) { return loop_->run(*window_, listener); }
+
+}  // namespace lumeno::platform

@@ -1,0 +1,150 @@
+#pragma once
+// SceneRenderer: how every 3D scene draws. It owns the scene's GPU context
+// from the request to the dispose, fits a 5:3 view and the 2D layer into the
+// window, makes the standard camera, the fixed light and the lit-texture
+// program, and draws the scene's objects once per frame.
+//
+// It knows nothing of the 2D display: the scene class forwards its events
+// (shown, window resized, frame tick, leaving) and receives two callbacks,
+// onFit (place and stretch the 2D layer) and onContextReady (build the
+// objects, register the pointer and frame handlers). The board lessons'
+// Scene3D, the stand-alone lessons, the splash and the menu all use it:
+//   - board and stand-alone lessons: Content::LitObjects, the defaults;
+//   - the splash: cameraTarget (0, 0, 0) and a BeforeDraw step that moves
+//     its flying letters;
+//   - the menu: Content::ClearOnly (no camera, light, program or objects;
+//     a frame clears to black and presents).
+//
+// Lifecycle: show() -> (a later turn) the context arrives: error checking on,
+// back faces culled, onResizeEvent(), camera and light, program,
+// onContextReady() -> onEnterFrame() every tick, onResizeEvent() on every
+// resize -> clearListeners() when the scene is left. show() may be called
+// again later (or while shown, to build everything afresh).
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/GpuContext.h"
+#include "platform/Window.h"
+#include "render/Camera3D.h"
+#include "render/Object3D.h"
+
+namespace lumeno::render {
+
+// Where the 3D view and the 2D layer go in a window.
+struct ViewFit {
+  double x = 0;       // surface and layer position, window pixels from the left
+  double y = 0;       // and from the top
+  int width = 0;      // back-buffer size in pixels (0 when the window has no area)
+  int height = 0;
+  double layerWidth = 0;   // the size the 2D layer's content bounds are stretched to
+  double layerHeight = 0;
+};
+
+class SceneRenderer {
+ public:
+  enum class Content {
+    LitObjects,  // camera, light, program; each frame draws `objects`
+    ClearOnly    // each frame only clears to black and presents
+  };
+
+  // Runs before an object is drawn in a frame, with its index in `objects`.
+  using BeforeDraw = std::function<void(Object3D& object, std::size_t index)>;
+
+  // The 5:3 fitting for a window of W x H pixels. Wider than 5:3
+  // (W * 0.6 > H): the box is int(H * 1.666666) by H, centred across;
+  // otherwise W by int(W * 0.6), centred down. The width then becomes
+  // int(w * 0.98) with the offsets kept, so 2 % of the box stays empty at its
+  // right. The layer is stretched to 0.997 w by 0.97 h.
+  static ViewFit fitToWindow(int windowWidth, int windowHeight);
+
+  // The light vector: (0, 0, 1) moved by -0.3 in x, normalised, negated and
+  // scaled by 0.7, with 1 in the fourth component: (0.201144, 0, -0.670478, 1).
+  static glm::dvec4 makeLight();
+
+  // The lit-texture program (GLSL ES 3.00; constants in vc[] and fc[]).
+  static std::string_view vertexShaderSource();
+  static std::string_view fragmentShaderSource();
+
+  // Scratch for the per-object model-to-clip product, shared by all renderers.
+  static glm::dmat4 TEMP_DRAW_MATRIX;
+
+  // `surface` is the window's GPU surface and `window` the window the view is
+  // fitted into; both outlive the renderer.
+  SceneRenderer(platform::GpuSurface& surface, const platform::Window& window,
+                Content content = Content::LitObjects);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // The camera's target when the context arrives; (0, 2, 0) for the lessons.
+  glm::dvec3 cameraTarget{0, 2, 0};
+
+  // Called at every fitting with the new placement (the scene places its 2D
+  // layer at (x, y) and stretches it to layerWidth x layerHeight).
+  std::function<void(const ViewFit&)> onFit;
+  // Called when the context is set up (last step of the context's arrival).
+  std::function<void()> onContextReady;
+
+  // The scene was added to the window: places the surface at (0, 0) and asks
+  // for a context. Called again while shown, it asks for a new context and
+  // leaves the surface where it is; the context held is replaced (and
+  // disposed) when the new one arrives.
+  void show();
+  // Fits the view and the layer to the window's present size; nothing while
+  // the scene is not shown. Configures the back buffer (4x antialiasing,
+  // depth and stencil) only when a context exists.
+  void onResizeEvent();
+  // One frame: program, clear to black, then for each object in list order
+  // (`beforeDraw` first, when given) its texture, constants and streams and
+  // one draw, then present. Nothing without a context.
+  void onEnterFrame(const BeforeDraw& beforeDraw = {});
+  // Leaving the scene: a pending request reports nothing, the context is
+  // disposed (freeing every buffer, texture and program made with it) and
+  // becomes none. Fitting stops until the next show().
+  void clearListeners();
+
+  // The pieces of a frame, for scenes that draw in their own order.
+  // beginFrame selects the program and clears; false when there is no context.
+  bool beginFrame();
+  // Draws one object with the per-object constants (needs the program).
+  void drawObject(const Object3D& object, const glm::dmat4& worldToClip);
+  // Presents the back buffer.
+  void endFrame();
+
+  // The context; null before it arrives and after the scene is left.
+  platform::GpuContext* context3D() const { return context_.get(); }
+  bool isShown() const { return shown_; }
+  bool hasPendingRequest() const { return requestPending_; }
+
+  std::optional<Camera3D> camera;       // made when the context arrives
+  glm::dvec4 LightPos{0, 0, 0, 1};
+  platform::GpuHandle program = 0;
+  // Drawn in this order; the backdrop first. The scene fills it in
+  // onContextReady.
+  std::vector<std::shared_ptr<Object3D>> objects;
+  int stageW = 0;   // back-buffer size from the last fitting
+  int stageH = 0;
+
+ private:
+  void onContextCreated(std::shared_ptr<platform::GpuContext> context);
+  void contextCreationError(const platform::GpuError& error);
+
+  platform::GpuSurface& surface_;
+  const platform::Window& window_;
+  Content content_;
+  std::shared_ptr<platform::GpuContext> context_;
+  bool shown_ = false;
+  bool requestPending_ = false;
+  unsigned generation_ = 0;  // answers to older requests are dropped
+};
+
+}  // namespace lumeno::render
