@@ -143,6 +143,7 @@ void SceneRenderer::onContextCreated(std::shared_ptr<platform::GpuContext> conte
 
 void SceneRenderer::contextCreationError(const platform::GpuError& error) {
   platform::debugLog(std::to_string(error.code) + ": " + error.text);
+  if (onContextError) onContextError(error);
 }
 
 void SceneRenderer::onResizeEvent() {

@@ -93,6 +93,8 @@ class SceneRenderer {
   std::function<void(const ViewFit&)> onFit;
   // Called when the context is set up (last step of the context's arrival).
   std::function<void()> onContextReady;
+  // Called when the request failed, after the error was logged.
+  std::function<void(const platform::GpuError&)> onContextError;
 
   // The scene was added to the window: places the surface at (0, 0) and asks
   // for a context. Called again while shown, it asks for a new context and

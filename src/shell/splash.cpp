@@ -6,6 +6,8 @@
 
 #include "render/ChamferBox.h"
 #include "render/Plane.h"
+#include "platform/Sound.h"
+#include "platform/SystemServices.h"
 
 namespace lumeno {
 

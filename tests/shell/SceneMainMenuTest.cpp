@@ -1,0 +1,345 @@
+// The main menu: its layout and badge, the context it holds while shown, the
+// lesson buttons and the quit button, the button feedback, and the ending.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/SceneFixture.h"
+#include "shell/SceneMainMenu.h"
+
+namespace lumeno::testing {
+namespace {
+
+using platform::PointerAction;
+
+class MenuTest : public SceneFixture {
+ protected:
+  std::shared_ptr<SceneMainMenu> menu;
+
+  void build() { menu = std::make_shared<SceneMainMenu>(globals); }
+  // Builds the menu (unless built), shows it and lets its context arrive.
+  void show() {
+    if (!menu) build();
+    stage.addChild(menu);
+    turn();
+  }
+  std::vector<std::string> names(const Container& c) const {
+    std::vector<std::string> out;
+    for (const auto& child : c.children()) out.push_back(child->name());
+    return out;
+  }
+};
+
+// Positions in the menu picture's pixels, as the menu's layout gives them.
+struct Spot {
+  const char* control;
+  double x, y;
+};
+const Spot kSpots[] = {
+    {"LessonNum01", 1370, 170}, {"LessonNum02", 1100, 5},   {"LessonNum03", 750, 10},
+    {"LessonNum04", 420, 60},   {"LessonNum05", 30, 230},   {"LessonNum06", 20, 590},
+    {"LessonNum07", 60, 890},   {"LessonNum08", 400, 1080}, {"LessonNum09", 820, 1250},
+    {"Quit_Btn", 1370, 1300},
+};
+
+TEST_F(MenuTest, PictureAndButtonsAreLaidOutInThePicturesPixels) {
+  build();
+  ASSERT_EQ(menu->UI->numChildren(), 1);
+  EXPECT_EQ(menu->UI->childAt(0), menu->menuPicture);
+  EXPECT_EQ(menu->menuPicture->x(), 30);
+  EXPECT_EQ(menu->menuPicture->y(), 0);
+  EXPECT_EQ(menu->menuPicture->scaleX(), 0.45);
+  EXPECT_EQ(menu->menuPicture->scaleY(), 0.45);
+  const auto children = names(*menu->menuPicture);
+  ASSERT_EQ(children.size(), 11u);  // the picture, then the ten buttons
+  EXPECT_EQ(children[0], "mainmenu");
+  for (std::size_t i = 0; i < std::size(kSpots); ++i) {
+    const Spot& s = kSpots[i];
+    auto control = menu->comp.getControl(s.control);
+    EXPECT_EQ(children[i + 1], s.control);
+    EXPECT_EQ(control->parent(), menu->menuPicture.get()) << s.control;
+    EXPECT_EQ(control->x(), s.x) << s.control;
+    EXPECT_EQ(control->y(), s.y) << s.control;
+    EXPECT_EQ(control->scaleX(), 1) << s.control;
+    EXPECT_EQ(control->scaleY(), 1) << s.control;
+  }
+}
+
+TEST_F(MenuTest, BadgeFollowsTheDialect) {
+  struct Case {
+    const char* dialect;
+    const char* badge;  // nullptr: none
+  };
+  for (const Case& c : {Case{"S", nullptr}, Case{"A", "dialect1SPR"}, Case{"C", "dialect2SPR"}, Case{"X", nullptr}}) {
+    SCOPED_TRACE(c.dialect);
+    globals.dialect = c.dialect;
+    build();
+    const auto children = names(*menu->menuPicture);
+    const bool one = std::count(children.begin(), children.end(), "dialect1SPR") == 1;
+    const bool two = std::count(children.begin(), children.end(), "dialect2SPR") == 1;
+    if (!c.badge) {
+      EXPECT_EQ(menu->badge, nullptr);
+      EXPECT_FALSE(one || two);
+      continue;
+    }
+    ASSERT_NE(menu->badge, nullptr);
+    EXPECT_EQ(menu->badge->name(), c.badge);
+    EXPECT_EQ(one, std::string(c.badge) == "dialect1SPR");
+    EXPECT_EQ(two, std::string(c.badge) == "dialect2SPR");
+    EXPECT_EQ(menu->badge->x(), 670);
+    EXPECT_EQ(menu->badge->y(), 890);
+    EXPECT_EQ(menu->badge->scaleX(), 1);
+  }
+}
+
+// No 3D: the menu only clears its surface to black and presents it.
+TEST_F(MenuTest, ShownItHoldsAContextAndClearsItToBlackEveryFrame) {
+  show();
+  ASSERT_EQ(p.gpu.requests, 1);
+  auto gpu = context();
+  ASSERT_NE(gpu, nullptr);
+  EXPECT_TRUE(gpu->errorChecking);
+  EXPECT_EQ(gpu->culling, platform::CullMode::Back);
+  EXPECT_EQ(gpu->backWidth, 784);  // 800 x 480: 800 x 0.98
+  EXPECT_EQ(gpu->backHeight, 480);
+  frames(3);
+  EXPECT_EQ(gpu->clears, 3);
+  EXPECT_EQ(gpu->presents, 3);
+  EXPECT_TRUE(gpu->draws.empty());
+  EXPECT_TRUE(gpu->programs.empty());
+}
+
+// The layer's content (the picture at (30, 0), 0.45 of 1680 x 1480) is
+// stretched to 0.997 w by 0.97 h of the fitted view.
+TEST_F(MenuTest, LayerIsFittedToTheWindow) {
+  p.window.widthValue = 1280;
+  p.window.heightValue = 800;
+  show();
+  // 1280 x 0.6 = 768 < 800: w = 1280 x 0.98 = 1254, h = 768, offset y = 16.
+  EXPECT_EQ(menu->UI->x(), 0);
+  EXPECT_EQ(menu->UI->y(), 16);
+  EXPECT_DOUBLE_EQ(menu->UI->width(), 1254 * 0.997);
+  EXPECT_DOUBLE_EQ(menu->UI->height(), 768 * 0.97);
+  EXPECT_DOUBLE_EQ(menu->UI->scaleX(), 1254 * 0.997 / (1680 * 0.45));
+  EXPECT_DOUBLE_EQ(menu->UI->scaleY(), 768 * 0.97 / (1480 * 0.45));
+  // A resize refits it.
+  p.window.widthValue = 800;
+  p.window.heightValue = 480;
+  stage.onResize(800, 480);
+  EXPECT_EQ(menu->UI->y(), 0);
+  EXPECT_DOUBLE_EQ(menu->UI->width(), 784 * 0.997);
+  EXPECT_EQ(context()->backWidth, 784);
+}
+
+TEST_F(MenuTest, EachLessonButtonReleasesTheContextThenNavigates) {
+  for (int n = 1; n <= 9; ++n) {
+    SCOPED_TRACE(n);
+    show();  // a new visit each time, on the same object
+    auto gpu = context();
+    ASSERT_EQ(p.gpu.contexts.size(), std::size_t(n));
+    int disposedWhenNavigating = -1;
+    globals.NavigateScenes = [&](int scene) {
+      navigations.push_back(scene);
+      disposedWhenNavigating = gpu->isDisposed();
+      stage.removeChild(menu.get());  // as the root does
+    };
+    frames(1);
+    clickAt(centreOf(*menu->buttons[std::size_t(n - 1)]));
+    ASSERT_EQ(navigations.size(), std::size_t(n));
+    EXPECT_EQ(navigations.back(), n);
+    EXPECT_EQ(disposedWhenNavigating, 1);
+    const int clears = gpu->clears;
+    frames(2);
+    EXPECT_EQ(gpu->clears, clears);  // no tick any more
+    EXPECT_FALSE(stage.hasListener(EventType::EnterFrame));
+    EXPECT_FALSE(stage.hasListener(EventType::Resize));
+    EXPECT_FALSE(stage.hasListener(EventType::Activate));
+  }
+}
+
+TEST_F(MenuTest, QuitEndsTheAppExceptOnIosWhereItHidesTheMenuUntilActivated) {
+  for (const char* tag : {"AND", "PC"}) {
+    SCOPED_TRACE(tag);
+    globals.system = tag;
+    p.system.quitRequests = 0;
+    show();
+    clickAt(centreOf(*menu->comp.Quit_Btn));
+    EXPECT_EQ(p.system.quitRequests, 1);
+    EXPECT_TRUE(menu->visible());
+    stage.removeChild(menu.get());
+  }
+  globals.system = "IOS";
+  p.system.quitRequests = 0;
+  show();
+  clickAt(centreOf(*menu->comp.Quit_Btn));
+  EXPECT_EQ(p.system.quitRequests, 0);
+  EXPECT_FALSE(menu->visible());
+  EXPECT_EQ(menu->parent(), &stage);  // still the scene on display
+  frames(1);
+  EXPECT_GT(context()->clears, 0);  // the black surface stays
+  stage.onActivate();
+  EXPECT_TRUE(menu->visible());
+  EXPECT_TRUE(navigations.empty());
+}
+
+TEST_F(MenuTest, LessonButtonFeedbackGrowsShrinksAndResetsAllTen) {
+  show();
+  auto& three = *menu->comp.LessonNum03;
+  const Point at = centreOf(three);
+  menu->comp.LessonNum07->setScale(1.5);  // left enlarged by another path
+  moveTo(at);
+  EXPECT_DOUBLE_EQ(three.scaleX(), 1.03);
+  EXPECT_DOUBLE_EQ(three.scaleY(), 1.03);
+  pointer(PointerAction::Down, at);
+  EXPECT_DOUBLE_EQ(three.scaleX(), 1.03 * 0.95);
+  moveTo(Point{1, 479});
+  for (auto& b : menu->buttons) EXPECT_EQ(b->scaleX(), 1) << b->name();
+  p.scheduler.runUntilIdle();
+  EXPECT_EQ(p.sound.playedPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/clickerx.mp3"}));
+}
+
+// The quit button carries the kit's feedback first and the menu's after it:
+// both run on every event, and the menu's rest scale 1 wins over the kit's 0.3.
+TEST_F(MenuTest, QuitButtonGetsDoubleFeedbackAndEndsAtScaleOne) {
+  globals.system = "IOS";  // so that the click does not end the app
+  show();
+  auto& quit = *menu->comp.Quit_Btn;
+  const Point at = centreOf(quit);
+  moveTo(at);
+  EXPECT_DOUBLE_EQ(quit.scaleX(), 1.03 * 1.03);
+  pointer(PointerAction::Down, at);
+  EXPECT_DOUBLE_EQ(quit.scaleX(), 1.03 * 1.03 * 0.95 * 0.95);
+  EXPECT_DOUBLE_EQ(quit.scaleY(), 1.03 * 1.03 * 0.95 * 0.95);
+  pointer(PointerAction::Up, at);
+  EXPECT_EQ(quit.scaleX(), 1);
+  EXPECT_EQ(quit.scaleY(), 1);
+  p.scheduler.runUntilIdle();
+  EXPECT_EQ(p.sound.playedPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/click.mp3",
+                                                             "sounds/clickerx.mp3", "sounds/clickerx.mp3"}));
+  // Leaving it after an enter also ends at 1.
+  stage.onActivate();
+  moveTo(Point{1, 1});
+  moveTo(at);
+  moveTo(Point{1, 1});
+  EXPECT_EQ(quit.scaleX(), 1);
+}
+
+TEST_F(MenuTest, EndingPutsItsPicturesOverTheMenuAndPlaysTheMusicTwice) {
+  show();
+  menu->playEnding();
+  EXPECT_TRUE(menu->endingIsPlaying);
+  auto& kotel = *menu->comp.kotelSPR;
+  EXPECT_EQ(kotel.parent(), menu->UI.get());
+  EXPECT_EQ(menu->UI->childIndex(&kotel), menu->UI->numChildren() - 1);  // on top of the layer
+  EXPECT_EQ(kotel.scaleX(), 0.628);
+  EXPECT_EQ(kotel.scaleY(), 0.62);
+  EXPECT_EQ(kotel.x(), 0);
+  EXPECT_EQ(kotel.y(), 0);
+  auto& plain = *menu->comp.plainSPR;
+  EXPECT_EQ(plain.parent(), menu.get());  // above the layer, not stretched with it
+  EXPECT_GT(menu->childIndex(&plain), menu->childIndex(menu->UI.get()));
+  EXPECT_EQ(plain.scaleX(), 0.7);
+  EXPECT_EQ(plain.x(), 1200);
+  EXPECT_EQ(plain.y(), 150);
+  turn();
+  auto music = channelOf("sounds/s4.mp3");
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->loops, 2);
+  EXPECT_EQ(music->startSeconds, 0);
+}
+
+TEST_F(MenuTest, FlyingPictureCrossesIn220FramesAndStartsAgain) {
+  show();
+  menu->playEnding();
+  auto& plain = *menu->comp.plainSPR;
+  frames(219);
+  EXPECT_EQ(plain.x(), -990);
+  frames(1);
+  EXPECT_EQ(plain.x(), -1000);
+  frames(1);
+  EXPECT_EQ(plain.x(), 1200);
+  frames(1);
+  EXPECT_EQ(plain.x(), 1190);
+}
+
+// It moves only while the tick runs, which starts with the context.
+TEST_F(MenuTest, FlyingPictureWaitsForTheContext) {
+  p.gpu.manualAnswers = true;
+  build();
+  stage.addChild(menu);
+  menu->playEnding();
+  frames(5);
+  EXPECT_EQ(menu->comp.plainSPR->x(), 1200);
+  p.gpu.answerRequest();
+  frames(5);
+  EXPECT_EQ(menu->comp.plainSPR->x(), 1150);
+}
+
+TEST_F(MenuTest, EndOfTheMusicTakesTheEndingsPicturesOff) {
+  show();
+  menu->playEnding();
+  turn();
+  frames(10);
+  channelOf("sounds/s4.mp3")->finish();
+  EXPECT_FALSE(menu->endingIsPlaying);
+  EXPECT_EQ(menu->comp.kotelSPR->parent(), nullptr);
+  EXPECT_EQ(menu->comp.plainSPR->parent(), nullptr);
+  EXPECT_EQ(names(*menu->UI), std::vector<std::string>{"mainmenu"});
+  // The lesson buttons work again.
+  clickAt(centreOf(*menu->comp.LessonNum05));
+  EXPECT_EQ(navigations, std::vector<int>{5});
+}
+
+// While the ending plays its picture covers the menu: a click meets it.
+TEST_F(MenuTest, ButtonsUnderTheEndingDoNotNavigate) {
+  show();
+  menu->playEnding();
+  clickAt(centreOf(*menu->comp.LessonNum05));
+  EXPECT_TRUE(navigations.empty());
+}
+
+TEST_F(MenuTest, EndingMusicOutlivesTheVisitAndItsEndStillCleansUp) {
+  show();
+  menu->playEnding();
+  turn();
+  auto music = channelOf("sounds/s4.mp3");
+  menu->onScene03();
+  stage.removeChild(menu.get());
+  EXPECT_EQ(navigations, std::vector<int>{3});
+  EXPECT_TRUE(music->isPlaying());
+  music->finish();
+  EXPECT_EQ(menu->comp.kotelSPR->parent(), nullptr);
+  EXPECT_EQ(menu->comp.plainSPR->parent(), nullptr);
+  // Coming back shows the menu as built, with no ending.
+  show();
+  EXPECT_EQ(names(*menu), std::vector<std::string>{"UI"});
+  EXPECT_EQ(names(*menu->UI), std::vector<std::string>{"mainmenu"});
+  EXPECT_FALSE(menu->endingIsPlaying);
+}
+
+TEST_F(MenuTest, EndingWithoutItsMusicEndsAtOnce) {
+  p.sound.files.erase("sounds/s4.mp3");
+  show();
+  menu->playEnding();
+  turn();
+  EXPECT_FALSE(menu->endingIsPlaying);
+  EXPECT_EQ(menu->comp.kotelSPR->parent(), nullptr);
+  EXPECT_EQ(menu->comp.plainSPR->parent(), nullptr);
+}
+
+TEST_F(MenuTest, ContextFailureIsLoggedAndTheLayerStillFits) {
+  p.gpu.failWith = platform::GpuError{3, "no GPU"};
+  show();
+  EXPECT_NE(std::find(log.begin(), log.end(), "3: no GPU"), log.end());
+  EXPECT_FALSE(menu->isTicking());
+  EXPECT_DOUBLE_EQ(menu->UI->width(), 784 * 0.997);
+  // The buttons work without the surface.
+  clickAt(centreOf(*menu->comp.LessonNum02));
+  EXPECT_EQ(navigations, std::vector<int>{2});
+}
+
+}  // namespace
+}  // namespace lumeno::testing

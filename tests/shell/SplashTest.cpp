@@ -1,0 +1,277 @@
+// The splash: its music, its backdrop and 31 flying letters, the flight, the
+// 1000-frame fade after the preload and the one hand-over to the menu, also
+// without a GPU context.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "pictures/BuiltInPictures.h"
+#include "render/Object3D.h"
+#include "shell/LessonContent.h"
+#include "shell/SceneFixture.h"
+#include "shell/splash.h"
+
+namespace lumeno::testing {
+namespace {
+
+class SplashTest : public SceneFixture {
+ protected:
+  std::vector<std::string> letters = LessonContent::builtIn().Alef_Bet_Letters;
+  std::shared_ptr<splash> scene = std::make_shared<splash>(globals, letters);
+
+  void show() {
+    stage.addChild(scene);
+    turn();  // the context and the music arrive
+  }
+  std::shared_ptr<platform::testing::FakeChannel> music() const { return channelOf("sounds/s2.mp3"); }
+  double depthOf(const render::Object3D& o) const { return o.modelToWorld[3][2]; }
+};
+
+TEST_F(SplashTest, PlaysItsMusicOnceAndAsksForAContext) {
+  show();
+  ASSERT_NE(music(), nullptr);
+  EXPECT_EQ(music()->loops, 1);
+  EXPECT_EQ(music()->startSeconds, 0);
+  EXPECT_EQ(p.gpu.requests, 1);
+  EXPECT_EQ(scene->UI->parent(), scene.get());
+  EXPECT_EQ(scene->UI->numChildren(), 0);
+  // The end of the music changes nothing.
+  music()->finish();
+  frames(3);
+  EXPECT_TRUE(scene->isTicking());
+}
+
+TEST_F(SplashTest, BuildsTheBackdropAndOneBlockPerLetterInTableOrder) {
+  show();
+  const auto& objects = scene->renderer.objects;
+  ASSERT_EQ(objects.size(), 32u);
+  EXPECT_EQ(objects[0], scene->backdrop);
+  for (std::size_t k = 0; k < letters.size(); ++k) EXPECT_EQ(objects[k + 1]->Name, letters[k]) << k;
+
+  // The backdrop: centre (0, 4, -30), scale 1.7 x 1.7 x 1, size 6.1, a half
+  // turn about y: its x and z axes point the other way.
+  const auto& m = scene->backdrop->modelToWorld;
+  EXPECT_NEAR(m[3][0], 0, 1e-12);
+  EXPECT_NEAR(m[3][1], 4, 1e-12);
+  EXPECT_NEAR(m[3][2], -30, 1e-12);
+  EXPECT_NEAR(m[0][0], -1.7, 1e-12);
+  EXPECT_NEAR(m[1][1], 1.7, 1e-12);
+  EXPECT_NEAR(m[2][2], -1, 1e-12);
+  EXPECT_DOUBLE_EQ(scene->backdrop->size(), 6.1);
+  // The camera looks at the origin.
+  ASSERT_TRUE(scene->renderer.camera.has_value());
+  EXPECT_EQ(scene->renderer.camera->targetX(), 0);
+  EXPECT_EQ(scene->renderer.camera->targetY(), 0);
+  EXPECT_EQ(scene->renderer.camera->targetZ(), 0);
+  EXPECT_EQ(scene->renderer.camera->positionZ(), 4);
+}
+
+// x, y = (r - 0.5) x 4, z0 = r x 15 - 30, s = r x 0.3, drawn in that order;
+// the block starts at z0 - 20, turned half about x.
+TEST_F(SplashTest, BlocksArePlacedFromFreshRandomNumbers) {
+  p.system.randomValues = {0.75, 0.25, 0.5, 0.2, /* second block */ 0.0, 0.999, 0.0, 0.0};
+  show();
+  const auto& first = *scene->blocks[0];
+  const auto& m = first.modelToWorld;
+  EXPECT_NEAR(m[3][0], 1, 1e-12);
+  EXPECT_NEAR(m[3][1], -1, 1e-12);
+  EXPECT_NEAR(m[3][2], -42.5, 1e-12);
+  EXPECT_NEAR(m[0][0], 0.06, 1e-12);
+  EXPECT_NEAR(m[1][1], -0.06, 1e-12);  // the half turn about x
+  EXPECT_NEAR(m[2][2], -0.06, 1e-12);
+  ASSERT_TRUE(first.TargetPosition.has_value());
+  EXPECT_NEAR(first.TargetPosition->x, 1, 1e-12);
+  EXPECT_NEAR(first.TargetPosition->y, -1, 1e-12);
+  EXPECT_NEAR(first.TargetPosition->z, -22.5, 1e-12);
+  EXPECT_EQ(first.size(), 1);
+
+  const auto& second = *scene->blocks[1];
+  EXPECT_NEAR(second.modelToWorld[3][0], -2, 1e-12);
+  EXPECT_NEAR(second.modelToWorld[3][1], 1.996, 1e-12);
+  EXPECT_NEAR(second.modelToWorld[3][2], -50, 1e-12);
+  EXPECT_NEAR(second.modelToWorld[0][0], 0, 1e-12);
+}
+
+TEST_F(SplashTest, BlocksTakeTheStandardColoursAndTheirLettersFaces) {
+  show();
+  for (const auto& block : scene->blocks) {
+    EXPECT_FALSE(block->Selected);
+    EXPECT_EQ(block->MaterialColor, &block->DiffuseColor);
+    EXPECT_NEAR(block->DiffuseColor.r, 104 / 255.0, 1e-12);
+    EXPECT_NEAR(block->DiffuseColor.g, 234 / 255.0, 1e-12);
+    EXPECT_NEAR(block->DiffuseColor.b, 210 / 255.0, 1e-12);
+    EXPECT_NEAR(block->SelectionColor.g, 113 / 255.0, 1e-12);
+    EXPECT_NEAR(block->EmbientColor.r, 1 / 255.0, 1e-12);
+    EXPECT_NEAR(block->EmbientColor.b, 2 / 255.0, 1e-12);
+    ASSERT_NE(block->texture, 0u);
+  }
+  // Each face is its letter's registry picture (the test decoder keeps sizes).
+  auto gpu = context();
+  const auto& alef = gpu->textures.at(scene->blocks[0]->texture);
+  const auto expected = decoder.decodeNow(BuiltInPictures::texture("Alef"));
+  EXPECT_EQ(alef.width, expected->width());
+  const auto& bg = gpu->textures.at(scene->backdrop->texture);
+  EXPECT_EQ(bg.width, decoder.decodeNow(BuiltInPictures::texture("bg2"))->width());
+}
+
+TEST(SplashFlight, OneUnitNearerOrBackHome) {
+  struct Case {
+    double depth, home, next;
+  };
+  const Case cases[] = {
+      {-42.5, -22.5, -41.5},
+      {1.6, -22.5, -22.5},  // 2.6 would pass the front: home instead
+      {1, -22.5, 2},        // exactly 2 stays
+      {2, -17, -17},
+      {-31, -30, -30},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(splash::nextDepth(c.depth, c.home), c.next) << c.depth;
+}
+
+TEST_F(SplashTest, EachFrameMovesEveryBlockBeforeDrawingIt) {
+  show();
+  auto& block = *scene->blocks[4];
+  const double start = depthOf(block);
+  frames(1);
+  EXPECT_DOUBLE_EQ(depthOf(block), start + 1);
+  EXPECT_DOUBLE_EQ(block.posZ, start + 1);
+  EXPECT_NEAR(depthOf(*scene->backdrop), -30, 1e-12);  // the backdrop stays
+
+  // A block at 1.6 steps to its home depth, and is drawn there on that frame.
+  block.modelToWorld[3][2] = 1.6;
+  auto gpu = context();
+  gpu->draws.clear();
+  frames(1);
+  EXPECT_DOUBLE_EQ(depthOf(block), block.TargetPosition->z);
+  ASSERT_EQ(gpu->draws.size(), 32u);
+  const glm::dmat4 expected = scene->renderer.camera->worldToClipMatrix() * block.modelToWorld;
+  const auto& rows = gpu->draws[5].vertexConstants;  // backdrop, then blocks 0 .. 4
+  ASSERT_GE(rows.size(), 16u);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(rows[std::size_t(r * 4 + c)], expected[c][r], 1e-4) << r << c;
+  EXPECT_EQ(gpu->presents, 2);
+}
+
+// From 20 behind home up to depth 2, then from home to 2 again and again.
+TEST_F(SplashTest, ABlockFliesToTheFrontThenFromItsHome) {
+  p.system.randomValues = {0.5, 0.5, 0.0, 0.5};  // x = y = 0, z0 = -30
+  show();
+  auto& block = *scene->blocks[0];
+  frames(52);  // -50 + 52 = 2
+  EXPECT_DOUBLE_EQ(depthOf(block), 2);
+  frames(1);
+  EXPECT_DOUBLE_EQ(depthOf(block), -30);
+  frames(32);
+  EXPECT_DOUBLE_EQ(depthOf(block), 2);
+  frames(1);
+  EXPECT_DOUBLE_EQ(depthOf(block), -30);
+}
+
+TEST_F(SplashTest, WaitsForThePreloadThenFadesForExactly1000Frames) {
+  show();
+  frames(200);
+  EXPECT_EQ(scene->fadeFrame(), 0);
+  EXPECT_EQ(music()->volume(), 1);
+  globals.startGame = true;
+  frames(500);
+  EXPECT_NEAR(music()->volume(), 0.5, 1e-12);
+  frames(499);
+  EXPECT_TRUE(navigations.empty());
+  EXPECT_NEAR(music()->volume(), 0.001, 1e-12);
+  EXPECT_FALSE(context()->isDisposed());
+  frames(1);
+  EXPECT_EQ(navigations, std::vector<int>{0});
+  EXPECT_TRUE(context()->isDisposed());
+  EXPECT_TRUE(music()->stopped);
+  EXPECT_EQ(scene->volume(), 0);
+  EXPECT_FALSE(stage.hasListener(EventType::EnterFrame));
+  EXPECT_FALSE(stage.hasListener(EventType::Resize));
+  frames(50);
+  EXPECT_EQ(navigations, std::vector<int>{0});  // exactly once
+}
+
+// The fade goes on in silence when the music has ended before it.
+TEST_F(SplashTest, FadeRunsItsCourseAfterTheMusicEnded) {
+  show();
+  music()->finish();
+  globals.startGame = true;
+  frames(999);
+  EXPECT_TRUE(navigations.empty());
+  frames(1);
+  EXPECT_EQ(navigations, std::vector<int>{0});
+}
+
+// Frames before the context do not count: the fade starts on the first drawn frame.
+TEST_F(SplashTest, PreloadFinishedBeforeTheContext) {
+  p.gpu.manualAnswers = true;
+  stage.addChild(scene);
+  turn();
+  globals.startGame = true;
+  frames(300);
+  EXPECT_EQ(scene->fadeFrame(), 0);
+  auto gpu = p.gpu.answerRequest();
+  ASSERT_NE(gpu, nullptr);
+  frames(1);
+  EXPECT_EQ(scene->fadeFrame(), 1);
+  EXPECT_EQ(gpu->presents, 1);
+  frames(998);
+  EXPECT_TRUE(navigations.empty());
+  frames(1);
+  EXPECT_EQ(navigations, std::vector<int>{0});
+}
+
+// No context: the failure is logged, the tick runs without drawing, and the
+// splash fades and hands over as it would with one.
+TEST_F(SplashTest, WithoutAContextItStillFadesAndHandsOver) {
+  p.gpu.failWith = platform::GpuError{12, "context lost"};
+  show();
+  EXPECT_NE(std::find(log.begin(), log.end(), "12: context lost"), log.end());
+  EXPECT_TRUE(scene->renderer.objects.empty());
+  EXPECT_TRUE(scene->isTicking());
+  frames(10);
+  EXPECT_TRUE(navigations.empty());
+  globals.startGame = true;
+  frames(999);
+  EXPECT_TRUE(navigations.empty());
+  EXPECT_NEAR(music()->volume(), 0.001, 1e-12);
+  frames(1);
+  EXPECT_EQ(navigations, std::vector<int>{0});
+  EXPECT_TRUE(p.gpu.contexts.empty());
+}
+
+// The music may load after the fade began: it starts at the fade's volume.
+TEST_F(SplashTest, MusicThatArrivesLateJoinsTheFade) {
+  p.sound.manualLoads = true;
+  show();
+  globals.startGame = true;
+  frames(250);
+  p.sound.loads.back()->completeLoad(60);
+  ASSERT_NE(music(), nullptr);
+  EXPECT_NEAR(music()->volume(), 0.75, 1e-12);
+}
+
+// When the root takes the splash off at the hand-over, nothing of it runs on.
+TEST_F(SplashTest, HandOverLeavesTheStageToTheNextScene) {
+  auto next = std::make_shared<Container>();
+  globals.NavigateScenes = [&](int n) {
+    navigations.push_back(n);
+    stage.removeChild(scene.get());
+    stage.addChild(next);
+  };
+  show();
+  globals.startGame = true;
+  frames(1000);
+  EXPECT_EQ(navigations, std::vector<int>{0});
+  EXPECT_EQ(scene->parent(), nullptr);
+  EXPECT_EQ(next->parent(), &stage);
+  EXPECT_EQ(stage.numChildren(), 1);
+  EXPECT_FALSE(scene->isRunning());
+}
+
+}  // namespace
+}  // namespace lumeno::testing
