@@ -254,19 +254,23 @@ def main_menu(w, h, button):
                     f'fill="#0B1530" opacity="0.35"/>' for x, y in MENU_SPOTS + [QUIT_SPOT])
     rnd_stars = "".join(f'<circle cx="{(i * 397) % int(nw)}" cy="{(i * 233) % h}" r="{2 + i % 3}" fill="#FFFFFF" '
                         f'opacity="{0.2 + (i % 5) * 0.1:.1f}"/>' for i in range(1, 140))
-    big = S.text(nw / 2, h * 0.62, "\u05d0\u05b8\u05dc\u05b6\u05e3 \u05d1\u05bc\u05b5\u05d9\u05ea", 210,
+    # The title and the line under it keep clear of the dialect badge's spot
+    # (670, 890, 300 x 110) and of the lesson 8 button.
+    big = S.text(nw / 2, h * 0.56, "\u05d0\u05b8\u05dc\u05b6\u05e3 \u05d1\u05bc\u05b5\u05d9\u05ea", 190,
                  fill=S.GOLD, face="block")
     body = (f'<defs>{S.radial("mbg", [("0", "#2F6FA0"), ("0.6", "#1C3A6B"), ("1", "#101C3E")], cy="0.5", r="0.75")}'
             f'{S.shadow_filter("sh", dy=6, blur=6, opacity=0.4)}</defs>'
             f'<rect width="{nw:.0f}" height="{h}" fill="url(#mbg)"/>{rnd_stars}'
-            f'<rect x="24" y="24" width="{nw - 48:.0f}" height="{h - 48}" rx="60" fill="none" stroke="{S.GOLD}" '
+            # The menu's layer fitting leaves the picture's right 27 pixels
+            # outside a 5:3 window, so the frame keeps further in there.
+            f'<rect x="24" y="24" width="{nw - 24 - 40 * sx:.0f}" height="{h - 48}" rx="60" fill="none" stroke="{S.GOLD}" '
             f'stroke-width="10" opacity="0.6"/>'
             f'<path d="{path}" fill="none" stroke="#FFFFFF" stroke-width="16" stroke-dasharray="2 40" stroke-linecap="round" opacity="0.6"/>'
             + spots
             + S.text(nw / 2, h * 0.36, "Lumeno", 190, fill="#FFFFFF", extra='filter="url(#sh)"')
             + S.text(nw / 2, h * 0.44, "Learn to read Hebrew with its vowel points", 62, fill="#BFE6F2", bold=False)
             + big
-            + S.text(nw / 2, h * 0.74, "Choose a lesson: start with 1 at the top right", 50, fill="#FFFFFF", bold=False))
+            + S.text(nw / 2, h * 0.715, "Choose a lesson: start with 1 at the top right", 50, fill="#FFFFFF", bold=False))
     return squeezed("mainmenu", w, h, S.document(round(nw), h, body))
 
 

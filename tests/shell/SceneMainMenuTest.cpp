@@ -134,6 +134,32 @@ TEST_F(MenuTest, LayerIsFittedToTheWindow) {
   EXPECT_EQ(context()->backWidth, 784);
 }
 
+// However the window is shaped, every button and the badge lie wholly inside it.
+TEST_F(MenuTest, ButtonsAndBadgeStayInsideTheWindow) {
+  globals.dialect = "A";
+  build();
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{800, 480}, Size{1280, 800}, Size{1000, 600}, Size{800, 800}, Size{1920, 1080},
+                       Size{480, 800}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    p.window.widthValue = s.w;
+    p.window.heightValue = s.h;
+    if (!menu->parent()) show();
+    stage.onResize(s.w, s.h);
+    std::vector<UserInterface::Control> controls(menu->buttons.begin(), menu->buttons.end());
+    controls.push_back(menu->badge);
+    for (const auto& control : controls) {
+      const Rect r = control->boundsIn(nullptr);
+      EXPECT_GE(r.x, 0) << control->name();
+      EXPECT_GE(r.y, 0) << control->name();
+      EXPECT_LE(r.right(), s.w) << control->name();
+      EXPECT_LE(r.bottom(), s.h) << control->name();
+    }
+  }
+}
+
 TEST_F(MenuTest, EachLessonButtonReleasesTheContextThenNavigates) {
   for (int n = 1; n <= 9; ++n) {
     SCOPED_TRACE(n);

@@ -1,0 +1,138 @@
+// scene-demo: shows the main menu, its ending or the splash on the real
+// platform, for looking at them (not part of the app).
+//   scene-demo [--scene menu|ending|splash] [--size WxH] [--dialect S|A|C]
+//              [--preload-frames N] [--frames N] [--shot FILE.ppm --shot-frame N]
+//              [--hover LessonNumNN]
+// --preload-frames: the splash sees startGame after N frames (default 120);
+// its hand-over then shows the menu. --frames ends the program after N frames.
+// --shot writes the window as a PPM picture at frame --shot-frame.
+// --hover puts the pointer on a menu button (its feedback shows).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "display/Stage.h"
+#include "platform/sdl/GlesRenderer2D.h"
+#include "platform/sdl/SdlLoop.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "shell/Globals.h"
+#include "shell/LessonContent.h"
+#include "shell/SceneMainMenu.h"
+#include "shell/splash.h"
+
+using namespace lumeno;
+
+namespace {
+
+bool writePpm(const platform::Picture& picture, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", picture.width(), picture.height());
+  const auto& rgba = picture.rgba();
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) std::fwrite(&rgba[i], 1, 3, f);
+  return std::fclose(f) == 0;
+}
+
+// Forwards the window to the stage and keeps one frame's pixels, read after
+// the 2D pass and before the buffers are swapped.
+class ShotTaker : public platform::WindowListener {
+ public:
+  ShotTaker(Stage& stage, std::string path, long frame, int width, int height)
+      : stage_(stage), path_(std::move(path)), frame_(frame), width_(width), height_(height) {}
+  void onPointer(const platform::PointerEvent& e) override { stage_.onPointer(e); }
+  void onKey(const platform::KeyEvent& e) override { stage_.onKey(e); }
+  void onTextInput(const std::string& t) override { stage_.onTextInput(t); }
+  void onResize(int w, int h) override { stage_.onResize(w, h); }
+  void onActivate() override { stage_.onActivate(); }
+  void onQuitRequested() override { stage_.onQuitRequested(); }
+  void onFrame() override {
+    stage_.onFrame();
+    if (path_.empty() || stage_.frameCount() != frame_) return;
+    const auto picture = platform::GlesRenderer2D::readPixels(0, 0, width_, height_, height_);
+    if (!writePpm(picture, path_)) std::fprintf(stderr, "scene-demo: cannot write %s\n", path_.c_str());
+  }
+
+ private:
+  Stage& stage_;
+  std::string path_;
+  long frame_;
+  int width_, height_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string sceneName = "menu", dialect = "S", shot, hover;
+  int width = 800, height = 480;
+  long maxFrames = -1, shotFrame = 60, preloadFrames = 120;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool more = i + 1 < argc;
+    if (arg == "--scene" && more)
+      sceneName = argv[++i];
+    else if (arg == "--size" && more)
+      std::sscanf(argv[++i], "%dx%d", &width, &height);
+    else if (arg == "--dialect" && more)
+      dialect = argv[++i];
+    else if (arg == "--frames" && more)
+      maxFrames = std::atol(argv[++i]);
+    else if (arg == "--shot" && more)
+      shot = argv[++i];
+    else if (arg == "--shot-frame" && more)
+      shotFrame = std::atol(argv[++i]);
+    else if (arg == "--preload-frames" && more)
+      preloadFrames = std::atol(argv[++i]);
+    else if (arg == "--hover" && more)
+      hover = argv[++i];
+    else {
+      std::fprintf(stderr, "scene-demo: unknown argument %s\n", arg.c_str());
+      return 2;
+    }
+  }
+
+  std::string error;
+  auto platform = platform::SdlPlatform::open({width, height, "Lumeno scene demo", false}, error);
+  if (!platform) {
+    std::fprintf(stderr, "scene-demo: %s\n", error.c_str());
+    return 1;
+  }
+  Globals globals(platform->services());
+  globals.dialect = dialect;
+  globals.system = "PC";
+  Stage stage(platform->window(), platform->services().renderer2D);
+  stage.onQuit = [&] { platform->loop().requestQuit(); };
+
+  auto menu = std::make_shared<SceneMainMenu>(globals);
+  auto intro = std::make_shared<splash>(globals, LessonContent::builtIn().Alef_Bet_Letters);
+  globals.NavigateScenes = [&](int n) {
+    std::printf("NavigateScenes(%d) at frame %ld\n", n, stage.frameCount());
+    if (n == 0 || n == 11) {
+      if (intro->parent()) stage.removeChild(intro.get());
+      if (!menu->parent()) stage.addChildAt(menu, 0);
+      if (n == 11) menu->playEnding();
+    }
+  };
+
+  if (sceneName == "splash") {
+    stage.addChild(intro);
+  } else {
+    stage.addChild(menu);
+    if (sceneName == "ending") menu->playEnding();
+  }
+
+  stage.addListener(EventType::EnterFrame, [&](Event&) {
+    const long frame = stage.frameCount();
+    if (sceneName == "splash" && frame == preloadFrames) globals.startGame = true;
+    if (!hover.empty() && frame == 30)
+      if (auto control = menu->comp.getControl(hover)) {
+        const Rect r = control->boundsIn(nullptr);
+        stage.onPointer({platform::PointerAction::Move, r.x + r.width / 2, r.y + r.height / 2});
+      }
+    if (maxFrames >= 0 && frame >= maxFrames) platform->loop().requestQuit();
+  });
+  ShotTaker taker(stage, shot, shotFrame, width, height);
+  return platform->run(taker);
+}
