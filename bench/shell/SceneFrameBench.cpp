@@ -1,0 +1,124 @@
+// One frame of the splash and of the main menu on the real platform (run it
+// under xvfb-run for llvmpipe):
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/shell/scene_frame_bench
+// A frame is what the loop does: the window's frame start, the stage's frame
+// (the scene's 3D view, then the 2D pass), the buffer swap. BM_SplashStart is
+// the time from adding the splash to the stage to its first drawn frame: the
+// context, the 32 registry pictures decoded and uploaded, the blocks built.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "display/Stage.h"
+#include "platform/sdl/SdlLoop.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "shell/Globals.h"
+#include "shell/LessonContent.h"
+#include "shell/SceneMainMenu.h"
+#include "shell/splash.h"
+
+using namespace lumeno;
+
+namespace {
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Lets the loop run turns without drawing frames of its own.
+struct Idle : platform::WindowListener {
+  void onPointer(const platform::PointerEvent&) override {}
+  void onKey(const platform::KeyEvent&) override {}
+  void onTextInput(const std::string&) override {}
+  void onResize(int, int) override {}
+  void onActivate() override {}
+  void onFrame() override {}
+  void onQuitRequested() override {}
+};
+
+struct Rig {
+  Rig() {
+    std::string error;
+    platform = platform::SdlPlatform::open({800, 480, "Lumeno scene benchmark", false}, error);
+    if (!platform) {
+      std::fprintf(stderr, "scene_frame_bench: %s\n", error.c_str());
+      return;
+    }
+    globals = std::make_unique<Globals>(platform->services());
+    globals->NavigateScenes = [](int) {};
+    stage = std::make_unique<Stage>(platform->window(), platform->services().renderer2D);
+  }
+  // Runs loop turns until `done` holds.
+  template <class Done>
+  void runUntil(Done done) {
+    while (!done()) platform->loop().runTurn(platform->window(), idle, false);
+  }
+  void frame() {
+    platform->window().beginFrame();
+    stage->onFrame();
+    platform->window().swap();
+  }
+  std::unique_ptr<platform::SdlPlatform> platform;
+  std::unique_ptr<Globals> globals;
+  std::unique_ptr<Stage> stage;
+  Idle idle;
+};
+
+Rig& rig() {
+  static Rig r;
+  return r;
+}
+
+void runFrames(benchmark::State& state) {
+  for (int i = 0; i < 10; ++i) rig().frame();
+  const double cpu0 = processCpuSeconds();
+  for (auto _ : state) rig().frame();
+  state.counters["process_cpu_ms"] = (processCpuSeconds() - cpu0) * 1000 / double(state.iterations());
+}
+
+void BM_SplashFrame(benchmark::State& state) {
+  if (!rig().platform) return state.SkipWithError("no window");
+  auto scene = std::make_shared<splash>(*rig().globals, LessonContent::builtIn().Alef_Bet_Letters);
+  rig().stage->addChild(scene);
+  rig().runUntil([&] { return scene->isTicking(); });
+  runFrames(state);
+  scene->clearListeners();
+  rig().stage->removeChild(scene.get());
+}
+BENCHMARK(BM_SplashFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFrame(benchmark::State& state) {
+  if (!rig().platform) return state.SkipWithError("no window");
+  auto menu = std::make_shared<SceneMainMenu>(*rig().globals);
+  rig().stage->addChild(menu);
+  rig().runUntil([&] { return menu->isTicking(); });
+  runFrames(state);
+  menu->clearListeners();
+  rig().stage->removeChild(menu.get());
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SplashStart(benchmark::State& state) {
+  if (!rig().platform) return state.SkipWithError("no window");
+  for (auto _ : state) {
+    auto scene = std::make_shared<splash>(*rig().globals, LessonContent::builtIn().Alef_Bet_Letters);
+    rig().stage->addChild(scene);
+    rig().runUntil([&] { return scene->isTicking(); });
+    rig().frame();
+    state.PauseTiming();
+    scene->clearListeners();
+    rig().stage->removeChild(scene.get());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SplashStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

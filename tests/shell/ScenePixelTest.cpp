@@ -1,0 +1,137 @@
+// The splash and the main menu on the real platform (SDL window and loop, GL
+// ES on llvmpipe under Xvfb, the mixer's silent path), read back from the
+// frame before it is shown.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "display/Stage.h"
+#include "platform/sdl/GlesRenderer2D.h"
+#include "platform/sdl/SdlLoop.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "shell/Globals.h"
+#include "shell/LessonContent.h"
+#include "shell/SceneMainMenu.h"
+#include "shell/splash.h"
+
+namespace lumeno::testing {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  int sum() const { return r + g + b; }
+};
+
+Rgb at(const platform::Picture& p, double x, double y) {
+  const std::uint32_t argb = p.getPixel32(int(x), int(y));
+  return Rgb{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+}
+
+struct Idle : platform::WindowListener {
+  void onPointer(const platform::PointerEvent&) override {}
+  void onKey(const platform::KeyEvent&) override {}
+  void onTextInput(const std::string&) override {}
+  void onResize(int, int) override {}
+  void onActivate() override {}
+  void onFrame() override {}
+  void onQuitRequested() override {}
+};
+
+class ScenePixelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    rig = platform::SdlPlatform::open({800, 480, "scene pixel test", false}, error).release();
+    ASSERT_NE(rig, nullptr) << error;
+  }
+  static void TearDownTestSuite() {
+    delete rig;
+    rig = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(rig, nullptr);
+    globals = std::make_unique<Globals>(rig->services());
+    globals->NavigateScenes = [this](int n) { navigations.push_back(n); };
+    stage = std::make_unique<Stage>(rig->window(), rig->services().renderer2D);
+  }
+  void TearDown() override {
+    stage.reset();
+    globals.reset();
+  }
+  // Runs loop turns until `done` holds (at most about ten seconds).
+  template <class Done>
+  bool runUntil(Done done) {
+    for (int turn = 0; turn < 2000 && !done(); ++turn) rig->loop().runTurn(rig->window(), idle, true);
+    return done();
+  }
+  // One frame as the loop draws it; its pixels before the swap.
+  platform::Picture frame() {
+    rig->window().beginFrame();
+    stage->onFrame();
+    auto picture = platform::GlesRenderer2D::readPixels(0, 0, 800, 480, 480);
+    rig->window().swap();
+    return picture;
+  }
+
+  static platform::SdlPlatform* rig;
+  std::unique_ptr<Globals> globals;
+  std::unique_ptr<Stage> stage;
+  std::vector<int> navigations;
+  Idle idle;
+};
+
+platform::SdlPlatform* ScenePixelTest::rig = nullptr;
+
+TEST_F(ScenePixelTest, SplashShowsItsBackdropAndLettersThatMove) {
+  auto scene = std::make_shared<splash>(*globals, LessonContent::builtIn().Alef_Bet_Letters);
+  stage->addChild(scene);
+  ASSERT_TRUE(runUntil([&] { return scene->isTicking(); }));
+  const auto first = frame();
+  for (int i = 0; i < 20; ++i) frame();
+  const auto later = frame();
+  // The view is 784 x 480 at (0, 0): the 2 % strip at its right stays black.
+  EXPECT_EQ(at(first, 792, 240).sum(), 0);
+  // The backdrop is a deep blue all over the view.
+  int blue = 0, changed = 0;
+  for (int y = 10; y < 480; y += 20)
+    for (int x = 10; x < 780; x += 20) {
+      const Rgb c = at(first, x, y);
+      blue += c.b > c.r && c.b > 40;
+      const Rgb d = at(later, x, y);
+      changed += std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b) > 30;
+    }
+  EXPECT_GT(blue, 24 * 39 / 2);
+  EXPECT_GT(changed, 10);  // the letters flew on
+  scene->clearListeners();
+  stage->removeChild(scene.get());
+}
+
+TEST_F(ScenePixelTest, MenuShowsItsPictureFittedOverBlack) {
+  auto menu = std::make_shared<SceneMainMenu>(*globals);
+  stage->addChild(menu);
+  ASSERT_TRUE(runUntil([&] { return menu->isTicking(); }));
+  frame();  // the first frame decodes the pictures
+  const auto shot = frame();
+  // Left of the picture (it lies at 30 in the layer) and below the layer's
+  // 0.97 of the height, the surface shows black.
+  EXPECT_EQ(at(shot, 10, 240).sum(), 0);
+  EXPECT_EQ(at(shot, 400, 474).sum(), 0);
+  // The picture itself: a blue background in the middle.
+  const Rgb middle = at(shot, 400, 120);
+  EXPECT_GT(middle.b, middle.r);
+  // The quit button, coral, near the top of its face; lesson 1, teal.
+  const Rect quit = menu->comp.Quit_Btn->boundsIn(nullptr);
+  EXPECT_LE(quit.right(), 800);
+  const Rgb coral = at(shot, quit.x + quit.width * 0.75, quit.y + quit.height * 0.25);
+  EXPECT_GT(coral.r, coral.g + 60);
+  EXPECT_GT(coral.r, coral.b + 60);
+  const Rect one = menu->comp.LessonNum01->boundsIn(nullptr);
+  const Rgb teal = at(shot, one.x + one.width * 0.3, one.y + one.height * 0.7);
+  EXPECT_GT(teal.g, teal.r + 40);
+  menu->clearListeners();
+  stage->removeChild(menu.get());
+}
+
+}  // namespace
+}  // namespace lumeno::testing
