@@ -17,7 +17,7 @@ PACKAGES=(
   libgles-dev libegl-dev libgl1-mesa-dri libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libglm-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang
   fonts-liberation fonts-liberation2 culmus fonts-ldco fontconfig librsvg2-bin imagemagick python3-fonttools zlib1g-dev
-  espeak-ng lame sox libsox-fmt-mp3
+  espeak-ng lame sox libsox-fmt-mp3 libmpg123-dev
   xvfb xauth
 )
 

@@ -4,7 +4,8 @@ include(GoogleTest)
 #
 # A GoogleTest executable. Plain tests are registered case by case. DISPLAY
 # tests need a window and a GPU: they run as one CTest entry under their own
-# Xvfb (xvfb-run -a) on Mesa's software renderer, with SDL's dummy audio driver.
+# Xvfb (run-with-xvfb.sh) on Mesa's software renderer, with SDL's dummy audio
+# driver.
 function(lumeno_add_test name)
   cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -20,17 +21,8 @@ function(lumeno_add_test name)
     set(T_TIMEOUT 300)
   endif()
   if(T_DISPLAY)
-    # Each display test starts probing for a free X display at its own number,
-    # so tests started together by ctest -j do not race for the same one.
-    get_property(display_count GLOBAL PROPERTY LUMENO_DISPLAY_TEST_COUNT)
-    if(NOT display_count)
-      set(display_count 0)
-    endif()
-    math(EXPR display_number "120 + ${display_count} * 3")
-    math(EXPR display_count "${display_count} + 1")
-    set_property(GLOBAL PROPERTY LUMENO_DISPLAY_TEST_COUNT ${display_count})
     add_test(NAME ${name}
-             COMMAND xvfb-run -a -n ${display_number} -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>
+             COMMAND sh "${CMAKE_SOURCE_DIR}/cmake/run-with-xvfb.sh" $<TARGET_FILE:${name}>
              WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "SDL_AUDIODRIVER=dummy;LIBGL_ALWAYS_SOFTWARE=1;GALLIUM_DRIVER=llvmpipe"

@@ -201,6 +201,33 @@ TEST_F(LessonContentTest, EveryWordIsCopiedExactlyFromThePsalms) {
   EXPECT_EQ(psalmWords.count(BeRinaDagesh) + psalmWords.count(BeRinaPlain), 2u);
 }
 
+// The engine reads a letter's marks only in the order letter, dagesh, shin or
+// sin dot, vowel point; a word stored otherwise loses a vowel or its dagesh.
+TEST_F(LessonContentTest, EveryWordKeepsTheMarkOrderTheEngineReads) {
+  auto rank = [](char32_t c) { return c == 0x05BC ? 0 : (c == 0x05C1 || c == 0x05C2) ? 1 : 2; };
+  for (const std::string& e : content.MergedArrays) {
+    std::u32string word;
+    const std::string utf8 = wordOf(e);
+    for (std::size_t i = 0; i < utf8.size();) {
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
+      for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+      word.push_back(c);
+      i += static_cast<std::size_t>(len);
+    }
+    int last = -1;
+    for (char32_t c : word) {
+      if (c >= 0x05D0 && c <= 0x05EA) {
+        last = -1;
+        continue;
+      }
+      EXPECT_GE(rank(c), last) << "marks out of order in " << e;
+      last = rank(c);
+    }
+  }
+}
+
 TEST_F(LessonContentTest, GlossesAreFileSafeAndNameOneWordEachIgnoringCase) {
   std::map<std::string, std::string> wordByLoweredGloss;
   for (const std::string& e : content.MergedArrays) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/sdl/SdlWindow.h"
 
@@ -68,6 +70,15 @@ Scheduler::TimerId SdlLoop::startTimer(double seconds, std::function<void()> tas
 }
 
 void SdlLoop::cancelTimer(TimerId id) { timers_.erase(id); }
+
+SdlLoop::TurnHookId SdlLoop::addTurnHook(std::function<double()> hook) {
+  TurnHookId id = nextHook_++;
+  hooks_[id] = std::move(hook);
+  hookDue_ = 0;  // a new hook runs on the coming turn without waiting
+  return id;
+}
+
+void SdlLoop::removeTurnHook(TurnHookId id) { hooks_.erase(id); }
 
 void SdlLoop::requestQuit() {
   {
@@ -163,6 +174,21 @@ void SdlLoop::runPostedTasks() {
   for (auto& task : turn) task();
 }
 
+void SdlLoop::runTurnHooks() {
+  hookDue_ = std::numeric_limits<double>::infinity();
+  // A hook may remove itself or others; walk a copy of the ids.
+  std::vector<TurnHookId> ids;
+  ids.reserve(hooks_.size());
+  for (auto& entry : hooks_) ids.push_back(entry.first);
+  for (TurnHookId id : ids) {
+    auto it = hooks_.find(id);
+    if (it == hooks_.end()) continue;
+    auto hook = it->second;  // the hook may remove itself while it runs
+    const double wanted = hook();
+    if (wanted >= 0) hookDue_ = std::min(hookDue_, secondsSinceStart() + wanted);
+  }
+}
+
 bool SdlLoop::runTurn(SdlWindow& window, WindowListener& listener, bool wait) {
   double now = secondsSinceStart();
   bool hasPosted;
@@ -172,7 +198,7 @@ bool SdlLoop::runTurn(SdlWindow& window, WindowListener& listener, bool wait) {
   }
   SDL_Event event;
   if (wait && !hasPosted && now < nextFrameDue_) {
-    double until = nextFrameDue_;
+    double until = std::min(nextFrameDue_, hookDue_);
     for (auto& [id, timer] : timers_) until = std::min(until, timer.due);
     int ms = static_cast<int>(std::ceil((until - now) * 1000.0));
     if (ms > 0 && SDL_WaitEventTimeout(&event, ms)) dispatchEvent(event, window, listener);
@@ -181,6 +207,7 @@ bool SdlLoop::runTurn(SdlWindow& window, WindowListener& listener, bool wait) {
 
   fireDueTimers();
   runPostedTasks();
+  runTurnHooks();
 
   now = secondsSinceStart();
   if (now < nextFrameDue_) return false;

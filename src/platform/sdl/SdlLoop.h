@@ -1,10 +1,12 @@
 #pragma once
 // The app's one event loop. Each turn: SDL events (pointer, keys, text, resize,
 // activation, quit) go to the listener; due timers fire; tasks posted before
-// the turn run; and when a frame is due (60 a second, counted from the start,
-// whatever the display's refresh) the listener draws it and the window swaps.
+// the turn run; turn hooks run (backends that poll, such as the HTTP client);
+// and when a frame is due (60 a second, counted from the start, whatever the
+// display's refresh) the listener draws it and the window swaps.
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -37,6 +39,16 @@ class SdlLoop : public Scheduler {
   // Returns true when a frame was drawn in this turn.
   bool runTurn(SdlWindow& window, WindowListener& listener, bool wait);
 
+  using TurnHookId = std::uint64_t;
+
+  // Runs `hook` on the loop once in every turn, after the posted tasks. The
+  // hook returns the seconds that may pass before it needs to run again (a
+  // negative value: no wish); the loop then waits no longer than that for
+  // events. Returns an id for removeTurnHook; ids are never 0.
+  TurnHookId addTurnHook(std::function<double()> hook);
+  // Stops calling the hook; unknown ids are ignored. Safe inside a hook.
+  void removeTurnHook(TurnHookId id);
+
   // Makes run() return after the current turn. Safe from any thread.
   void requestQuit();
   bool quitRequested() const;
@@ -49,6 +61,7 @@ class SdlLoop : public Scheduler {
   void dispatchEvent(const ::SDL_Event& event, SdlWindow& window, WindowListener& listener);
   void fireDueTimers();
   void runPostedTasks();
+  void runTurnHooks();
   double secondsSinceStart() const;
 
   struct Timer {
@@ -61,6 +74,9 @@ class SdlLoop : public Scheduler {
   bool quit_ = false;
   std::map<TimerId, Timer> timers_;
   TimerId nextTimer_ = 1;
+  std::map<TurnHookId, std::function<double()>> hooks_;
+  TurnHookId nextHook_ = 1;
+  double hookDue_ = 0;  // when a hook asked to run again (seconds since start)
   Clock::time_point start_;
   double nextFrameDue_ = 0;
   long frames_ = 0;

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""Generates every recording of the app into the sounds/ folder beside it.
+
+    generate_sounds.py --content lessons.json --out <app>/sounds --state <dir>
+                       [--reader lumeno-read] [--jobs N] [--stamp FILE]
+
+What is said comes from the tables beside this script (phrases.json,
+syllables.json, music.json) and from the lesson content (the letter and vowel
+tables and the word lists). The Hebrew of a word is the engine's own reading,
+taken from the command-line reader. Speech is made with espeak-ng, shaped with
+sox and encoded with lame.
+
+Each file has a recipe (what to say or play, and how); a file is made again only
+when its recipe, the generator or the tools changed, which the manifest in the
+state folder keeps track of. Files are made in parallel, one process per core,
+each file in a fresh process so that it comes out the same every time.
+
+Index: tool checks, recipes (letters and vowels, prompts, words, syllables,
+music), the manifest, running the jobs, main.
+"""
+
+import argparse
+import hashlib
+import json
+import multiprocessing
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # the build leaves the source tree as it was
+
+from soundgen import audio, espeak, music, speech, words  # noqa: E402
+
+SPEECH_QUALITY = 5  # lame -V: ample for a voice at 22 kHz
+MUSIC_QUALITY = 4
+SUSTAIN_SECONDS = 0.45  # how long a consonant that sounds on its own is held
+
+
+def fail(message):
+    print(f"generate_sounds: error: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+# ---- Tool checks ----
+
+def check_tools():
+    """Stops with a message naming the missing tool and its Debian package."""
+    for tool, package in (("sox", "sox"), ("lame", "lame")):
+        if shutil.which(tool) is None:
+            fail(f"the tool '{tool}' is missing; install the Debian package '{package}' (see dev.sh)")
+    if espeak.library_name() is None:
+        fail("the espeak-ng library is missing; install the Debian package 'espeak-ng' (see dev.sh)")
+
+
+def tool_versions():
+    """Part of every recipe's fingerprint: other tool versions may sound different."""
+    versions = []
+    for command in (["sox", "--version"], ["lame", "--version"], ["espeak-ng", "--version"]):
+        if shutil.which(command[0]) is None:
+            continue
+        out = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout
+        versions.append(out.decode(errors="replace").splitlines()[0] if out else "")
+    versions.append(espeak.library_name())
+    return versions
+
+
+def generator_fingerprint():
+    digest = hashlib.sha256()
+    for folder in (HERE, os.path.join(HERE, "soundgen")):
+        for name in sorted(os.listdir(folder)):
+            if name.endswith(".py"):
+                with open(os.path.join(folder, name), "rb") as f:
+                    digest.update(name.encode() + f.read())
+    for version in tool_versions():
+        digest.update(version.encode())
+    return digest.hexdigest()
+
+
+# ---- Recipes ----
+
+def load_json(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError) as error:
+        fail(f"cannot read {path}: {error}")
+
+
+def hebrew(phonemes, rate, **extra):
+    return dict({"voice": "he", "phonemes": phonemes, "rate": rate}, **extra)
+
+
+def english(text, rate):
+    return {"voice": "en-us", "text": text, "rate": rate}
+
+
+def speech_recipe(parts, **extra):
+    return dict({"type": "speech", "parts": parts}, **extra)
+
+
+class Recipes:
+    """The recipes of all files, by path relative to the sounds folder."""
+
+    def __init__(self):
+        self.files = {}
+
+    def add(self, path, recipe):
+        if path in self.files and self.files[path] != recipe:
+            fail(f"two different recordings would be written to '{path}'")
+        self.files[path] = recipe
+
+
+def item_recipes(recipes, names, table, kind, phrases):
+    """A letter's or vowel mark's name, sound, question and polite question."""
+    rates = phrases["rates"]
+    find = phrases["find"]
+    for name in names:
+        if name not in table:
+            fail(f"phrases.json has no entry for the {kind} '{name}' of the lesson content")
+        entry = table[name]
+        key = name.lower()
+        said_name = hebrew(entry["name"], rates["hebrew"])
+        recipes.add(f"{key}2.mp3", speech_recipe([said_name]))
+        sound = entry["sound"]
+        if isinstance(sound, dict):
+            part = hebrew("'a" + sound["sustain"], rates["hebrew"], consonant=True)
+            recipes.add(f"{key}.mp3", speech_recipe([part], sustain=SUSTAIN_SECONDS))
+        else:
+            recipes.add(f"{key}.mp3", speech_recipe([hebrew(sound, rates["hebrew"])]))
+        question = [english(find[kind], rates["english"]), {"gap": 0.06}, said_name]
+        recipes.add(f"find_{key}.mp3", speech_recipe(question))
+        please = question + [{"gap": 0.15}, english(find["please"], rates["english"])]
+        recipes.add(f"find_{key}_please.mp3", speech_recipe(please))
+
+
+def prompt_recipes(recipes, phrases, effects):
+    for name, text in phrases["prompts"].items():
+        recipes.add(f"{name}.mp3", speech_recipe([english(text, phrases["rates"]["english"])]))
+    for name, effect in effects.items():
+        recipes.add(f"{name}.mp3", {"type": "effect", "effect": effect})
+
+
+def split_entry(entry):
+    gloss, dot, word = entry.partition(".")
+    if not dot or not gloss or not word:
+        fail(f"the word list entry '{entry}' is not gloss.word")
+    return gloss, word
+
+
+def word_recipes(recipes, content, phrases, syllables, reader):
+    """A word's Hebrew (the engine's reading, said as one word) and its meaning."""
+    entries = content.get("sound2Letter", []) + content.get("sound3Letter", []) + \
+        content.get("sound45Letter", [])
+    if not entries:
+        return
+    if not reader:
+        # The build gives the reader as soon as it has one; without it the words
+        # cannot be said as the app reads them, so they are left out, not guessed.
+        print("generate_sounds: warning: no reader (lumeno-read) in this build, so the "
+              f"{len(entries)} word list entries get no recordings", file=sys.stderr)
+        return
+    table = words.SyllableTable(syllables)
+    rates = phrases["rates"]
+    stress = phrases.get("wordStress", {})
+    for entry in entries:
+        gloss, word = split_entry(entry)
+        try:
+            said = words.phonemes(words.read_queue(reader, word), table, stress.get(gloss, 1))
+        except words.ReadingFailed as error:
+            fail(str(error))
+        if not said:
+            fail(f"the engine reads nothing aloud for '{entry}'")
+        key = gloss.lower()
+        recipes.add(f"{key}2.mp3", speech_recipe([hebrew(said, rates["hebrew"])]))
+        # Lower case, so that "the_LORD" is read as a word and not spelt.
+        meaning = gloss.replace("_", " ").lower()
+        recipes.add(f"{key}.mp3", speech_recipe([english(meaning, rates["english"])]))
+
+
+def syllable_recipes(recipes, syllables, phrases, effects):
+    """The engine's syllable recordings: every stem in its six forms, the furtive
+    patah, the pause between words and the drum of "!"."""
+    folder = syllables["folder"]
+    rate = phrases["rates"]["syllable"]
+    for stem in syllables["stems"]:
+        consonant = stem["consonant"]
+        for suffix, vowel in syllables["vowels"].items():
+            path = f"{folder}/{stem['stem']}{suffix}.mp3"
+            if vowel:
+                recipes.add(path, speech_recipe([hebrew(consonant + "'" + vowel, rate)]))
+            elif stem["plain"] == "stop":
+                part = hebrew("'a" + consonant + "a", rate, consonant=True, beforeVowel=True)
+                recipes.add(path, speech_recipe([part]))
+            elif stem["plain"] == "continuant":
+                recipes.add(path, speech_recipe([hebrew("'a" + consonant, rate, consonant=True)]))
+            elif stem["plain"] == "break":
+                recipes.add(path, {"type": "silence", "seconds": syllables["breakSeconds"]})
+            else:
+                fail(f"syllables.json: unknown plain form '{stem['plain']}'")
+    furtive = syllables["furtive"]
+    recipes.add(f"{folder}/{furtive['file']}", speech_recipe([hebrew("'" + furtive["phonemes"], rate)]))
+    silence = syllables["silence"]
+    recipes.add(f"{folder}/{silence['file']}", {"type": "silence", "seconds": silence["seconds"]})
+    recipes.add(f"{folder}/{syllables['drums']['file']}", {"type": "effect", "effect": effects["drums"]})
+
+
+def music_recipes(recipes, music_data):
+    instruments = music_data["instruments"]
+    for name, piece in music_data["pieces"].items():
+        used = {v["instrument"]: instruments[v["instrument"]] for v in piece["voices"]}
+        try:
+            for voice in piece["voices"]:
+                music.parse_notes(voice["notes"])
+        except ValueError as error:
+            fail(f"music.json, piece '{name}': {error}")
+        recipes.add(f"{name}.mp3", {"type": "music", "piece": piece, "instruments": used})
+
+
+def all_recipes(content, reader):
+    phrases = load_json(os.path.join(HERE, "phrases.json"))
+    syllables = load_json(os.path.join(HERE, "syllables.json"))
+    music_data = load_json(os.path.join(HERE, "music.json"))
+    recipes = Recipes()
+    item_recipes(recipes, content["letters"], phrases["letters"], "letter", phrases)
+    item_recipes(recipes, content["vowels"], phrases["vowels"], "vowel", phrases)
+    prompt_recipes(recipes, phrases, music_data["effects"])
+    music_recipes(recipes, music_data)
+    syllable_recipes(recipes, syllables, phrases, music_data["effects"])
+    word_recipes(recipes, content, phrases, syllables, reader)
+    return recipes.files
+
+
+# ---- The manifest ----
+
+def fingerprint(recipe, generator):
+    text = json.dumps(recipe, sort_keys=True, ensure_ascii=False)
+    return hashlib.sha256((generator + text).encode()).hexdigest()
+
+
+def load_manifest(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {}
+
+
+def save_manifest(path, manifest):
+    tmp = path + ".part"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(manifest, f, indent=0, sort_keys=True)
+    os.replace(tmp, path)
+
+
+# ---- Running the jobs ----
+
+def make_file(job):
+    """Makes one recording; runs in a worker process. Returns (path, error or None)."""
+    path, recipe, out_dir = job
+    target = os.path.join(out_dir, path)
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    try:
+        with tempfile.TemporaryDirectory(prefix="lumeno-sound-") as work:
+            wav = os.path.join(work, "out.wav")
+            kind = recipe["type"]
+            quality = SPEECH_QUALITY
+            if kind == "speech":
+                speech.render(recipe, wav, work)
+            elif kind == "silence":
+                speech.render_silence(recipe["seconds"], wav)
+            elif kind == "effect":
+                music.render_effect(recipe["effect"], wav, work)
+            elif kind == "music":
+                music.render_piece(recipe["piece"], recipe["instruments"], wav, work)
+                quality = MUSIC_QUALITY
+            else:
+                return path, f"unknown recipe type '{kind}'"
+            audio.encode_mp3(wav, target, quality)
+    except (audio.ToolFailed, espeak.EspeakMissing, ValueError, OSError) as error:
+        return path, str(error)
+    return path, None
+
+
+def default_jobs():
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--content", required=True, help="the lesson content (lessons.json)")
+    parser.add_argument("--out", required=True, help="the sounds/ folder to fill")
+    parser.add_argument("--state", required=True, help="folder for the manifest")
+    parser.add_argument("--reader", default="", help="the command-line reader (lumeno-read)")
+    parser.add_argument("--jobs", type=int, default=default_jobs())
+    parser.add_argument("--stamp", help="file to touch when everything is made")
+    args = parser.parse_args()
+
+    check_tools()
+    content = load_json(args.content)
+    recipes = all_recipes(content, args.reader)
+    generator = generator_fingerprint()
+
+    os.makedirs(args.out, exist_ok=True)
+    os.makedirs(args.state, exist_ok=True)
+    manifest_path = os.path.join(args.state, "manifest.json")
+    manifest = load_manifest(manifest_path)
+
+    # Files made earlier that no recipe asks for any more are taken away.
+    for path in sorted(set(manifest) - set(recipes)):
+        try:
+            os.remove(os.path.join(args.out, path))
+        except OSError:
+            pass
+        del manifest[path]
+
+    wanted = {path: fingerprint(recipe, generator) for path, recipe in recipes.items()}
+    todo = [path for path in sorted(recipes)
+            if manifest.get(path) != wanted[path] or not os.path.isfile(os.path.join(args.out, path))]
+    print(f"generate_sounds: {len(todo)} of {len(recipes)} recordings to make, {args.jobs} at a time",
+          flush=True)
+
+    errors = []
+    if todo:
+        jobs = [(path, recipes[path], args.out) for path in todo]
+        # One fresh process per file: espeak-ng carries state from one utterance
+        # to the next, so a file comes out the same only when it is made first.
+        with multiprocessing.Pool(processes=args.jobs, maxtasksperchild=1) as pool:
+            for path, error in pool.imap_unordered(make_file, jobs):
+                if error:
+                    errors.append(f"{path}: {error}")
+                    manifest.pop(path, None)
+                else:
+                    manifest[path] = wanted[path]
+        save_manifest(manifest_path, manifest)
+    if errors:
+        fail("could not make these recordings:\n  " + "\n  ".join(errors))
+    if args.stamp:
+        with open(args.stamp, "w", encoding="utf-8") as f:
+            f.write(f"{len(recipes)} recordings\n")
+
+
+if __name__ == "__main__":
+    main()

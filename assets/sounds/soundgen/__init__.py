@@ -1,0 +1,1 @@
+"""Building blocks of the recording generator (generate_sounds.py)."""

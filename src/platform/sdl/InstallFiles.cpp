@@ -1,0 +1,55 @@
+#include "platform/sdl/InstallFiles.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace lumeno::platform {
+
+InstallFiles::InstallFiles() {
+  if (char* base = SDL_GetBasePath()) {
+    folder_ = base;
+    SDL_free(base);
+  } else {
+    debugLog(std::string("the install folder is unknown (") + SDL_GetError() + "); reading from the working folder");
+    folder_ = "./";
+  }
+  if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+}
+
+bool InstallFiles::isInstallPath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return false;
+  // Backslashes and drive letters would be separators or roots elsewhere.
+  if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
+  if (path.size() >= 2 && path[1] == ':') return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> InstallFiles::readInstallFile(const std::string& path) {
+  if (!isInstallPath(path)) return std::nullopt;
+  const std::filesystem::path full = folder_ + path;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(full, error)) return std::nullopt;
+  const auto size = std::filesystem::file_size(full, error);
+  if (error) return std::nullopt;
+
+  std::ifstream in(full, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace lumeno::platform

@@ -1,0 +1,57 @@
+#include "platform/sdl/SdlSystemServices.h"
+
+#include <SDL.h>
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "BuildSettings.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlLoop.h"
+
+namespace lumeno::platform {
+
+namespace {
+
+std::mt19937_64 seededGenerator() {
+  std::random_device device;
+  std::seed_seq seed{device(), device(), device(), device()};
+  return std::mt19937_64(seed);
+}
+
+}  // namespace
+
+SdlSystemServices::SdlSystemServices(SdlLoop& loop) : loop_(loop), random_(seededGenerator()) {}
+
+std::string SdlSystemServices::osName() const { return SDL_GetPlatform(); }
+
+std::string SdlSystemServices::osVersion() const {
+  struct utsname names {};
+  if (::uname(&names) != 0) return "unknown";
+  return names.release;
+}
+
+std::string SdlSystemServices::appVersion() const { return build::AppVersion; }
+
+bool SdlSystemServices::openUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  debugLog("cannot open " + url + ": " + SDL_GetError());
+  return false;
+}
+
+void SdlSystemServices::quitApp() { loop_.requestQuit(); }
+
+double SdlSystemServices::random() {
+  // The top 53 bits fill a double's mantissa exactly, so 1.0 never comes out.
+  return static_cast<double>(random_() >> 11) * 0x1.0p-53;
+}
+
+int SdlSystemServices::localClockSeconds() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!::localtime_r(&now, &local)) return 0;
+  return std::clamp(local.tm_sec, 0, 59);  // a leap second (60) reads as 59
+}
+
+}  // namespace lumeno::platform

@@ -1,0 +1,35 @@
+#pragma once
+// Operating-system facts and requests on SDL and POSIX.
+
+#include <cstdint>
+#include <random>
+
+#include "platform/SystemServices.h"
+
+namespace lumeno::platform {
+
+class SdlLoop;
+
+class SdlSystemServices : public SystemServices {
+ public:
+  // quitApp() asks `loop` to stop.
+  explicit SdlSystemServices(SdlLoop& loop);
+
+  // SDL's platform name ("Linux", "Android", "iOS", "Windows", "Mac OS X").
+  std::string osName() const override;
+  // The kernel release (uname), "unknown" when it cannot be read.
+  std::string osVersion() const override;
+  // The version of the build (the project's version).
+  std::string appVersion() const override;
+  bool openUrl(const std::string& url) override;
+  void quitApp() override;
+  // 53 random bits scaled into [0, 1): never 1.
+  double random() override;
+  int localClockSeconds() const override;
+
+ private:
+  SdlLoop& loop_;
+  std::mt19937_64 random_;
+};
+
+}  // namespace lumeno::platform

@@ -1,0 +1,147 @@
+#include "shell/AppRoot.h"
+
+#include <utility>
+
+#include "BuildSettings.h"
+#include "platform/Files.h"
+#include "platform/ImageDecoder.h"
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
+#include "shell/AssetPaths.h"
+
+namespace lumeno {
+
+AppRoot::AppRoot(platform::Services& services, SceneFactories factories)
+    : services_(services), factories_(std::move(factories)), alive_(std::make_shared<AppRoot*>(this)) {
+  setName("AppRoot");
+  // The app starts when its root is first shown.
+  addListener(EventType::AddedToStage, [this](Event&) { StartApp(); });
+}
+
+AppRoot::~AppRoot() { *alive_ = nullptr; }
+
+void AppRoot::StartApp() {
+  if (started_) return;
+  started_ = true;
+
+  // 1. The settings record, with the platform tag and dialect of this build.
+  globals_ = std::make_unique<Globals>(services_);
+  globals_->system = build::PlatformTag;
+  globals_->dialect = build::Dialect;
+
+  // 2.-4. The letter and vowel tables, the three word lists and their merge.
+  content_ = LessonContent::builtIn();
+  wordsArray_ = std::make_shared<WordPictureList>();
+
+  // 5. Navigation and the design size; the pictures are not loaded yet.
+  globals_->NavigateScenes = [this](int n) { NavigateScenes(n); };
+  globals_->AppWidth = 800;
+  globals_->AppHeight = 480;
+  globals_->startGame = false;
+
+  // 6.-7. Every scene, once, in index order; constructors only prepare state.
+  globals_->currentScene = Splash;
+  Globals& g = *globals_;
+  const auto& letters = content_.Alef_Bet_Letters;
+  const auto& vowels = content_.NikudList;
+  sceneList_.clear();
+  sceneList_.push_back(factories_.mainMenu(g));
+  sceneList_.push_back(factories_.lesson1(g, letters));
+  sceneList_.push_back(factories_.lesson2(g, letters));
+  sceneList_.push_back(factories_.lesson3(g, vowels));
+  sceneList_.push_back(factories_.lesson4(g, vowels));
+  sceneList_.push_back(factories_.lesson5(g, content_.combinedBlockList()));
+  sceneList_.push_back(factories_.lesson6(g, content_.combinedBlockList(), content_.sound2Letter, 6));
+  sceneList_.push_back(factories_.lesson6(g, content_.combinedBlockList(), content_.sound3Letter, 7));
+  sceneList_.push_back(factories_.lesson6(g, content_.combinedBlockList(), content_.sound45Letter, 8));
+  sceneList_.push_back(factories_.lesson9(g, wordsArray_, content_.MergedArrays));
+  sceneList_.push_back(factories_.splash(g, letters));
+
+  // 8. The splash is the first child; adding it starts it.
+  addChildAt(sceneList_[Splash], 0);
+
+  // 9. The word pictures to load: block then script letters of each entry.
+  texureArray_ = wordPictureLoadList(content_.MergedArrays);
+
+  // 10. The preload, strictly one picture at a time.
+  mapCounter_ = 0;
+  if (texureArray_.empty())
+    globals_->startGame = true;
+  else
+    getBMP(texureArray_[0]);
+
+  // 11. The newsletter form, above every scene.
+  collector_ = factories_.newsletterForm(g, build::ProductTitle);
+  addChild(collector_);
+}
+
+void AppRoot::showScene(const std::shared_ptr<Container>& scene) {
+  // The bottom child is the scene on display; the form above it stays.
+  if (numChildren() > 0 && childAt(0) != collector_) removeChildAt(0);
+  addChildAt(scene, 0);
+}
+
+void AppRoot::NavigateScenes(int n) {
+  if (!started_ || n < 0 || n > MenuEnding) {
+    platform::debugLog("NavigateScenes: no scene " + std::to_string(n));
+    return;
+  }
+  if (n == MenuEnding) {
+    showScene(sceneList_[MainMenu]);
+    if (factories_.playEnding) factories_.playEnding(*sceneList_[MainMenu]);
+    return;
+  }
+  showScene(sceneList_[static_cast<std::size_t>(n)]);
+}
+
+std::vector<std::uint8_t> AppRoot::synchronousLoadImg(const std::string& path) {
+  auto bytes = services_.files.readInstallFile(path);
+  return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
+}
+
+void AppRoot::getBMP(const std::string& path) {
+  std::vector<std::uint8_t> bytes = synchronousLoadImg(path);
+  std::weak_ptr<AppRoot*> alive = alive_;
+  if (bytes.empty()) {
+    // Reported on a later turn, as a decode would be.
+    services_.scheduler.post([alive, path] {
+      if (auto root = alive.lock(); root && *root) (*root)->failedPicture(path, "missing or unreadable");
+    });
+    return;
+  }
+  services_.images.decode(
+      std::move(bytes),
+      [alive](std::shared_ptr<platform::Picture> picture) {
+        if (auto root = alive.lock(); root && *root) (*root)->onLoaderBMP(std::move(picture));
+      },
+      [alive, path](const std::string& error) {
+        if (auto root = alive.lock(); root && *root) (*root)->failedPicture(path, error);
+      });
+}
+
+void AppRoot::failedPicture(const std::string& path, const std::string& why) {
+  platform::debugLog("word picture " + path + ": " + why + "; a plain picture stands in");
+  onLoaderBMP(standInPicture());
+}
+
+void AppRoot::onLoaderBMP(std::shared_ptr<platform::Picture> picture) {
+  // The chain ends at the last path; startGame is set exactly once.
+  if (mapCounter_ >= static_cast<int>(texureArray_.size())) return;
+  wordsArray_->push_back(std::move(picture));
+  ++mapCounter_;
+  if (mapCounter_ < static_cast<int>(texureArray_.size())) {
+    getBMP(texureArray_[static_cast<std::size_t>(mapCounter_)]);
+  } else {
+    globals_->startGame = true;
+  }
+}
+
+std::shared_ptr<platform::Picture> AppRoot::standInPicture() {
+  // Light all over, so the word hint (which clears light pixels) shows nothing.
+  auto picture = std::make_shared<platform::Picture>(16, 16);
+  for (int y = 0; y < picture->height(); ++y)
+    for (int x = 0; x < picture->width(); ++x) picture->setPixel32(x, y, 0xFFF4F4F4);
+  return picture;
+}
+
+}  // namespace lumeno

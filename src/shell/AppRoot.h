@@ -1,0 +1,82 @@
+#pragma once
+// AppRoot: the outermost container of the app. When it is first shown it runs
+// StartApp once: the settings record, the content tables, every scene of the
+// registry (each exactly once), the splash on display, the strict one-at-a-time
+// preload of the 188 word pictures, and the newsletter form on top. After that
+// it only switches scenes: NavigateScenes(n) replaces the one scene it shows.
+//
+// Children, bottom to top: exactly one scene, then the newsletter form.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/Container.h"
+#include "platform/Picture.h"
+#include "platform/Services.h"
+#include "shell/Globals.h"
+#include "shell/LessonContent.h"
+#include "shell/SceneFactories.h"
+
+namespace lumeno {
+
+class AppRoot : public Container {
+ public:
+  // Scene numbers.
+  static constexpr int MainMenu = 0;
+  static constexpr int Splash = 10;
+  static constexpr int MenuEnding = 11;
+  static constexpr int SceneCount = 11;  // entries 0 .. 10 of the scene list
+
+  // Nothing happens until the root is added to the stage (then StartApp runs).
+  AppRoot(platform::Services& services, SceneFactories factories);
+  ~AppRoot() override;
+
+  // The start-up steps, in order. Runs once; later calls do nothing.
+  void StartApp();
+
+  // Shows scene n (0 .. 11; 11 is the main menu playing its ending). Other
+  // numbers are refused with a log line and change nothing.
+  void NavigateScenes(int n);
+
+  // The preload chain: reads the file at `path` (relative to the install
+  // folder) at once and starts decoding it; the picture arrives in
+  // onLoaderBMP on a later turn. A file that is missing or does not decode
+  // gets a plain stand-in picture, so every later picture keeps its position.
+  void getBMP(const std::string& path);
+  // The whole file at `path`; empty when it cannot be read.
+  std::vector<std::uint8_t> synchronousLoadImg(const std::string& path);
+  void onLoaderBMP(std::shared_ptr<platform::Picture> picture);
+
+  // Null before StartApp.
+  Globals* globals() const { return globals_.get(); }
+  const std::vector<std::shared_ptr<Container>>& SceneList() const { return sceneList_; }
+  const std::shared_ptr<Container>& collector() const { return collector_; }
+  const std::vector<std::string>& TexureArray() const { return texureArray_; }
+  int mapCounter() const { return mapCounter_; }
+  const std::shared_ptr<WordPictureList>& WordsArray() const { return wordsArray_; }
+  const LessonContent& content() const { return content_; }
+
+  // The picture used in place of a word picture that cannot be loaded.
+  static std::shared_ptr<platform::Picture> standInPicture();
+
+ private:
+  void failedPicture(const std::string& path, const std::string& why);
+  void showScene(const std::shared_ptr<Container>& scene);
+
+  platform::Services& services_;
+  SceneFactories factories_;
+  bool started_ = false;
+  std::unique_ptr<Globals> globals_;
+  LessonContent content_;
+  std::vector<std::shared_ptr<Container>> sceneList_;
+  std::shared_ptr<Container> collector_;
+  std::vector<std::string> texureArray_;
+  int mapCounter_ = 0;
+  std::shared_ptr<WordPictureList> wordsArray_;
+  // Decodes report back through this token, so a decode that finishes after
+  // the root is gone does nothing.
+  std::shared_ptr<AppRoot*> alive_;
+};
+
+}  // namespace lumeno

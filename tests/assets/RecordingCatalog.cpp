@@ -1,0 +1,115 @@
+#include "assets/RecordingCatalog.h"
+
+#include <array>
+#include <set>
+#include <string_view>
+
+#include "shell/AssetPaths.h"
+#include "shell/LessonContent.h"
+
+namespace lumeno::test {
+namespace {
+
+// The syllable table of dialect "S" as the reading engine names its files.
+constexpr std::array<std::string_view, 22> Stems = {
+    "01-alef", "02-bet",   "03-gimel",  "04-dalet", "05-hei",    "06-vav-vet", "07-zain",  "08-chet",
+    "09-tav-tet", "10-yod", "11-chaf",  "12-lamed", "13-mem",    "14-nun",     "15-samech", "16-ain",
+    "17-pei",  "18-fei",   "19-Tzadi",  "20-kuf-kaf", "21-reish", "22-shin"};
+constexpr std::array<std::string_view, 6> Forms = {"", "-ah", "-eh", "-ih", "-oh", "-uh"};
+constexpr std::string_view SyllableFolder = "sounds/ABSounds2/S/";
+
+struct Fixed {
+  std::string_view file;
+  RecordingKind kind;
+  std::string_view origin;
+};
+
+// The prompts, clicks and music that the lessons, the UI kit, the splash and
+// the menu play by name.
+constexpr std::array<Fixed, 15> FixedFiles = {{
+    {"click.mp3", RecordingKind::Click, "pointer over a button"},
+    {"clickerx.mp3", RecordingKind::Click, "button or block pressed"},
+    {"drums.mp3", RecordingKind::Drums, "lead-in of every question"},
+    {"thats_wright2.mp3", RecordingKind::Prompt, "praise"},
+    {"congratulations.mp3", RecordingKind::Prompt, "end of a quiz"},
+    {"create_the_word.mp3", RecordingKind::Prompt, "lessons 6 to 8"},
+    {"that_means.mp3", RecordingKind::Prompt, "lessons 6 to 8"},
+    {"please.mp3", RecordingKind::Prompt, "repeated prompts"},
+    {"find_the_word.mp3", RecordingKind::Prompt, "lesson 9"},
+    {"the_word.mp3", RecordingKind::Prompt, "lesson 9"},
+    {"means.mp3", RecordingKind::Prompt, "lesson 9"},
+    {"s.mp3", RecordingKind::Loop, "music of lessons 1 to 8"},
+    {"s3.mp3", RecordingKind::Loop, "music of lesson 9"},
+    {"s2.mp3", RecordingKind::Once, "splash music"},
+    {"s4.mp3", RecordingKind::Once, "music of the ending"},
+}};
+
+RecordingKind syllableKind(std::string_view file) {
+  if (file == "silence.mp3") return RecordingKind::Pause;
+  if (file == "drums.mp3") return RecordingKind::Drums;
+  if (file == "23-chet-ah-ex.mp3") return RecordingKind::Syllable;
+  for (std::string_view form : Forms) {
+    if (form.empty()) continue;
+    const std::string ending = std::string(form) + ".mp3";
+    if (file.size() > ending.size() && file.substr(file.size() - ending.size()) == ending) return RecordingKind::Syllable;
+  }
+  return RecordingKind::Consonant;
+}
+
+}  // namespace
+
+std::vector<std::string> RecordingCatalog::syllableTable() {
+  std::vector<std::string> names;
+  for (std::string_view stem : Stems)
+    for (std::string_view form : Forms) names.push_back(std::string(stem) + std::string(form) + ".mp3");
+  names.insert(names.end(), {"23-chet-ah-ex.mp3", "silence.mp3", "drums.mp3", "01-alef.mp3"});
+  return names;
+}
+
+void RecordingCatalog::add(std::string path, RecordingKind kind, std::string origin) {
+  for (const Recording& r : recordings)
+    if (r.path == path) return;
+  recordings.push_back({std::move(path), kind, std::move(origin)});
+}
+
+std::vector<Recording> RecordingCatalog::ofKind(RecordingKind kind) const {
+  std::vector<Recording> out;
+  for (const Recording& r : recordings)
+    if (r.kind == kind) out.push_back(r);
+  return out;
+}
+
+RecordingCatalog RecordingCatalog::build(const LessonContent& content, const WordReader& readWord) {
+  RecordingCatalog catalog;
+  for (const std::string& name : syllableTable())
+    catalog.add(std::string(SyllableFolder) + name, syllableKind(name), "syllable table");
+  for (const Fixed& f : FixedFiles) catalog.add("sounds/" + std::string(f.file), f.kind, std::string(f.origin));
+
+  const auto addItem = [&](const std::string& name, const std::string& what) {
+    const std::vector<std::string> clicked = nameSoundPaths(name);
+    catalog.add(clicked.at(0), RecordingKind::Name, what + " " + name);
+    catalog.add(clicked.at(1), RecordingKind::ItemSound, what + " " + name);
+    catalog.add(findSoundPath(name), RecordingKind::Question, what + " " + name);
+    catalog.add(findPleaseSoundPath(name), RecordingKind::Question, what + " " + name);
+  };
+  for (const std::string& name : content.Alef_Bet_Letters) addItem(name, "letter");
+  for (const std::string& name : content.NikudList) addItem(name, "vowel mark");
+
+  for (const std::string& entry : content.MergedArrays) {
+    const WordEntry word = splitEntry(entry);
+    catalog.add(wordSoundPath(word.gloss), RecordingKind::Word, "word " + entry);
+    catalog.add(meaningSoundPath(word.gloss), RecordingKind::Meaning, "word " + entry);
+    bool sounded = false;
+    for (const std::vector<std::string>& queued : readWord(word.word)) {
+      for (const std::string& path : queued) {
+        sounded = true;
+        const std::string_view file = std::string_view(path).substr(path.rfind('/') + 1);
+        catalog.add(path, syllableKind(file), "reading of " + entry);
+      }
+    }
+    if (!sounded) catalog.silentWords.push_back(word.gloss);
+  }
+  return catalog;
+}
+
+}  // namespace lumeno::test

@@ -1,0 +1,63 @@
+#pragma once
+// Every recording the app can ask for, with what it holds: the syllables of the
+// speech engine's table, the fixed prompts, clicks and music, the files of each
+// letter and vowel mark, and of each word its Hebrew, its meaning and the
+// syllables the engine queues when it reads the word.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumeno {
+class LessonContent;
+}
+
+namespace lumeno::test {
+
+enum class RecordingKind {
+  Name,       // a letter's or mark's name
+  ItemSound,  // a letter's or mark's sound
+  Question,   // "Find the letter ..." and its polite repeat
+  Word,       // a word in Hebrew
+  Meaning,    // a word's English meaning
+  Prompt,     // a spoken prompt of the lessons
+  Syllable,   // a syllable recording with a vowel
+  Consonant,  // a syllable recording of a consonant without a vowel
+  Pause,      // the pause between words
+  Drums,      // the lead-in before a question
+  Click,      // button feedback
+  Loop,       // background music, looped
+  Once,       // music played through once (or twice in a row)
+};
+
+struct Recording {
+  std::string path;  // relative to the app's folder, such as "sounds/bet2.mp3"
+  RecordingKind kind;
+  std::string origin;  // who asks for it, for messages
+};
+
+// The engine's reading of a pointed word: one list of recording paths per word.
+using WordReader = std::function<std::vector<std::vector<std::string>>(const std::string& word)>;
+
+class RecordingCatalog {
+ public:
+  // Builds the catalogue for `content`, reading each word with `readWord`.
+  // A path asked for twice is listed once, under the first kind it got.
+  static RecordingCatalog build(const LessonContent& content, const WordReader& readWord);
+
+  // The 136 entries of the syllable table, by the naming rule: six forms for
+  // each of the 22 stems, then the furtive patah, the pause, the drums and
+  // alef with sheva (which names the same file as plain alef).
+  static std::vector<std::string> syllableTable();
+
+  std::vector<Recording> recordings;
+  // The glosses whose reading queued nothing at all, for a failure message.
+  std::vector<std::string> silentWords;
+
+  std::vector<Recording> ofKind(RecordingKind kind) const;
+
+ private:
+  void add(std::string path, RecordingKind kind, std::string origin);
+};
+
+}  // namespace lumeno::test

@@ -1,0 +1,272 @@
+// The generated recordings in the built app's sounds/ folder: every file that
+// the lessons, the UI and the speech engine can ask for is there, decodes as
+// the app decodes it, lasts as long as what it holds, and sits at its level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/DecodedSound.h"
+#include "assets/Mp3Stream.h"
+#include "assets/RecordingCatalog.h"
+#include "assets/SoundLevels.h"
+#include "shell/LessonContent.h"
+#include "speech/HavaraReader.h"
+#include "speech/HavaraSounds.h"
+
+namespace fs = std::filesystem;
+using namespace lumeno;
+using namespace lumeno::test;
+
+namespace {
+
+const fs::path AppDir = LUMENO_APP_DIR;
+
+struct Checked {
+  Recording recording;
+  bool present = false;
+  Mp3Stream stream;
+  DecodedSound sound;
+};
+
+// Catalogue and decoding are done once per test process.
+class Recordings : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const LessonContent content = LessonContent::builtIn();
+    catalog = new RecordingCatalog(RecordingCatalog::build(content, [](const std::string& word) {
+      return HavaraSounds::buildQueue(HavaraReader::txt2havara(word), "S");
+    }));
+    checked = new std::vector<Checked>();
+    for (const Recording& r : catalog->recordings) {
+      Checked c{r, false, {}, {}};
+      const fs::path file = AppDir / r.path;
+      c.present = fs::is_regular_file(file);
+      if (c.present) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        c.stream = Mp3Stream::walk(bytes);
+        c.sound = DecodedSound::decode(file.string());
+      }
+      checked->push_back(std::move(c));
+    }
+  }
+  static void TearDownTestSuite() {
+    delete checked;
+    delete catalog;
+  }
+
+  static std::vector<const Checked*> decoded(std::initializer_list<RecordingKind> kinds) {
+    std::vector<const Checked*> out;
+    for (const Checked& c : *checked)
+      if (c.present && c.sound.ok() && !c.sound.samples.empty() &&
+          std::find(kinds.begin(), kinds.end(), c.recording.kind) != kinds.end())
+        out.push_back(&c);
+    return out;
+  }
+
+  static double level(const Checked& c) { return activeRmsDb(c.sound.samples, c.sound.sampleRate); }
+
+  // The level every spoken recording is measured against: their median.
+  static double speechLevel() {
+    std::vector<double> levels;
+    for (const Checked* c : decoded(Spoken)) levels.push_back(level(*c));
+    if (levels.empty()) return -200.0;
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    return levels[levels.size() / 2];
+  }
+
+  static constexpr std::initializer_list<RecordingKind> Spoken = {
+      RecordingKind::Name,    RecordingKind::ItemSound, RecordingKind::Question, RecordingKind::Word,
+      RecordingKind::Meaning, RecordingKind::Prompt,    RecordingKind::Syllable};
+
+  static bool isGlottalStop(const Recording& r) {
+    // Plain alef and plain ayin are a glottal stop: a short break, not a sound.
+    return r.path.ends_with("/01-alef.mp3") || r.path.ends_with("/16-ain.mp3");
+  }
+
+  static RecordingCatalog* catalog;
+  static std::vector<Checked>* checked;
+};
+
+RecordingCatalog* Recordings::catalog = nullptr;
+std::vector<Checked>* Recordings::checked = nullptr;
+
+std::string listed(const std::vector<std::string>& problems) {
+  std::ostringstream out;
+  out << problems.size() << " problem(s):";
+  for (const std::string& p : problems) out << "\n  " << p;
+  return out.str();
+}
+
+}  // namespace
+
+TEST_F(Recordings, EveryPathTheAppCanPlayIsPresent) {
+  // The catalogue must hold what the app asks for: the 135 files of the
+  // syllable table, the 15 fixed files, 4 per letter and vowel mark, and 2 per
+  // distinct gloss.
+  ASSERT_GE(catalog->recordings.size(), 135u + 15 + 4 * (31 + 14));
+  std::vector<std::string> missing;
+  for (const Checked& c : *checked)
+    if (!c.present) missing.push_back(c.recording.path + " (" + c.recording.origin + ")");
+  EXPECT_TRUE(missing.empty()) << listed(missing);
+  EXPECT_TRUE(catalog->silentWords.empty()) << "words the engine reads as nothing: " << catalog->silentWords.size();
+}
+
+TEST_F(Recordings, TheEngineNamesTheSyllablesAsTheTableDoes) {
+  // The engine's own table against the naming rule: the same 136 names.
+  const auto& engine = HavaraSounds::ABSounds();
+  const std::vector<std::string> table = RecordingCatalog::syllableTable();
+  ASSERT_EQ(table.size(), engine.size());
+  for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(engine[i], table[i]) << "index " << i;
+}
+
+TEST_F(Recordings, EveryRecordingIsAMonoMp3ThatDecodesToItsLength) {
+  std::vector<std::string> problems;
+  for (const Checked& c : *checked) {
+    if (!c.present) continue;
+    const std::string& path = c.recording.path;
+    if (!c.stream.ok()) {
+      problems.push_back(path + ": " + c.stream.error);
+      continue;
+    }
+    if (c.stream.channels != 1) problems.push_back(path + ": not mono");
+    if (!c.stream.hasLameTag) problems.push_back(path + ": no LAME tag, so it cannot play gaplessly");
+    if (!c.sound.ok()) {
+      problems.push_back(path + ": " + c.sound.error);
+      continue;
+    }
+    if (c.sound.sampleRate != c.stream.sampleRate || c.sound.channels != 1)
+      problems.push_back(path + ": decodes to another format than its frames say");
+    if (static_cast<long>(c.sound.samples.size()) != c.stream.samples())
+      problems.push_back(path + ": decodes to " + std::to_string(c.sound.samples.size()) + " samples, its frames hold " +
+                         std::to_string(c.stream.samples()));
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, LengthsSuitWhatTheyHold) {
+  struct Range {
+    RecordingKind kind;
+    double min, max;  // seconds
+  };
+  const Range ranges[] = {
+      {RecordingKind::Name, 0.2, 2.0},     {RecordingKind::ItemSound, 0.15, 1.0}, {RecordingKind::Question, 0.8, 4.0},
+      {RecordingKind::Word, 0.2, 3.0},     {RecordingKind::Meaning, 0.2, 3.0},    {RecordingKind::Prompt, 0.3, 4.0},
+      {RecordingKind::Syllable, 0.1, 0.8}, {RecordingKind::Consonant, 0.02, 0.5}, {RecordingKind::Pause, 0.1, 0.5},
+      {RecordingKind::Drums, 0.3, 2.0},    {RecordingKind::Click, 0.01, 0.3},     {RecordingKind::Loop, 20.0, 120.0},
+      {RecordingKind::Once, 8.0, 60.0},
+  };
+  std::vector<std::string> problems;
+  for (const Range& range : ranges) {
+    for (const Checked* c : decoded({range.kind})) {
+      const double seconds = c->sound.seconds();
+      if (seconds < range.min || seconds > range.max)
+        problems.push_back(c->recording.path + ": " + std::to_string(seconds) + " s, expected " +
+                           std::to_string(range.min) + " to " + std::to_string(range.max));
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, SpeechIsEvenlyLoud) {
+  const double median = speechLevel();
+  ASSERT_GT(median, -30.0) << "speech is far too quiet";
+  ASSERT_LT(median, -10.0) << "speech is far too loud";
+  std::vector<std::string> problems;
+  for (const Checked* c : decoded(Spoken)) {
+    const double l = level(*c);
+    if (std::abs(l - median) > 2.0)
+      problems.push_back(c->recording.path + ": " + std::to_string(l) + " dB against " + std::to_string(median));
+    if (peakDb(c->sound.samples) > -0.5) problems.push_back(c->recording.path + ": clips");
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, ConsonantsAreHeardAndPausesAreSilent) {
+  const double median = speechLevel();
+  std::vector<std::string> problems;
+  for (const Checked* c : decoded({RecordingKind::Consonant})) {
+    const double peak = peakDb(c->sound.samples);
+    if (isGlottalStop(c->recording)) {
+      if (peak > -60.0) problems.push_back(c->recording.path + ": a glottal stop should be a silent break");
+      continue;
+    }
+    if (peak < -45.0) problems.push_back(c->recording.path + ": cannot be heard");
+    if (level(*c) > median + 1.0) problems.push_back(c->recording.path + ": louder than the syllables");
+  }
+  for (const Checked* c : decoded({RecordingKind::Pause}))
+    if (peakDb(c->sound.samples) > -60.0) problems.push_back(c->recording.path + ": not silent");
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, SyllablesRunTogether) {
+  // The engine plays a word syllable after syllable; silence at either end of
+  // a syllable would be heard as a gap inside the word.
+  std::vector<std::string> problems;
+  for (const Checked* c : decoded({RecordingKind::Syllable, RecordingKind::Consonant})) {
+    if (isGlottalStop(c->recording)) continue;
+    const double lead = leadingSilenceSeconds(c->sound.samples, c->sound.sampleRate, -50.0);
+    const double trail = trailingSilenceSeconds(c->sound.samples, c->sound.sampleRate, -50.0);
+    if (lead > 0.01 || trail > 0.01)
+      problems.push_back(c->recording.path + ": " + std::to_string(lead) + " s silent at the start, " +
+                         std::to_string(trail) + " s at the end");
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, MusicLiesWellBelowSpeech) {
+  const double median = speechLevel();
+  const auto music = decoded({RecordingKind::Loop, RecordingKind::Once});
+  ASSERT_EQ(music.size(), 4u);
+  for (const Checked* c : music) {
+    SCOPED_TRACE(c->recording.path);
+    EXPECT_LE(level(*c), median - 8.0);
+    EXPECT_GE(level(*c), median - 25.0) << "so quiet it is lost";
+  }
+}
+
+TEST_F(Recordings, BackgroundLoopsJoinWithoutASeam) {
+  const auto loops = decoded({RecordingKind::Loop});
+  ASSERT_EQ(loops.size(), 2u);
+  for (const Checked* c : loops) {
+    SCOPED_TRACE(c->recording.path);
+    const std::vector<std::int16_t>& s = c->sound.samples;
+    const auto edge = static_cast<std::size_t>(c->sound.sampleRate / 20);
+    ASSERT_GT(s.size(), 4 * edge);
+    // No gap: the music sounds right up to its end and from its very start.
+    EXPECT_GT(activeRmsDb(std::span(s).first(edge), c->sound.sampleRate), -50.0);
+    EXPECT_GT(activeRmsDb(std::span(s).last(edge), c->sound.sampleRate), -50.0);
+    // No click: the step from the last sample back to the first is no larger
+    // than the steps the music takes anywhere inside.
+    std::vector<int> steps;
+    steps.reserve(s.size());
+    for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 999 / 1000), steps.end());
+    const int usual = steps[steps.size() * 999 / 1000];
+    EXPECT_LE(std::abs(s.front() - s.back()), usual);
+  }
+}
+
+TEST_F(Recordings, AllRecordingsFitTheBudget) {
+  std::uintmax_t total = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(AppDir / "sounds"))
+    if (entry.is_regular_file()) total += entry.file_size();
+  EXPECT_GT(total, 0u);
+  EXPECT_LE(total, 25u * 1000 * 1000) << total << " bytes";
+}
+
+TEST_F(Recordings, OnlyTheDialectOfTheBuildIsShipped) {
+  std::vector<std::string> folders;
+  for (const auto& entry : fs::directory_iterator(AppDir / "sounds" / "ABSounds2"))
+    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+  EXPECT_EQ(folders, std::vector<std::string>{"S"});
+}

@@ -1,0 +1,156 @@
+// The event loop on the real SDL stack: tasks posted from other threads, timers,
+// the fixed frame rate, turn hooks, and a window that cannot be drawn.
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "support/SdlLoopHarness.h"
+
+using lumeno::testing::SdlLoopHarness;
+using lumeno::testing::steadySeconds;
+
+#define REQUIRE_WINDOW(h) ASSERT_TRUE((h).ok()) << (h).error()
+
+TEST(SdlLoop, TasksPostedFromAnotherThreadRunOnTheLoopInOrder) {
+  SdlLoopHarness h;
+  REQUIRE_WINDOW(h);
+  constexpr int Count = 200;
+  std::vector<int> order;
+  std::vector<std::thread::id> threads;
+  std::thread poster([&] {
+    for (int i = 0; i < Count; ++i)
+      h.loop.post([&, i] {
+        order.push_back(i);
+        threads.push_back(std::this_thread::get_id());
+      });
+  });
+  ASSERT_TRUE(h.runUntil([&] { return order.size() == Count; }, 3.0));
+  poster.join();
+  for (int i = 0; i < Count; ++i) ASSERT_EQ(order[i], i);
+  for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(SdlLoop, APostedTaskRunsOnALaterTurnNeverInsidePost) {
+  SdlLoopHarness h;
+  REQUIRE_WINDOW(h);
+  bool ran = false;
+  h.loop.post([&] { ran = true; });
+  EXPECT_FALSE(ran);
+  h.loop.runTurn(*h.window, h.listener, false);
+  EXPECT_TRUE(ran);
+}
+
+TEST(SdlLoop, TimersFireAfterTheirDelayAndCancelledOnesNever) {
+  SdlLoopHarness h;
+  REQUIRE_WINDOW(h);
+  const double start = steadySeconds();
+  double firedAfter = -1;
+  bool cancelledFired = false;
+  h.loop.startTimer(0.25, [&] { firedAfter = steadySeconds() - start; });
+  auto cancelled = h.loop.startTimer(0.1, [&] { cancelledFired = true; });
+  h.loop.cancelTimer(cancelled);
+  ASSERT_TRUE(h.runUntil([&] { return firedAfter >= 0; }, 2.0));
+  EXPECT_GE(firedAfter, 0.25);
+  EXPECT_LT(firedAfter, 0.6);
+  EXPECT_FALSE(cancelledFired);
+}
+
+// Frames come at 60 a second whatever else happens; a turn hook that wants to
+// run every 2 ms makes the loop wait less, not draw more.
+TEST(SdlLoop, FramesTickSixtyTimesASecondAndTurnHooksShortenTheWait) {
+  SdlLoopHarness h;
+  REQUIRE_WINDOW(h);
+  h.runFor(0.1);  // settle after the window appeared
+  int hookRuns = 0;
+  auto hook = h.loop.addTurnHook([&] {
+    ++hookRuns;
+    return 0.002;
+  });
+  const long framesBefore = h.listener.frames;
+  const double start = steadySeconds();
+  h.runFor(1.0);
+  const double elapsed = steadySeconds() - start;
+  const long frames = h.listener.frames - framesBefore;
+  EXPECT_GE(frames, 50 * elapsed);
+  EXPECT_LE(frames, 70 * elapsed);
+  // With only frames to wake it, the loop would turn about 60 times.
+  EXPECT_GT(hookRuns, 150);
+
+  h.loop.removeTurnHook(hook);
+  const int runsAtRemoval = hookRuns;
+  h.runFor(0.1);
+  EXPECT_EQ(hookRuns, runsAtRemoval);
+}
+
+namespace {
+
+void pushWindowEvent(const lumeno::platform::SdlWindow& window, SDL_WindowEventID id, int w = 0, int h = 0) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = window.id();
+  event.window.event = static_cast<Uint8>(id);
+  event.window.data1 = w;
+  event.window.data2 = h;
+  SDL_PushEvent(&event);
+}
+
+// The red byte of the window's bottom-left pixel in the buffer being drawn.
+int redAtOrigin() {
+  GLubyte pixel[4] = {};
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  return pixel[0];
+}
+
+}  // namespace
+
+// A window sized 0 by 0, or minimised, is not drawn: the frame tick goes on
+// but the loop neither clears nor swaps, and no GL error comes of it.
+class UndrawableWindow : public ::testing::TestWithParam<SDL_WindowEventID> {};
+
+TEST_P(UndrawableWindow, DrawsNothingAndRaisesNoGlError) {
+  SdlLoopHarness h;
+  REQUIRE_WINDOW(h);
+  std::vector<int> redSeenInFrames;  // -1 for a frame that was not drawable
+  h.listener.frameHook = [&] { redSeenInFrames.push_back(h.window->isDrawable() ? redAtOrigin() : -1); };
+  h.runFor(0.1);
+  ASSERT_FALSE(redSeenInFrames.empty());
+  EXPECT_EQ(redSeenInFrames.back(), 0) << "a drawable frame starts cleared to black";
+
+  if (GetParam() == SDL_WINDOWEVENT_SIZE_CHANGED)
+    pushWindowEvent(*h.window, SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0);
+  else
+    pushWindowEvent(*h.window, SDL_WINDOWEVENT_MINIMIZED);
+  h.loop.runTurn(*h.window, h.listener, false);
+  ASSERT_FALSE(h.window->isDrawable());
+
+  // Paint the back buffer red; an undrawable turn must leave it alone.
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  redSeenInFrames.clear();
+  h.runFor(0.2);
+  EXPECT_GE(redSeenInFrames.size(), 6u) << "frames tick on while nothing is drawn";
+  for (int seen : redSeenInFrames) EXPECT_EQ(seen, -1);
+  EXPECT_EQ(redAtOrigin(), 255) << "the loop drew into an undrawable window";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  if (GetParam() == SDL_WINDOWEVENT_SIZE_CHANGED)
+    pushWindowEvent(*h.window, SDL_WINDOWEVENT_SIZE_CHANGED, 320, 200);
+  else
+    pushWindowEvent(*h.window, SDL_WINDOWEVENT_RESTORED);
+  redSeenInFrames.clear();
+  h.runFor(0.1);
+  ASSERT_TRUE(h.window->isDrawable());
+  ASSERT_FALSE(redSeenInFrames.empty());
+  EXPECT_EQ(redSeenInFrames.back(), 0) << "drawing resumes, cleared to black";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(SizedToNothingOrMinimised, UndrawableWindow,
+                         ::testing::Values(SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MINIMIZED),
+                         [](const auto& info) {
+                           return info.param == SDL_WINDOWEVENT_SIZE_CHANGED ? std::string("SizedZero")
+                                                                              : std::string("Minimised");
+                         });

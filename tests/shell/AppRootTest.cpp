@@ -1,0 +1,326 @@
+// The app root: what it builds at start-up, what it shows after each
+// navigation, and the strict order of the word-picture preload.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/Stage.h"
+#include "platform/Log.h"
+#include "platform/testing/TestPlatform.h"
+#include "shell/AppRoot.h"
+#include "shell/AssetPaths.h"
+#include "shell/Globals.h"
+
+using namespace lumeno;
+using platform::testing::TestPlatform;
+
+namespace {
+
+// A scene that remembers how it was made and how often it was shown.
+class RecordingScene : public Container {
+ public:
+  explicit RecordingScene(std::string what) : what(std::move(what)) {
+    setName(this->what);
+    addListener(EventType::AddedToStage, [this](Event&) { ++shown; });
+  }
+  std::string what;
+  int shown = 0;
+  Globals* globals = nullptr;
+  std::vector<std::string> names;
+  BlockList blocks;
+  int number = -1;
+  std::shared_ptr<WordPictureList> pictures;
+  std::string title;
+};
+
+struct Recorder {
+  std::vector<std::shared_ptr<RecordingScene>> made;
+  int endings = 0;
+  Container* endingMenu = nullptr;
+
+  std::shared_ptr<RecordingScene> make(const std::string& what, Globals& g) {
+    auto s = std::make_shared<RecordingScene>(what);
+    s->globals = &g;
+    made.push_back(s);
+    return s;
+  }
+
+  SceneFactories factories() {
+    SceneFactories f;
+    f.mainMenu = [this](Globals& g) { return make("menu", g); };
+    f.playEnding = [this](Container& menu) {
+      ++endings;
+      endingMenu = &menu;
+    };
+    auto named = [this](const char* what) {
+      return [this, what](Globals& g, const std::vector<std::string>& names) {
+        auto s = make(what, g);
+        s->names = names;
+        return std::static_pointer_cast<Container>(s);
+      };
+    };
+    f.lesson1 = named("lesson1");
+    f.lesson2 = named("lesson2");
+    f.lesson3 = named("lesson3");
+    f.lesson4 = named("lesson4");
+    f.splash = named("splash");
+    f.lesson5 = [this](Globals& g, BlockList blocks) {
+      auto s = make("lesson5", g);
+      s->blocks = std::move(blocks);
+      return s;
+    };
+    f.lesson6 = [this](Globals& g, BlockList blocks, const std::vector<std::string>& words, int number) {
+      auto s = make("lesson6", g);
+      s->blocks = std::move(blocks);
+      s->names = words;
+      s->number = number;
+      return s;
+    };
+    f.lesson9 = [this](Globals& g, std::shared_ptr<WordPictureList> pictures,
+                       const std::vector<std::string>& merged) {
+      auto s = make("lesson9", g);
+      s->pictures = std::move(pictures);
+      s->names = merged;
+      return s;
+    };
+    f.newsletterForm = [this](Globals& g, const std::string& title) {
+      auto s = make("form", g);
+      s->title = title;
+      return s;
+    };
+    return f;
+  }
+};
+
+struct AppRootTest : ::testing::Test {
+  TestPlatform platform;
+  Recorder recorder;
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(platform.window, platform.renderer2D);
+  std::shared_ptr<AppRoot> root;
+
+  // Every word picture the root will ask for, as distinct little files.
+  void installAllPictures() {
+    for (const auto& path : wordPictureLoadList(LessonContent::builtIn().MergedArrays))
+      platform.files.add(path, "PNG:" + path);
+  }
+
+  void start() {
+    root = std::make_shared<AppRoot>(platform.services, recorder.factories());
+    stage->addChild(root);
+  }
+
+  std::vector<std::string> rootChildren() const {
+    std::vector<std::string> out;
+    for (const auto& c : root->children()) out.push_back(c->name());
+    return out;
+  }
+
+  RecordingScene& scene(int n) { return static_cast<RecordingScene&>(*root->SceneList().at(static_cast<std::size_t>(n))); }
+};
+
+TEST_F(AppRootTest, StartUpBuildsEveryScenceOnceShowsTheSplashUnderTheForm) {
+  installAllPictures();
+  start();
+  ASSERT_NE(root->globals(), nullptr);
+  const Globals& g = *root->globals();
+  EXPECT_EQ(g.system, "AND");
+  EXPECT_EQ(g.dialect, "S");
+  EXPECT_EQ(g.AppWidth, 800);
+  EXPECT_EQ(g.AppHeight, 480);
+  EXPECT_EQ(g.currentScene, 10);
+  EXPECT_FALSE(g.startGame);
+
+  // Scenes 0 .. 10 in index order, then the form; each made exactly once.
+  std::vector<std::string> made;
+  for (auto& s : recorder.made) made.push_back(s->what);
+  EXPECT_EQ(made, (std::vector<std::string>{"menu", "lesson1", "lesson2", "lesson3", "lesson4", "lesson5", "lesson6",
+                                            "lesson6", "lesson6", "lesson9", "splash", "form"}));
+  ASSERT_EQ(root->SceneList().size(), 11u);
+  for (auto& s : recorder.made) EXPECT_EQ(s->globals, root->globals()) << s->what;
+
+  EXPECT_EQ(rootChildren(), (std::vector<std::string>{"splash", "form"}));
+  EXPECT_EQ(scene(10).shown, 1);
+  EXPECT_EQ(recorder.made.back()->title, "Lumeno Hebrew");
+}
+
+TEST_F(AppRootTest, ScenesGetTheirRegistryArguments) {
+  installAllPictures();
+  start();
+  EXPECT_EQ(scene(1).names.size(), 31u);
+  EXPECT_EQ(scene(2).names.size(), 31u);
+  EXPECT_EQ(scene(3).names.size(), 14u);
+  EXPECT_EQ(scene(4).names.size(), 14u);
+  EXPECT_EQ(scene(10).names.size(), 31u);
+  EXPECT_EQ(scene(1).names.front(), "Alef");
+  EXPECT_EQ(scene(3).names.front(), "Chataf_kamaz");
+
+  // Lessons 5 to 8 each get a list of their own.
+  for (int n : {5, 6, 7, 8}) {
+    ASSERT_EQ(scene(n).blocks.size(), 46u) << n;
+    EXPECT_FALSE(scene(n).blocks[31].has_value()) << n;
+    EXPECT_EQ(scene(n).blocks[30], "Taf") << n;
+    EXPECT_EQ(scene(n).blocks[32], "Chataf_kamaz") << n;
+  }
+  scene(5).blocks[0] = "changed";
+  EXPECT_EQ(scene(6).blocks[0], "Alef");
+
+  EXPECT_EQ(scene(6).number, 6);
+  EXPECT_EQ(scene(7).number, 7);
+  EXPECT_EQ(scene(8).number, 8);
+  EXPECT_EQ(scene(6).names.size(), 12u);
+  EXPECT_EQ(scene(7).names.size(), 19u);
+  EXPECT_EQ(scene(8).names.size(), 63u);
+
+  // Lesson 9 holds the very list the preload fills, empty at construction.
+  EXPECT_EQ(scene(9).pictures, root->WordsArray());
+  EXPECT_EQ(scene(9).names.size(), 94u);
+}
+
+TEST_F(AppRootTest, NavigationShowsExactlyOneSceneBelowTheForm) {
+  installAllPictures();
+  start();
+  const std::vector<std::string> expected = {"menu",    "lesson1", "lesson2", "lesson3", "lesson4", "lesson5",
+                                             "lesson6", "lesson6", "lesson6", "lesson9", "splash"};
+  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 0}) {
+    root->globals()->NavigateScenes(n);
+    ASSERT_EQ(root->numChildren(), 2) << n;
+    EXPECT_EQ(root->childAt(0), root->SceneList()[static_cast<std::size_t>(n)]) << n;
+    EXPECT_EQ(root->childAt(0)->name(), expected[static_cast<std::size_t>(n)]) << n;
+    EXPECT_EQ(root->childAt(1), root->collector()) << n;
+  }
+  EXPECT_EQ(recorder.endings, 0);
+}
+
+TEST_F(AppRootTest, ShowingASceneAgainStartsItAgainOnTheSameObject) {
+  installAllPictures();
+  start();
+  auto lesson3 = root->SceneList()[3];
+  root->NavigateScenes(0);
+  root->NavigateScenes(3);
+  root->NavigateScenes(0);
+  root->NavigateScenes(3);
+  EXPECT_EQ(root->SceneList()[3], lesson3);
+  EXPECT_EQ(scene(3).shown, 2);
+  EXPECT_EQ(scene(0).shown, 2);
+  EXPECT_EQ(lesson3->stage(), stage.get());
+}
+
+TEST_F(AppRootTest, SceneElevenShowsTheMenuAndStartsItsEnding) {
+  installAllPictures();
+  start();
+  root->NavigateScenes(9);
+  root->NavigateScenes(11);
+  EXPECT_EQ(rootChildren(), (std::vector<std::string>{"menu", "form"}));
+  EXPECT_EQ(recorder.endings, 1);
+  EXPECT_EQ(recorder.endingMenu, root->SceneList()[0].get());
+  EXPECT_EQ(scene(0).shown, 1);
+  // After the ending the menu leads on as usual.
+  root->NavigateScenes(2);
+  EXPECT_EQ(rootChildren(), (std::vector<std::string>{"lesson2", "form"}));
+}
+
+TEST_F(AppRootTest, UnknownSceneNumbersChangeNothing) {
+  installAllPictures();
+  start();
+  std::vector<std::string> log;
+  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  root->NavigateScenes(12);
+  root->NavigateScenes(-1);
+  platform::setLogSink(nullptr);
+  EXPECT_EQ(rootChildren(), (std::vector<std::string>{"splash", "form"}));
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(AppRootTest, PreloadReadsOnePictureAtATimeInPathOrder) {
+  installAllPictures();
+  start();
+  const auto& paths = root->TexureArray();
+  ASSERT_EQ(paths.size(), 188u);
+  EXPECT_EQ(paths[0], "maps/" + splitEntry(root->content().MergedArrays[0]).gloss + ".png");
+  EXPECT_EQ(paths[1], "maps/" + splitEntry(root->content().MergedArrays[0]).gloss + "2.png");
+
+  // The first file is read at start-up; each later one only after the one
+  // before has been decoded.
+  EXPECT_EQ(platform.files.reads.size(), 1u);
+  for (std::size_t turn = 1; turn < 188; ++turn) {
+    EXPECT_EQ(platform.images.inFlight, 1) << turn;
+    EXPECT_FALSE(root->globals()->startGame) << turn;
+    platform.scheduler.runTurn();
+    ASSERT_EQ(platform.files.reads.size(), turn + 1) << turn;
+    EXPECT_EQ(root->WordsArray()->size(), turn);
+  }
+  platform.scheduler.runTurn();
+  EXPECT_TRUE(root->globals()->startGame);
+  EXPECT_EQ(platform.files.reads, paths);
+  EXPECT_EQ(root->WordsArray()->size(), 188u);
+  EXPECT_EQ(root->mapCounter(), 188);
+  EXPECT_EQ(platform.scheduler.runUntilIdle(), 0);
+}
+
+TEST_F(AppRootTest, EachPicturePositionHoldsItsOwnFileEvenAroundMissingAndBrokenOnes) {
+  installAllPictures();
+  const auto merged = LessonContent::builtIn().MergedArrays;
+  const auto paths = wordPictureLoadList(merged);
+  platform.files.files.erase(paths[41]);  // a missing file in the middle
+  platform.files.add(paths[100], "BAD bytes that do not decode");
+  start();
+  std::vector<std::string> log;
+  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  platform.scheduler.runUntilIdle();
+  platform::setLogSink(nullptr);
+
+  ASSERT_TRUE(root->globals()->startGame);
+  const auto& pictures = *root->WordsArray();
+  ASSERT_EQ(pictures.size(), 188u);
+
+  // Which file each decoded picture came from.
+  std::map<const platform::Picture*, std::string> source;
+  for (const auto& r : platform.images.requests)
+    if (r.picture) source[r.picture.get()] = std::string(r.bytes.begin(), r.bytes.end()).substr(4);
+  for (std::size_t i = 0; i < 188; ++i) {
+    if (i == 41 || i == 100) {
+      EXPECT_EQ(source.count(pictures[i].get()), 0u) << i;
+      EXPECT_GT(pictures[i]->width(), 0) << i;
+      continue;
+    }
+    EXPECT_EQ(source[pictures[i].get()], paths[i]) << i;
+  }
+  // The log names each bad file once.
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find(paths[41]), std::string::npos);
+  EXPECT_NE(log[1].find(paths[100]), std::string::npos);
+}
+
+TEST_F(AppRootTest, TheRepeatedEntryIsLoadedForBothOfItsPositions) {
+  installAllPictures();
+  start();
+  platform.scheduler.runUntilIdle();
+  const auto& merged = root->content().MergedArrays;
+  ASSERT_EQ(merged[16], merged[30]);
+  const auto& reads = platform.files.reads;
+  EXPECT_EQ(reads[32], reads[60]);
+  EXPECT_EQ(reads[33], reads[61]);
+  EXPECT_NE(root->WordsArray()->at(32), root->WordsArray()->at(60));
+}
+
+TEST_F(AppRootTest, StartGameIsSetOnceAndNeverClearedAgain) {
+  installAllPictures();
+  start();
+  int changes = 0;
+  bool last = root->globals()->startGame;
+  for (int i = 0; i < 400; ++i) {
+    platform.scheduler.runTurn();
+    if (root->globals()->startGame != last) ++changes;
+    last = root->globals()->startGame;
+  }
+  EXPECT_TRUE(last);
+  EXPECT_EQ(changes, 1);
+  // A stray late decode does not grow the list past its 188 positions.
+  root->onLoaderBMP(AppRoot::standInPicture());
+  EXPECT_EQ(root->WordsArray()->size(), 188u);
+}
+
+}  // namespace
