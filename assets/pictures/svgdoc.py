@@ -23,10 +23,13 @@ GREEN = "#2BB673"
 NIGHT = "#16254A"
 
 
-def document(width, height, body, background=None):
+def document(width, height, body, background=None, pixels=None):
+    """An SVG drawn in width x height units; `pixels` (w, h) renders it at
+    another pixel size (the drawing is scaled), by default one unit a pixel."""
     bg = f'<rect width="{width}" height="{height}" fill="{background}"/>' if background else ""
+    out_w, out_h = pixels or (width, height)
     return (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-            f'width="{width}" height="{height}" viewBox="0 0 {width} {height}">{bg}{body}</svg>')
+            f'width="{out_w}" height="{out_h}" viewBox="0 0 {width} {height}">{bg}{body}</svg>')
 
 
 def text(x, y, s, size, fill=INK, bold=True, anchor="middle", face="sans", extra=""):

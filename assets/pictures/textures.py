@@ -18,7 +18,11 @@ import layout
 import svgdoc as S
 import tables
 
-TEX = 512
+TEX = 512                  # drawing units of a block face
+# Pixels of a block face: a block is never much more than 180 pixels tall on
+# screen, and the letter-style switch re-uploads 46 faces at once, so 256 keeps
+# faces sharp and the switch quick.
+TEX_PIXELS = 256
 WINDOW = (0.194349, 0.252488, 0.805651, 0.949373)
 LETTER_BODY = 186          # pixels from baseline to the top of a plain letter
 BASELINE = 402
@@ -38,7 +42,7 @@ def tile(inner, caption=""):
             f'rx="22" fill="{S.PAPER}"/>'
             f'<rect x="{x0 + 14:.1f}" y="{y0 + 14:.1f}" width="{x1 - x0 - 28:.1f}" height="{y1 - y0 - 28:.1f}" '
             f'rx="14" fill="none" stroke="#E2ECF2" stroke-width="5"/>' + inner + cap)
-    return S.document(TEX, TEX, body, background=S.RIM)
+    return S.document(TEX, TEX, body, background=S.RIM, pixels=(TEX_PIXELS, TEX_PIXELS))
 
 
 def place_fixed(ink, caption=False):

@@ -1,0 +1,235 @@
+// Submitting the form: the two checks, the post's variables, the counter,
+// the answer, failures, a build without a host, and what reaches the log.
+#include <gtest/gtest.h>
+
+#include "signup/SignupRig.h"
+
+namespace lumeno::testing {
+namespace {
+
+using lumeno::platform::FormFields;
+using lumeno::platform::HttpResponse;
+
+HttpResponse answer(int status, std::string body = "result=ok") {
+  HttpResponse r;
+  r.ok = true;
+  r.status = status;
+  r.body = std::move(body);
+  return r;
+}
+
+HttpResponse noAnswer(std::string error) {
+  HttpResponse r;
+  r.error = std::move(error);
+  return r;
+}
+
+TEST(SignupSubmit, TheNameIsAskedForFirstThenTheEmail) {
+  SignupRig rig;
+  rig.fiveMinutes();
+  const auto& p = rig.parts();
+  rig.click(*p.submit);
+  EXPECT_EQ(p.status_txt->text(), "Please enter your name") << "also when the e-mail is empty too";
+
+  rig.type(*p.t4, "dana@example.org");
+  rig.click(*p.submit);
+  EXPECT_EQ(p.status_txt->text(), "Please enter your name");
+
+  rig.type(*p.t2, "Dana");
+  p.t4->setText("");
+  rig.click(*p.submit);
+  EXPECT_EQ(p.status_txt->text(), "Please enter your email");
+
+  EXPECT_TRUE(rig.form->isShown());
+  EXPECT_TRUE(rig.platform.http.requests.empty());
+  EXPECT_EQ(rig.counterFile(), "4");
+  EXPECT_EQ(p.status_txt->format().color, 0xFF0000u);
+}
+
+TEST(SignupSubmit, AValidFormIsPostedWithEveryVariableAndTheCounterAdvancesAtOnce) {
+  SignupRig rig;
+  rig.platform.system.osNameValue = "Linux";
+  rig.platform.system.osVersionValue = "6.1.0-18-amd64";
+  rig.platform.system.appVersionValue = "1.0.0";
+  rig.fiveMinutes();
+  const auto& p = rig.parts();
+  rig.fillRequired("Dana Levi", "dana@example.org");
+  rig.type(*p.t6, "Shalom & thanks");
+  rig.click(*p.r2);
+  rig.type(*p.contry, "ge");
+  rig.clickListRow(0);
+  ASSERT_EQ(p.contry->text(), "Georgia");
+  rig.click(*p.submit);
+
+  EXPECT_FALSE(rig.form->isShown());
+  EXPECT_FALSE(rig.form->visible());
+  ASSERT_EQ(rig.platform.http.requests.size(), 1u);
+  const auto& request = rig.platform.http.requests[0];
+  EXPECT_EQ(request.url, "https://news.example.org/tolm/form_parse.php");
+  EXPECT_DOUBLE_EQ(request.timeoutSeconds, 30);
+  const FormFields expected = {
+      {"userName", "Dana Levi"},
+      {"userEmail", "dana@example.org"},
+      {"userMsg", "Shalom & thanks"},
+      {"userCountry", "Georgia"},
+      {"userKids", "System: Linux 6.1.0-18-amd64 Product: Lumeno Hebrew Version: 1.0.0 for AND"},
+      {"userGender", "Femail"},
+      {"userNewsletter", "true"},
+  };
+  EXPECT_EQ(request.fields, expected);
+  EXPECT_EQ(rig.counterFile(), "5") << "counted before the answer arrives";
+  EXPECT_EQ(rig.form->Counter(), 5);
+  EXPECT_EQ(p.status_txt->text(), "");
+}
+
+struct ChoiceCase {
+  const char* chosen;  // "r1", "r2" or nullptr
+  bool untick;
+  std::string gender, newsletter;
+};
+
+TEST(SignupSubmit, GenderAndNewsletterAreSentAsChosen) {
+  const ChoiceCase cases[] = {
+      {nullptr, false, "None", "true"},   // untouched: nothing chosen, box ticked
+      {"r1", false, "Male", "true"},
+      {"r2", true, "Femail", "false"},
+      {nullptr, true, "None", "false"},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.chosen ? c.chosen : "none") + (c.untick ? ", unticked" : ""));
+    SignupRig rig({.system = "PC"});
+    rig.fiveMinutes();
+    const auto& p = rig.parts();
+    rig.fillRequired();
+    if (c.chosen) rig.click(std::string(c.chosen) == "r1" ? *p.r1 : *p.r2);
+    if (c.untick) rig.click(*p.ch);
+    rig.click(*p.submit);
+    ASSERT_EQ(rig.platform.http.requests.size(), 1u);
+    const FormFields& fields = rig.platform.http.requests[0].fields;
+    ASSERT_EQ(fields.size(), 7u);
+    EXPECT_EQ(fields[2], (std::pair<std::string, std::string>("userMsg", "")));
+    EXPECT_EQ(fields[3], (std::pair<std::string, std::string>("userCountry", "")));
+    EXPECT_EQ(fields[4].second, "System: TestOS 1.0 Product: Lumeno Hebrew Version: 1.0.0 for PC");
+    EXPECT_EQ(fields[5], (std::pair<std::string, std::string>("userGender", c.gender)));
+    EXPECT_EQ(fields[6], (std::pair<std::string, std::string>("userNewsletter", c.newsletter)));
+  }
+}
+
+TEST(SignupSubmit, TheAnswerEmptiesTheFieldsAndClearsTheChoices) {
+  SignupRig rig;
+  rig.fiveMinutes();
+  const auto& p = rig.parts();
+  rig.fillRequired();
+  rig.type(*p.t6, "Hello");
+  rig.type(*p.contry, "Israel");
+  rig.click(*p.r1);
+  rig.click(*p.submit);
+  ASSERT_EQ(rig.platform.http.requests.size(), 1u);
+  EXPECT_EQ(p.t2->text(), "Dana Levi") << "nothing changes before the answer";
+
+  rig.platform.http.respond(0, answer(200));
+  for (auto* field : {p.t2.get(), p.t4.get(), p.t6.get(), p.contry.get()}) EXPECT_EQ(field->text(), "");
+  EXPECT_FALSE(p.r1->chosen());
+  EXPECT_FALSE(p.r2->chosen());
+  EXPECT_FALSE(p.ch->ticked());
+  EXPECT_FALSE(rig.form->isShown());
+  EXPECT_EQ(rig.counterFile(), "5");
+}
+
+struct FailureCase {
+  const char* what;
+  HttpResponse response;
+};
+
+TEST(SignupSubmit, AFailedPostLeavesTheFieldsAsTheyWereAndTheCounterAdvanced) {
+  const FailureCase cases[] = {
+      {"no answer", noAnswer("Could not connect to the server")},
+      {"time limit", noAnswer("Timeout was reached")},
+      {"server error", answer(500, "")},
+      {"not found", answer(404, "")},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SignupRig rig;
+    rig.fiveMinutes();
+    const auto& p = rig.parts();
+    rig.fillRequired();
+    rig.type(*p.t6, "Hello");
+    rig.click(*p.r2);
+    rig.click(*p.submit);
+    ASSERT_EQ(rig.platform.http.requests.size(), 1u);
+    rig.platform.http.respond(0, c.response);
+    EXPECT_EQ(p.t2->text(), "Dana Levi");
+    EXPECT_EQ(p.t4->text(), "dana@example.org");
+    EXPECT_EQ(p.t6->text(), "Hello");
+    EXPECT_TRUE(p.r2->chosen());
+    EXPECT_TRUE(p.ch->ticked());
+    EXPECT_FALSE(rig.form->isShown()) << "nothing is shown";
+    EXPECT_EQ(p.status_txt->text(), "");
+    EXPECT_EQ(rig.counterFile(), "5") << "so the form does not come back";
+    ASSERT_EQ(rig.log.size(), 1u);
+    EXPECT_NE(rig.log[0].find("failed"), std::string::npos);
+  }
+}
+
+TEST(SignupSubmit, WithoutANewsletterHostNothingIsSentAndTheLogSaysSo) {
+  SignupRig rig({.host = ""});
+  rig.fiveMinutes();
+  const auto& p = rig.parts();
+  rig.fillRequired();
+  rig.click(*p.submit);
+  EXPECT_TRUE(rig.platform.http.requests.empty());
+  ASSERT_EQ(rig.log.size(), 1u);
+  EXPECT_NE(rig.log[0].find("not sent"), std::string::npos);
+  // As after a failed post.
+  EXPECT_FALSE(rig.form->isShown());
+  EXPECT_EQ(p.t2->text(), "Dana Levi");
+  EXPECT_EQ(rig.counterFile(), "5");
+}
+
+TEST(SignupSubmit, NameEmailAndMessageNeverReachTheLog) {
+  const std::string name = "Zelda Quorrin", email = "zq-7731@mail.example", message = "private words 4417";
+  const auto check = [&](const std::vector<std::string>& log) {
+    for (const std::string& line : log) {
+      EXPECT_EQ(line.find("Zelda"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Quorrin"), std::string::npos) << line;
+      EXPECT_EQ(line.find("zq-7731"), std::string::npos) << line;
+      EXPECT_EQ(line.find("4417"), std::string::npos) << line;
+    }
+  };
+  // No host; a failure whose answer echoes the fields; a refusal; success.
+  const std::string echo = "userName=Zelda+Quorrin&userEmail=zq-7731%40mail.example&userMsg=private+words+4417";
+  const std::optional<HttpResponse> answers[] = {std::nullopt, answer(500, echo), answer(200, echo)};
+  for (const auto& response : answers) {
+    SignupRig rig({.host = response ? "news.example.org" : ""});
+    rig.platform.storage.failWrites = true;  // one more log line
+    rig.fiveMinutes();
+    rig.fillRequired(name, email);
+    rig.type(*rig.parts().t6, message);
+    rig.click(*rig.parts().submit);
+    if (response) {
+      ASSERT_EQ(rig.platform.http.requests.size(), 1u);
+      rig.platform.http.respond(0, *response);
+    }
+    EXPECT_FALSE(rig.log.empty());
+    check(rig.log);
+  }
+}
+
+TEST(SignupSubmit, AnAnswerAfterTheFormIsGoneIsIgnored) {
+  SignupRig rig;
+  rig.fiveMinutes();
+  rig.fillRequired();
+  rig.click(*rig.parts().submit);
+  ASSERT_EQ(rig.platform.http.requests.size(), 1u);
+  const auto name = rig.parts().t2;
+  std::weak_ptr<EmailAddressCollector> gone = rig.form;
+  rig.root->removeChild(rig.form.get());
+  rig.form.reset();
+  ASSERT_TRUE(gone.expired());
+  rig.platform.http.respond(0, answer(200));  // must not reach the destroyed form
+  EXPECT_EQ(name->text(), "Dana Levi");
+}
+
+}  // namespace
+}  // namespace lumeno::testing
