@@ -1,38 +1,32 @@
-// Lumeno's entry point: opens the window and runs the event loop.
+// Lumeno's entry point: opens the platform, puts the app root on the stage
+// and runs the event loop until the app quits.
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "platform/sdl/SdlLoop.h"
-#include "platform/sdl/SdlWindow.h"
-
-namespace {
-
-// Until the app root is in place, the window shows black frames.
-class BlankListener : public lumeno::platform::WindowListener {
- public:
-  explicit BlankListener(lumeno::platform::SdlLoop& loop) : loop_(loop) {}
-  void onPointer(const lumeno::platform::PointerEvent&) override {}
-  void onKey(const lumeno::platform::KeyEvent&) override {}
-  void onTextInput(const std::string&) override {}
-  void onResize(int, int) override {}
-  void onActivate() override {}
-  void onFrame() override {}
-  void onQuitRequested() override { loop_.requestQuit(); }
-
- private:
-  lumeno::platform::SdlLoop& loop_;
-};
-
-}  // namespace
+#include "display/Stage.h"
+#include "platform/SystemServices.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "shell/AppRoot.h"
+#include "shell/SceneFactories.h"
 
 int main() {
   std::string error;
-  lumeno::platform::SdlLoop loop;
-  auto window = lumeno::platform::SdlWindow::open({}, error);
-  if (!window) {
+  auto platform = lumeno::platform::SdlPlatform::open({}, error);
+  if (!platform) {
     std::fprintf(stderr, "lumeno: %s\n", error.c_str());
     return 1;
   }
-  BlankListener listener(loop);
-  return loop.run(*window, listener);
+  auto& services = platform->services();
+  int status = 0;
+  {
+    auto stage = std::make_shared<lumeno::Stage>(platform->window(), services.renderer2D);
+    stage->onQuit = [&services] { services.system.quitApp(); };
+    auto root = std::make_shared<lumeno::AppRoot>(services, lumeno::defaultSceneFactories());
+    stage->addChild(root);
+    status = platform->run(*stage);
+    // The scenes and their GPU and sound objects go before the platform does.
+    stage->removeChildren();
+  }
+  return status;
 }
