@@ -18,7 +18,14 @@ AppRoot::AppRoot(platform::Services& services, SceneFactories factories)
   addListener(EventType::AddedToStage, [this](Event&) { StartApp(); });
 }
 
-AppRoot::~AppRoot() { *alive_ = nullptr; }
+AppRoot::~AppRoot() {
+  *alive_ = nullptr;
+  // The scenes and the form keep references to the settings record, so they
+  // go first (the container's children would otherwise outlive globals_).
+  removeChildren();
+  collector_.reset();
+  sceneList_.clear();
+}
 
 void AppRoot::StartApp() {
   if (started_) return;

@@ -149,7 +149,9 @@ bool GlesRenderer2D::ensureSetUp() {
 }
 
 namespace {
-constexpr int PageSize = 2048;
+// Pages of 1024 x 1024 (4 MB each) hold a screenful of controls and text with
+// little unused space; a software renderer keeps every page in system memory.
+constexpr int PageSize = 1024;
 constexpr int MaxAtlasPicture = 512;
 }  // namespace
 

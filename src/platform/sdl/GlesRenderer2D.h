@@ -3,7 +3,7 @@
 // one streamed vertex buffer, drawn in order by one shader, with a new draw
 // call only where the GL texture or the clip changes (unsmoothed pictures
 // fetch their nearest texel in the shader, so filtering is no GL state). Pictures
-// up to 512 x 512 share atlas pages of 2048 x 2048 (each framed by a copy of
+// up to 512 x 512 share atlas pages of 1024 x 1024 (each framed by a copy of
 // its edge texels, so that filtering at its border is as with a texture of
 // its own), which lets a screen of controls go out in a few draw calls.
 // Textures are kept premultiplied, so that filtering does not darken soft
