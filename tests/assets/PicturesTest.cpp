@@ -98,7 +98,8 @@ TEST(Pictures, EveryUiPictureIsBuiltIn) {
     EXPECT_FALSE(BuiltInPictures::ui("HelpImg" + std::to_string(i)).empty()) << i;
     EXPECT_FALSE(BuiltInPictures::ui("Lesson" + std::to_string(i)).empty()) << i;
   }
-  for (const auto& v : content()["vowels"]) {
+  const auto c = content();
+  for (const auto& v : c["vowels"]) {
     std::string name = v.get<std::string>() + "_info";
     EXPECT_FALSE(BuiltInPictures::ui(name).empty()) << name;
   }

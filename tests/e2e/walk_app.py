@@ -4,8 +4,9 @@
 Run under an X server of its own (the test command starts one). It checks:
 the splash shows its backdrop and flying letters, and moves; the main menu
 comes up after the word pictures have loaded and the music has faded; a click
-on the lesson 3 button opens lesson 3; its home button leads back to the menu.
-Screenshots of each step are left in the folder given as the second argument.
+on the lesson 3 button opens lesson 3; its home button leads back to the menu;
+the menu's quit button ends the app cleanly. Screenshots of each step and the
+app's log are left in the folder given as the second argument.
 """
 
 import os
@@ -20,6 +21,7 @@ SHOTS = sys.argv[2] if len(sys.argv) > 2 else "."
 # home button); matched within a tolerance because of smoothing.
 LESSON3_VIOLET = (106, 90, 205)
 HOME_BLUE = (61, 139, 217)
+EXIT_RED = (239, 92, 92)
 
 
 def run(*args, **kw):
@@ -99,7 +101,8 @@ def click(window, point):
 
 def main():
     env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
-    app = subprocess.Popen([APP], env=env, cwd=os.path.dirname(APP), stderr=subprocess.PIPE, text=True)
+    log = open(os.path.join(SHOTS, "app.log"), "w")
+    app = subprocess.Popen([APP], env=env, cwd=os.path.dirname(APP), stdout=log, stderr=log)
     try:
         window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Lumeno$").stdout.split()[0]
         geometry = run("xdotool", "getwindowgeometry", window).stdout
@@ -143,9 +146,24 @@ def main():
         home = wait_for("a click on the lesson 3 button did not open lesson 3", lesson3_shown, 15)
         click(window, centre(home))
         wait_for("the home button did not lead back to the menu", menu_shown, 15)
-        print("the app walked from the splash to the menu, into lesson 3 and home again")
+
+        # The quit button at the bottom right ends the app (this build is not "IOS").
+        def quit_button():
+            shot = Shot(window, "5-menu-again")
+            button = shot.matching(EXIT_RED, (560, 360, 800, 480))
+            return button if len(button) > 100 else None
+
+        click(window, centre(wait_for("the menu shows no quit button", quit_button, 5)))
+        try:
+            status = app.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            fail("the quit button did not end the app")
+        if status != 0:
+            fail(f"the app ended with status {status} after the quit button")
+        print("the app walked from the splash to the menu, into lesson 3, home again and quit")
     finally:
-        app.terminate()
+        if app.poll() is None:
+            app.terminate()
         try:
             app.wait(timeout=10)
         except subprocess.TimeoutExpired:

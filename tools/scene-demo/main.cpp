@@ -1,6 +1,6 @@
-// scene-demo: shows the main menu, its ending or the splash on the real
-// platform, for looking at them (not part of the app).
-//   scene-demo [--scene menu|ending|splash] [--size WxH] [--dialect S|A|C]
+// scene-demo: shows the main menu, its ending, the splash or a close look at
+// block faces on the real platform, for looking at them (not part of the app).
+//   scene-demo [--scene menu|ending|splash|blocks] [--faces NAME,NAME,...] [--size WxH] [--dialect S|A|C]
 //              [--preload-frames N] [--frames N] [--shot FILE.ppm --shot-frame N]
 //              [--hover LessonNumNN]
 // --preload-frames: the splash sees startGame after N frames (default 120);
@@ -13,8 +13,16 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "display/Stage.h"
+#include "render/ChamferBox.h"
+#include "render/Plane.h"
+#include "render/RenderedScene.h"
+#include "shell/TextureAssets.h"
 #include "platform/sdl/GlesRenderer2D.h"
 #include "platform/sdl/SdlLoop.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -62,10 +70,52 @@ class ShotTaker : public platform::WindowListener {
   int width_, height_;
 };
 
+// Block faces up close: the lesson backdrop and two rows of blocks, block
+// letters above and script letters below, lit as in the lessons.
+class FaceReview : public render::RenderedScene {
+ public:
+  FaceReview(platform::Services& services, std::vector<std::string> faces)
+      : RenderedScene(services, render::SceneRenderer::Content::LitObjects),
+        textures_(services.images),
+        faces_(std::move(faces)) {}
+
+ protected:
+  void Create_objects() override {
+    platform::GpuContext& gpu = *renderer.context3D();
+    const auto bg = textures_.picture("bg");
+    auto backdrop = std::make_shared<render::Plane>(gpu, bg.get(), 0, 16.8, -30, 1.7, 1, 1, 6.1);
+    backdrop->modelToWorld = glm::rotate(backdrop->modelToWorld, glm::radians(25.0), glm::dvec3(1, 0, 0));
+    backdrop->modelToWorld = glm::rotate(backdrop->modelToWorld, glm::pi<double>(), glm::dvec3(0, 1, 0));
+    renderer.objects = {backdrop};
+    const double n = static_cast<double>(faces_.size());
+    for (std::size_t row = 0; row < 2; ++row) {
+      for (std::size_t i = 0; i < faces_.size(); ++i) {
+        const auto face = textures_.picture(faces_[i] + (row == 0 ? "" : "2"));
+        if (!face) continue;
+        // Right to left, as the lessons lay out Hebrew.
+        const double x = (n - 1) / 2 * 1.5 - static_cast<double>(i) * 1.5;
+        auto block = std::make_shared<render::ChamferBox>(gpu, face.get(), x, 8.9 - static_cast<double>(row) * 1.9,
+                                                          -12, 1, 1, 1, 0.7);
+        block->modelToWorld = glm::rotate(block->modelToWorld, glm::pi<double>(), glm::dvec3(1, 0, 0));
+        block->EmbientColor = render::Object3D::getColorVector(66050);
+        block->SelectionColor = render::Object3D::getColorVector(16740721);
+        block->DiffuseColor = render::Object3D::getColorVector(6875858);
+        block->UnSelectObject();
+        renderer.objects.push_back(block);
+      }
+    }
+  }
+
+ private:
+  TextureAssets textures_;
+  std::vector<std::string> faces_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string sceneName = "menu", dialect = "S", shot, hover;
+  std::string faces = "Alef,Bet,Shin,Tzadi_sofit,Kamaz,shuruk,Chirik_male,Chataf_patach";
   int width = 800, height = 480;
   long maxFrames = -1, shotFrame = 60, preloadFrames = 120;
   for (int i = 1; i < argc; ++i) {
@@ -85,6 +135,8 @@ int main(int argc, char** argv) {
       shotFrame = std::atol(argv[++i]);
     else if (arg == "--preload-frames" && more)
       preloadFrames = std::atol(argv[++i]);
+    else if (arg == "--faces" && more)
+      faces = argv[++i];
     else if (arg == "--hover" && more)
       hover = argv[++i];
     else {
@@ -116,8 +168,18 @@ int main(int argc, char** argv) {
     }
   };
 
+  std::vector<std::string> faceNames;
+  for (std::size_t start = 0; start <= faces.size();) {
+    const std::size_t comma = std::min(faces.find(',', start), faces.size());
+    if (comma > start) faceNames.push_back(faces.substr(start, comma - start));
+    start = comma + 1;
+  }
+  auto review = std::make_shared<FaceReview>(platform->services(), faceNames);
+
   if (sceneName == "splash") {
     stage.addChild(intro);
+  } else if (sceneName == "blocks") {
+    stage.addChild(review);
   } else {
     stage.addChild(menu);
     if (sceneName == "ending") menu->playEnding();
