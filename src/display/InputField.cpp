@@ -1,6 +1,6 @@
 #include "display/InputField.h"
 
-#include "display/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace lumeno {
 

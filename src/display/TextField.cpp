@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "display/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace lumeno {
 

@@ -1,6 +1,6 @@
 #include "speech/HavaraReader.h"
 
-#include "speech/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace lumeno {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "speech/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace lumeno {
 

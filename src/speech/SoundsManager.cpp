@@ -2,7 +2,7 @@
 
 #include "speech/HavaraReader.h"
 #include "speech/HavaraWriter.h"
-#include "speech/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace lumeno {
 

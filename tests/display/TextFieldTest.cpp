@@ -171,12 +171,14 @@ TEST_F(TextFieldTest, InvalidUtf8ShowsReplacementCharacters) {
     std::string in, out;
   };
   const Case cases[] = {
+      // One replacement per maximal ill-formed part, as Unicode recommends
+      // (the same rule as the speech engine's decoding).
       {"a\xFF" "b", "a" + fffd + "b"},
-      {"\xE2\x82", fffd},                        // truncated
-      {"\xC0\xAF" "x", fffd + "x"},              // overlong
-      {"\xED\xA0\x80", fffd},                    // a surrogate
-      {"\x80\x80" "ok", fffd + "ok"},            // stray continuation bytes
-      {"\xF4\x90\x80\x80", fffd},                // past U+10FFFF
+      {"\xE2\x82", fffd},                                // truncated
+      {"\xC0\xAF" "x", fffd + fffd + "x"},               // overlong
+      {"\xED\xA0\x80", fffd + fffd + fffd},              // a surrogate
+      {"\x80\x80" "ok", fffd + fffd + "ok"},             // stray continuation bytes
+      {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // past U+10FFFF
       {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // valid text stays
       {"line\r\nnext\rlast", "line\nnext\nlast"},
   };

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "speech/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace lumeno::testing {
 

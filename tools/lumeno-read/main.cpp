@@ -18,7 +18,7 @@
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
 #include "speech/HavaraWriter.h"
-#include "speech/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace {
 

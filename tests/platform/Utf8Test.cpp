@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "speech/Utf8.h"
+#include "platform/Utf8.h"
 
 using namespace lumeno;
 
@@ -61,3 +61,24 @@ TEST(Utf8Length, CountsCodePoints) {
 }
 
 }  // namespace
+
+// Text fields clean their text with the same rule and step by code points.
+TEST(Utf8Sanitize, ReplacesAsTheDecoderDoesAndKeepsGoodText) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(lumeno::utf8::sanitize("caf\xC3\xA9 \xF0\x9F\x98\x80"), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+  EXPECT_EQ(lumeno::utf8::sanitize("a\xE2\x80" "b\xC0\xAF"), "a" + fffd + "b" + fffd + fffd);
+  EXPECT_EQ(lumeno::utf8::sanitize(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(Utf8Steps, MoveByWholeCodePointsAndStopAtTheEnds) {
+  const std::string s = "a\xD7\x91\xF0\x9F\x98\x80";  // a, bet (2 bytes), an emoji (4 bytes)
+  EXPECT_EQ(lumeno::utf8::next(s, 0), 1u);
+  EXPECT_EQ(lumeno::utf8::next(s, 1), 3u);
+  EXPECT_EQ(lumeno::utf8::next(s, 3), 7u);
+  EXPECT_EQ(lumeno::utf8::next(s, 7), 7u);
+  EXPECT_EQ(lumeno::utf8::previous(s, 7), 3u);
+  EXPECT_EQ(lumeno::utf8::previous(s, 3), 1u);
+  EXPECT_EQ(lumeno::utf8::previous(s, 1), 0u);
+  EXPECT_EQ(lumeno::utf8::previous(s, 0), 0u);
+  EXPECT_EQ(lumeno::utf8::previous(s, 99), 3u);
+}

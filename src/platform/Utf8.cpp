@@ -1,4 +1,4 @@
-#include "speech/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <cstdint>
 
@@ -123,5 +123,33 @@ std::size_t utf8Length(std::string_view text) {
     if ((static_cast<std::uint8_t>(c) & 0xC0) != 0x80) ++n;
   return n;
 }
+
+namespace utf8 {
+
+std::string sanitize(std::string_view text) {
+  if (isValidUtf8(text)) return std::string(text);
+  return utf16ToUtf8(utf8ToUtf16(text));
+}
+
+namespace {
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+std::size_t next(std::string_view text, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  ++offset;
+  while (offset < text.size() && isContinuation(text[offset])) ++offset;
+  return offset;
+}
+
+std::size_t previous(std::string_view text, std::size_t offset) {
+  if (offset == 0) return 0;
+  if (offset > text.size()) offset = text.size();
+  --offset;
+  while (offset > 0 && isContinuation(text[offset])) --offset;
+  return offset;
+}
+
+}  // namespace utf8
 
 }  // namespace lumeno
