@@ -26,42 +26,13 @@ constexpr std::uint32_t BackdropGrey = 0xDFDFDF;
 constexpr double BackdropSize = 5000;
 
 // The form's four text formats, all in "Arial" (drawn in Liberation Sans).
-TextFormat formatF1() {
-  TextFormat f;
-  f.font = "Arial";
-  f.color = Blue;
-  f.size = 20;
-  f.align = TextAlign::Right;
-  return f;
+TextFormat arial(std::uint32_t color, double size, TextAlign align, double leading = 0) {
+  return TextFormat{"Arial", size, color, false, align, leading};
 }
-
-TextFormat formatF3() {
-  TextFormat f;
-  f.font = "Arial";
-  f.color = Blue;
-  f.size = 20;
-  f.leading = 5;
-  f.align = TextAlign::Center;
-  return f;
-}
-
-TextFormat formatF4() {
-  TextFormat f;
-  f.font = "Arial";
-  f.color = Red;
-  f.size = 25;
-  f.align = TextAlign::Center;
-  return f;
-}
-
-TextFormat inputFormat() {
-  TextFormat f;
-  f.font = "Arial";
-  f.color = 0x000000;
-  f.size = 20;
-  f.align = TextAlign::Left;
-  return f;
-}
+TextFormat formatF1() { return arial(Blue, 20, TextAlign::Right); }
+TextFormat formatF3() { return arial(Blue, 20, TextAlign::Center, 5); }
+TextFormat formatF4() { return arial(Red, 25, TextAlign::Center); }
+TextFormat inputFormat() { return arial(0x000000, 20, TextAlign::Left); }
 
 // A one-line label `width` wide. Its box is one line high, so that it covers
 // nothing beside or below its text.
