@@ -61,7 +61,7 @@ case "${1:-}" in
   test)
     setup
     build ON
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS"
     ;;
   *)
     echo "usage: ./dev.sh run | test | setup | build" >&2
