@@ -5,12 +5,7 @@
 namespace lumeno {
 
 CheckBox::CheckBox(platform::TextRasterizer& text, std::string_view label, bool ticked)
-    : box_(std::make_shared<Shape>()), label_(std::make_shared<TextField>(text)), ticked_(ticked) {
-  label_->setFormat(controls::labelFormat());
-  label_->setAutoSize(AutoSize::Left);
-  label_->setSelectable(false);
-  label_->setText(label);
-  label_->setPosition(15, 8 - label_->height() / 2);
+    : box_(std::make_shared<Shape>()), label_(controls::makeLabel(text, label, 15, 8)), ticked_(ticked) {
   addChild(box_);
   addChild(label_);
   redraw();
@@ -18,14 +13,7 @@ CheckBox::CheckBox(platform::TextRasterizer& text, std::string_view label, bool 
     setTicked(!ticked_);
     dispatchHere(EventType::Change);
   });
-  addListener(EventType::RollOver, [this](Event&) {
-    hover_ = true;
-    redraw();
-  });
-  addListener(EventType::RollOut, [this](Event&) {
-    hover_ = false;
-    redraw();
-  });
+  controls::followHover(*this, hover_, [this] { redraw(); });
 }
 
 void CheckBox::setTicked(bool ticked) {

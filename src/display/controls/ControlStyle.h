@@ -2,7 +2,12 @@
 // The plain look shared by the ready-made controls.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
 
+#include "display/DisplayObject.h"
+#include "display/TextField.h"
 #include "display/TextFormat.h"
 
 namespace lumeno::controls {
@@ -25,5 +30,14 @@ inline TextFormat labelFormat() {
   f.color = 0x000000;
   return f;
 }
+
+// The label of a check box or radio button: one line in labelFormat, sized
+// to its text, not selectable, its left edge at x and its middle at middleY.
+std::shared_ptr<TextField> makeLabel(platform::TextRasterizer& text, std::string_view label, double x,
+                                     double middleY);
+
+// Keeps `hover` true while the pointer is over `control`, calling `redraw`
+// at each change.
+void followHover(DisplayObject& control, bool& hover, std::function<void()> redraw);
 
 }  // namespace lumeno::controls

@@ -16,13 +16,8 @@ RadioButton::RadioButton(platform::TextRasterizer& text, std::shared_ptr<RadioBu
                          std::string_view label)
     : group_(group ? std::move(group) : std::make_shared<RadioButtonGroup>()),
       mark_(std::make_shared<Shape>()),
-      label_(std::make_shared<TextField>(text)) {
+      label_(controls::makeLabel(text, label, 14, 8)) {
   group_->buttons_.push_back(this);
-  label_->setFormat(controls::labelFormat());
-  label_->setAutoSize(AutoSize::Left);
-  label_->setSelectable(false);
-  label_->setText(label);
-  label_->setPosition(14, 8 - label_->height() / 2);
   addChild(mark_);
   addChild(label_);
   redraw();
@@ -31,14 +26,7 @@ RadioButton::RadioButton(platform::TextRasterizer& text, std::shared_ptr<RadioBu
     setChosen(true);
     dispatchHere(EventType::Change);
   });
-  addListener(EventType::RollOver, [this](Event&) {
-    hover_ = true;
-    redraw();
-  });
-  addListener(EventType::RollOut, [this](Event&) {
-    hover_ = false;
-    redraw();
-  });
+  controls::followHover(*this, hover_, [this] { redraw(); });
 }
 
 RadioButton::~RadioButton() { std::erase(group_->buttons_, this); }
