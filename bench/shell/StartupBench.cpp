@@ -49,48 +49,33 @@ double peakMegabytes() {
   return double(usage.ru_maxrss) / 1024.0;
 }
 
-class Watcher : public lumeno::platform::WindowListener {
- public:
-  Watcher(lumeno::Stage& stage, lumeno::AppRoot& root, lumeno::platform::SystemServices& system)
-      : stage_(stage), root_(root), system_(system) {}
-  void onPointer(const lumeno::platform::PointerEvent& e) override { stage_.onPointer(e); }
-  void onKey(const lumeno::platform::KeyEvent& e) override { stage_.onKey(e); }
-  void onTextInput(const std::string& t) override { stage_.onTextInput(t); }
-  void onResize(int w, int h) override { stage_.onResize(w, h); }
-  void onActivate() override { stage_.onActivate(); }
-  void onQuitRequested() override { system_.quitApp(); }
-  void onFrame() override {
-    stage_.onFrame();
-    ++frames_;
-    const auto& scenes = root_.SceneList();
+// What the benchmark sees of the app, checked after each frame.
+struct Watcher {
+  double firstSplashFrame = -1, preloadDone = -1, menuShown = -1, menuPeak = 0;
+  long frames = 0, preloadFrame = 0, menuFrame = 0;
+
+  void afterFrame(lumeno::AppRoot& root, lumeno::platform::SystemServices& system) {
+    ++frames;
+    const auto& scenes = root.SceneList();
     auto* splash = dynamic_cast<lumeno::splash*>(scenes.at(lumeno::AppRoot::Splash).get());
-    if (firstSplashFrame_ < 0 && splash && splash->isTicking() && splash->renderer.context3D()) {
-      firstSplashFrame_ = secondsSinceProcessStart();
+    if (firstSplashFrame < 0 && splash && splash->isTicking() && splash->renderer.context3D())
+      firstSplashFrame = secondsSinceProcessStart();
+    if (preloadDone < 0 && root.globals()->startGame) {
+      preloadDone = secondsSinceProcessStart();
+      preloadFrame = frames;
     }
-    if (preloadDone_ < 0 && root_.globals()->startGame) {
-      preloadDone_ = secondsSinceProcessStart();
-      preloadFrame_ = frames_;
-    }
-    if (root_.numChildren() > 0 && root_.childAt(0) == scenes.at(lumeno::AppRoot::MainMenu)) {
-      if (menuShown_ < 0) {
-        menuShown_ = secondsSinceProcessStart();
-        menuFrame_ = frames_;
+    if (root.numChildren() > 0 && root.childAt(0) == scenes.at(lumeno::AppRoot::MainMenu)) {
+      if (menuShown < 0) {
+        menuShown = secondsSinceProcessStart();
+        menuFrame = frames;
       }
-      if (frames_ - menuFrame_ == 10) {
-        menuPeak_ = peakMegabytes();
-        system_.quitApp();
+      if (frames - menuFrame == 10) {
+        menuPeak = peakMegabytes();
+        system.quitApp();
       }
     }
   }
-  double firstSplashFrame_ = -1, preloadDone_ = -1, menuShown_ = -1, menuPeak_ = 0;
-  long frames_ = 0, preloadFrame_ = 0, menuFrame_ = 0;
-
- private:
-  lumeno::Stage& stage_;
-  lumeno::AppRoot& root_;
-  lumeno::platform::SystemServices& system_;
 };
-
 }  // namespace
 
 int main() {
@@ -104,19 +89,21 @@ int main() {
   auto& services = platform->services();
   auto stage = std::make_shared<lumeno::Stage>(platform->window(), services.renderer2D);
   auto root = std::make_shared<lumeno::AppRoot>(services, lumeno::defaultSceneFactories());
-  Watcher watcher(*stage, *root, services.system);
+  Watcher watcher;
+  stage->onFrameDrawn = [&] { watcher.afterFrame(*root, services.system); };
+  stage->onQuit = [&services] { services.system.quitApp(); };
   stage->addChild(root);
-  platform->run(watcher);
+  platform->run(*stage);
   stage->removeChildren();
 
-  const double fade = (watcher.menuFrame_ - watcher.preloadFrame_) / lumeno::platform::SdlLoop::FramesPerSecond;
+  const double fade = (watcher.menuFrame - watcher.preloadFrame) / lumeno::platform::SdlLoop::FramesPerSecond;
   std::printf("main() entered            %7.3f s after process start\n", opened0);
-  std::printf("first splash frame drawn  %7.3f s\n", watcher.firstSplashFrame_);
-  std::printf("word pictures loaded      %7.3f s (startGame)\n", watcher.preloadDone_);
+  std::printf("first splash frame drawn  %7.3f s\n", watcher.firstSplashFrame);
+  std::printf("word pictures loaded      %7.3f s (startGame)\n", watcher.preloadDone);
   std::printf("main menu shown           %7.3f s, %ld frames after startGame (%.1f s at 60 a second)\n",
-              watcher.menuShown_, watcher.menuFrame_ - watcher.preloadFrame_, fade);
+              watcher.menuShown, watcher.menuFrame - watcher.preloadFrame, fade);
   std::printf("menu minus the fade       %7.3f s\n",
-              watcher.menuShown_ - lumeno::splash::FadeFrames / lumeno::platform::SdlLoop::FramesPerSecond);
-  std::printf("peak memory at the menu   %7.1f MB\n", watcher.menuPeak_);
+              watcher.menuShown - lumeno::splash::FadeFrames / lumeno::platform::SdlLoop::FramesPerSecond);
+  std::printf("peak memory at the menu   %7.1f MB\n", watcher.menuPeak);
   return 0;
 }

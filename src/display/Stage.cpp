@@ -173,6 +173,7 @@ void Stage::onFrame() {
   ++frames_;
   dispatchHere(EventType::EnterFrame);
   if (window_.isDrawable()) drawFrame();
+  if (onFrameDrawn) onFrameDrawn();
 }
 
 void Stage::drawFrame() {

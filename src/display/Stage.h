@@ -58,6 +58,11 @@ class Stage : public Container, public platform::WindowListener {
   // loop). Nothing when empty.
   std::function<void()> onQuit;
 
+  // Runs at the end of every frame, after the 2D pass (when the window is
+  // drawable) and before the loop swaps the buffers: the place for tests and
+  // tools to look at a finished frame or read its pixels.
+  std::function<void()> onFrameDrawn;
+
   // Draws the tree through the renderer (the 2D pass of a frame).
   void drawFrame();
 

@@ -29,27 +29,6 @@ Rgb at(const Picture& p, int x, int y) {
   return Rgb{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
 }
 
-// Forwards the window's events to the stage and keeps each frame's pixels.
-class Recorder : public platform::WindowListener {
- public:
-  Recorder(Stage& stage, platform::Window& window) : stage_(stage), window_(window) {}
-  void onPointer(const platform::PointerEvent& e) override { stage_.onPointer(e); }
-  void onKey(const platform::KeyEvent& e) override { stage_.onKey(e); }
-  void onTextInput(const std::string& t) override { stage_.onTextInput(t); }
-  void onResize(int w, int h) override { stage_.onResize(w, h); }
-  void onActivate() override { stage_.onActivate(); }
-  void onFrame() override {
-    stage_.onFrame();
-    shot = platform::GlesRenderer2D::readPixels(0, 0, window_.width(), window_.height(), window_.height());
-  }
-  void onQuitRequested() override {}
-  Picture shot;
-
- private:
-  Stage& stage_;
-  platform::Window& window_;
-};
-
 class PixelTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -69,17 +48,16 @@ class PixelTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(window, nullptr);
     stage = std::make_unique<Stage>(*window, *renderer);
-    recorder = std::make_unique<Recorder>(*stage, *window);
+    stage->onFrameDrawn = [this] {
+      shot = platform::GlesRenderer2D::readPixels(0, 0, window->width(), window->height(), window->height());
+    };
   }
-  void TearDown() override {
-    recorder.reset();
-    stage.reset();
-  }
+  void TearDown() override { stage.reset(); }
   // Runs the loop until it has drawn a frame; returns that frame's pixels.
   const Picture& frame() {
     for (int turns = 0; turns < 1000; ++turns)
-      if (loop->runTurn(*window, *recorder, true)) break;
-    return recorder->shot;
+      if (loop->runTurn(*window, *stage, true)) break;
+    return shot;
   }
 
   static platform::SdlLoop* loop;
@@ -87,7 +65,7 @@ class PixelTest : public ::testing::Test {
   static platform::GlesRenderer2D* renderer;
   static platform::TtfTextRasterizer* text;
   std::unique_ptr<Stage> stage;
-  std::unique_ptr<Recorder> recorder;
+  Picture shot;  // the pixels of the last frame drawn
 };
 
 platform::SdlLoop* PixelTest::loop = nullptr;

@@ -70,31 +70,6 @@ class HeldTimers : public platform::Scheduler {
   TimerId next_ = 1;
 };
 
-// Hands the window's events to the stage; keeps the pixels of each frame.
-class Forwarder : public platform::WindowListener {
- public:
-  Forwarder(Stage& stage, platform::Window& window) : stage_(stage), window_(window) {}
-  void onPointer(const platform::PointerEvent& e) override { stage_.onPointer(e); }
-  void onKey(const platform::KeyEvent& e) override { stage_.onKey(e); }
-  void onTextInput(const std::string& t) override { stage_.onTextInput(t); }
-  void onResize(int w, int h) override {
-    ++resizes;
-    stage_.onResize(w, h);
-  }
-  void onActivate() override { stage_.onActivate(); }
-  void onFrame() override {
-    stage_.onFrame();
-    shot = platform::GlesRenderer2D::readPixels(0, 0, window_.width(), window_.height(), window_.height());
-  }
-  void onQuitRequested() override {}
-  Picture shot;
-  int resizes = 0;
-
- private:
-  Stage& stage_;
-  platform::Window& window_;
-};
-
 std::uint32_t rgbAt(const Picture& p, int x, int y) { return p.getPixel32(x, y) & 0xFFFFFF; }
 
 std::string readFile(const fs::path& path) {
@@ -142,11 +117,13 @@ class SignupIntegration : public ::testing::Test {
         *text});
     globals = std::make_unique<Globals>(*services);
     stage = std::make_unique<Stage>(*window, *renderer);
-    forwarder = std::make_unique<Forwarder>(*stage, *window);
+    stage->addListener(EventType::Resize, [this](Event&) { ++resizes; });
+    stage->onFrameDrawn = [this] {
+      shot = platform::GlesRenderer2D::readPixels(0, 0, window->width(), window->height(), window->height());
+    };
   }
   void TearDown() override {
     if (stage) stage->removeChildren();
-    forwarder.reset();
     stage.reset();
     globals.reset();
     http.reset();
@@ -156,15 +133,15 @@ class SignupIntegration : public ::testing::Test {
   // Runs the loop until it has drawn a frame.
   const Picture& frame() {
     const long before = loop.frameCount();
-    for (int turns = 0; turns < 2000 && loop.frameCount() == before; ++turns) loop.runTurn(*window, *forwarder, true);
-    return forwarder->shot;
+    for (int turns = 0; turns < 2000 && loop.frameCount() == before; ++turns) loop.runTurn(*window, *stage, true);
+    return shot;
   }
   // Runs the loop until `done`, for at most `seconds` (of frames).
   bool runUntil(const std::function<bool()>& done, double seconds) {
     const long last = loop.frameCount() + static_cast<long>(seconds * platform::SdlLoop::FramesPerSecond);
     while (!done()) {
       if (loop.frameCount() > last) return false;
-      loop.runTurn(*window, *forwarder, true);
+      loop.runTurn(*window, *stage, true);
     }
     return true;
   }
@@ -220,7 +197,8 @@ class SignupIntegration : public ::testing::Test {
   std::unique_ptr<platform::Services> services;
   std::unique_ptr<Globals> globals;
   std::unique_ptr<Stage> stage;
-  std::unique_ptr<Forwarder> forwarder;
+  Picture shot;     // the pixels of the last frame drawn
+  int resizes = 0;  // resize events the stage has seen
 };
 
 TEST_F(SignupIntegration, TheFormComesUpFillsInAndReachesTheServer) {
@@ -302,14 +280,13 @@ TEST_F(SignupIntegration, TheShownFormFitsAWideWindow) {
   frame();
   ASSERT_TRUE(form->isShown());
   window->resize(1280, 480);
-  ASSERT_TRUE(runUntil([&] { return forwarder->resizes > 0 && stage->stageWidth() == 1280; }, 5))
+  ASSERT_TRUE(runUntil([&] { return resizes > 0 && stage->stageWidth() == 1280; }, 5))
       << "no resize arrived";
   frame();
   // Full height; the width keeps the form's aspect (480 * 600 / 520 = 554),
   // centred: (1280 - 554) / 2 = 363.
   EXPECT_DOUBLE_EQ(form->parts().TheForm->x(), 363);
   EXPECT_NEAR(form->parts().TheForm->width(), 554, 1e-9);
-  const Picture& shot = forwarder->shot;
   ASSERT_EQ(shot.width(), 1280);
   EXPECT_EQ(rgbAt(shot, 1275, 240), 0xDFDFDFu) << "the backdrop reaches the right edge";
 }

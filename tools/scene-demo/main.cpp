@@ -44,32 +44,6 @@ bool writePpm(const platform::Picture& picture, const std::string& path) {
   return std::fclose(f) == 0;
 }
 
-// Forwards the window to the stage and keeps one frame's pixels, read after
-// the 2D pass and before the buffers are swapped.
-class ShotTaker : public platform::WindowListener {
- public:
-  ShotTaker(Stage& stage, std::string path, long frame, int width, int height)
-      : stage_(stage), path_(std::move(path)), frame_(frame), width_(width), height_(height) {}
-  void onPointer(const platform::PointerEvent& e) override { stage_.onPointer(e); }
-  void onKey(const platform::KeyEvent& e) override { stage_.onKey(e); }
-  void onTextInput(const std::string& t) override { stage_.onTextInput(t); }
-  void onResize(int w, int h) override { stage_.onResize(w, h); }
-  void onActivate() override { stage_.onActivate(); }
-  void onQuitRequested() override { stage_.onQuitRequested(); }
-  void onFrame() override {
-    stage_.onFrame();
-    if (path_.empty() || stage_.frameCount() != frame_) return;
-    const auto picture = platform::GlesRenderer2D::readPixels(0, 0, width_, height_, height_);
-    if (!writePpm(picture, path_)) std::fprintf(stderr, "scene-demo: cannot write %s\n", path_.c_str());
-  }
-
- private:
-  Stage& stage_;
-  std::string path_;
-  long frame_;
-  int width_, height_;
-};
-
 // Block faces up close: the lesson backdrop and two rows of blocks, block
 // letters above and script letters below, lit as in the lessons.
 class FaceReview : public render::RenderedScene {
@@ -195,6 +169,11 @@ int main(int argc, char** argv) {
       }
     if (maxFrames >= 0 && frame >= maxFrames) platform->loop().requestQuit();
   });
-  ShotTaker taker(stage, shot, shotFrame, width, height);
-  return platform->run(taker);
+  // One frame's pixels, read after the 2D pass and before the buffers are swapped.
+  stage.onFrameDrawn = [&] {
+    if (shot.empty() || stage.frameCount() != shotFrame) return;
+    const auto picture = platform::GlesRenderer2D::readPixels(0, 0, width, height, height);
+    if (!writePpm(picture, shot)) std::fprintf(stderr, "scene-demo: cannot write %s\n", shot.c_str());
+  };
+  return platform->run(stage);
 }
