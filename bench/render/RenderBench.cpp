@@ -184,8 +184,12 @@ void BM_HeavyBoardFrame(benchmark::State& state) {
 
 // The letter-style switch: 46 blocks each get a new texture of their
 // picture's size, uploaded. The pictures are ready beforehand, as the
-// registry holds them. Arg: the pictures' side in pixels.
-void BM_RetextureBlocks(benchmark::State& state) {
+// registry holds them. Arg: the pictures' side in pixels. With
+// AfterSwitch::Draw, each switch is followed by the frame that first draws
+// with the new textures.
+enum class AfterSwitch { Nothing, Draw };
+
+void retextureBlocks(benchmark::State& state, AfterSwitch after) {
   if (!stage().window) return state.SkipWithError("no window");
   const int size = int(state.range(0));
   std::vector<Picture> script;
@@ -193,8 +197,11 @@ void BM_RetextureBlocks(benchmark::State& state) {
   SceneRenderer renderer(*stage().surface, *stage().window);
   renderer.onContextReady = [&] { buildHeavyBoard(renderer, size); };
   stage().start(renderer);
+  if (after == AfterSwitch::Draw)
+    for (int i = 0; i < 5; ++i) stage().frame(renderer);
   for (auto _ : state) {
     for (int i = 0; i < SwitchBlocks; ++i) renderer.objects[std::size_t(i + 1)]->replaceTexture(*renderer.context3D(), script[std::size_t(i)]);
+    if (after == AfterSwitch::Draw) stage().frame(renderer);
     state.PauseTiming();
     // The replaced textures stay until the context goes; start afresh now and
     // then so that the run does not pile up hundreds of them.
@@ -207,28 +214,8 @@ void BM_RetextureBlocks(benchmark::State& state) {
   renderer.clearListeners();
 }
 
-// The switch followed by the frame that first draws with the new textures.
-void BM_RetextureBlocksAndDraw(benchmark::State& state) {
-  if (!stage().window) return state.SkipWithError("no window");
-  const int size = int(state.range(0));
-  std::vector<Picture> script;
-  for (int i = 0; i < SwitchBlocks; ++i) script.push_back(letterPicture(size, i, true));
-  SceneRenderer renderer(*stage().surface, *stage().window);
-  renderer.onContextReady = [&] { buildHeavyBoard(renderer, size); };
-  stage().start(renderer);
-  for (int i = 0; i < 5; ++i) stage().frame(renderer);
-  for (auto _ : state) {
-    for (int i = 0; i < SwitchBlocks; ++i) renderer.objects[std::size_t(i + 1)]->replaceTexture(*renderer.context3D(), script[std::size_t(i)]);
-    stage().frame(renderer);
-    state.PauseTiming();
-    if (renderer.context3D()->liveResourceCount() > 2000) {
-      renderer.clearListeners();
-      stage().start(renderer);
-    }
-    state.ResumeTiming();
-  }
-  renderer.clearListeners();
-}
+void BM_RetextureBlocks(benchmark::State& state) { retextureBlocks(state, AfterSwitch::Nothing); }
+void BM_RetextureBlocksAndDraw(benchmark::State& state) { retextureBlocks(state, AfterSwitch::Draw); }
 
 // A context that does nothing: what the renderer's own frame code costs
 // (matrix products, constants, calls), apart from any driver.
