@@ -36,6 +36,12 @@ enum class EventType {
   EnterFrame,
   Resize,
   Activate,
+  // Stage only: the app lost the pointer and keyboard focus (another window
+  // came to the front); a held pointer will not report its release.
+  Deactivate,
+  // Stage only: after every pointer release has been delivered, whether or not
+  // a listener consumed it, so that a drag always ends with its button.
+  PointerReleased,
 };
 
 // True for the event types that bubble from the target to the stage.

@@ -111,6 +111,10 @@ void Stage::release(Point p) {
   updateRollOver(target, p);
   auto keep = target->weak_from_this().lock();
   bubble(EventType::Release, target, p);
+  {
+    Event released(EventType::PointerReleased, this, p);
+    dispatchHere(released);
+  }
   // A release listener may have taken the target off the stage (a scene
   // leaving); then there is nothing left to click.
   if (wasPressed && pressedOn == target && (target == this || target->stage() == this)) click(target, p);
@@ -168,6 +172,8 @@ void Stage::onTextInput(const std::string& utf8) {
 void Stage::onResize(int, int) { dispatchHere(EventType::Resize); }
 
 void Stage::onActivate() { dispatchHere(EventType::Activate); }
+
+void Stage::onDeactivate() { dispatchHere(EventType::Deactivate); }
 
 void Stage::onFrame() {
   ++frames_;

@@ -72,6 +72,7 @@ class Stage : public Container, public platform::WindowListener {
   void onTextInput(const std::string& utf8) override;
   void onResize(int width, int height) override;
   void onActivate() override;
+  void onDeactivate() override;
   void onFrame() override;
   void onQuitRequested() override;
 

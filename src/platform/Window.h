@@ -32,6 +32,8 @@ class WindowListener {
   virtual void onTextInput(const std::string& utf8) = 0;
   virtual void onResize(int width, int height) = 0;
   virtual void onActivate() = 0;  // the app came to the foreground
+  // The app lost the focus; a pointer held down then may never report its release.
+  virtual void onDeactivate() {}
   // Once per tick, 60 times a second whatever the display's refresh: run the
   // frame's work and draw. The loop swaps buffers afterwards when drawable.
   virtual void onFrame() = 0;

@@ -114,6 +114,17 @@ const Mesh& mesh() {
 
 ChamferBox::ChamferBox(platform::GpuContext& context, const platform::Picture* image, double x, double y, double z,
                        double scaleX, double scaleY, double scaleZ, double size) {
+  build(x, y, z, scaleX, scaleY, scaleZ, size);
+  upload(context, image);
+}
+
+ChamferBox::ChamferBox(MeshCache& cache, const platform::Picture* image, double x, double y, double z,
+                       double scaleX, double scaleY, double scaleZ, double size) {
+  build(x, y, z, scaleX, scaleY, scaleZ, size);
+  upload(cache, "ChamferBox", image);
+}
+
+void ChamferBox::build(double x, double y, double z, double scaleX, double scaleY, double scaleZ, double size) {
   place(x, y, z, scaleX, scaleY, scaleZ, size, std::max({scaleX, scaleY, scaleZ}) / 1.3 * size);
   const Mesh& m = mesh();
   _normals.reserve(VertexCount * 3);
@@ -124,7 +135,6 @@ ChamferBox::ChamferBox(platform::GpuContext& context, const platform::Picture* i
   for (const glm::dvec3& p : m.vertices) v(p.x, p.y, p.z);
   for (const glm::dvec3& p : m.vertices) uv(U0 + p.x / 1.8, V0 - p.y / 2.0);
   for (const auto& tr : m.triangles) f(tr[0], tr[1], tr[2], tr[0], tr[1], tr[2]);
-  upload(context, image);
 }
 
 }  // namespace lumeno::render

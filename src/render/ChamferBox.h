@@ -28,6 +28,13 @@ class ChamferBox : public Object3D {
   // Sets the context's blending to source alpha / one minus source alpha.
   ChamferBox(platform::GpuContext& context, const platform::Picture* image, double x = 0, double y = 0,
              double z = 0, double scaleX = 1, double scaleY = 1, double scaleZ = 1, double size = 1);
+  // The same block with the buffers of `cache` (in its context): blocks of one
+  // size share one set of buffers.
+  ChamferBox(MeshCache& cache, const platform::Picture* image, double x = 0, double y = 0, double z = 0,
+             double scaleX = 1, double scaleY = 1, double scaleZ = 1, double size = 1);
+
+ private:
+  void build(double x, double y, double z, double scaleX, double scaleY, double scaleZ, double size);
 };
 
 }  // namespace lumeno::render

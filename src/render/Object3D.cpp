@@ -203,6 +203,21 @@ void Object3D::upload(platform::GpuContext& context, const platform::Picture* im
   context.setBlendFactors(platform::BlendFactor::SourceAlpha, platform::BlendFactor::OneMinusSourceAlpha);
 }
 
+void Object3D::upload(MeshCache& cache, const std::string& kind, const platform::Picture* image) {
+  platform::GpuContext& context = *cache.context();
+  if (const MeshBuffers* shared = cache.find(kind, Size)) {
+    positions = shared->positions;
+    texCoords = shared->texCoords;
+    tris = shared->tris;
+    normals = shared->normals;
+    if (image) replaceTexture(context, *image);
+    context.setBlendFactors(platform::BlendFactor::SourceAlpha, platform::BlendFactor::OneMinusSourceAlpha);
+    return;
+  }
+  upload(context, image);
+  cache.remember(kind, Size, MeshBuffers{positions, texCoords, tris, normals});
+}
+
 void Object3D::replaceTexture(platform::GpuContext& context, const platform::Picture& picture) {
   texture = context.createTexture(picture.width(), picture.height());
   context.uploadTexture(texture, picture);

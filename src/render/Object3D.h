@@ -22,6 +22,7 @@
 
 #include "platform/GpuContext.h"
 #include "platform/Picture.h"
+#include "render/MeshCache.h"
 
 namespace lumeno::render {
 
@@ -155,6 +156,10 @@ class Object3D {
   // from `image` (none when null) and sets the context's blending to source
   // alpha / one minus source alpha.
   void upload(platform::GpuContext& context, const platform::Picture* image);
+  // As upload, but the buffers come from `cache` when the mesh `kind` at this
+  // object's Size was made in the cache's context before (and are remembered
+  // there when this object makes them). Needs cache.context().
+  void upload(MeshCache& cache, const std::string& kind, const platform::Picture* image);
 
   double Size = 1;
   std::vector<double> _vertices;

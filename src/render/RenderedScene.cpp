@@ -44,7 +44,7 @@ void RenderedScene::fit(const ViewFit& f) {
 }
 
 void RenderedScene::contextReady() {
-  Create_objects();
+  buildScene();
   startFrames();
 }
 
@@ -75,7 +75,9 @@ void RenderedScene::clearListeners() {
     for (ListenerId id : stageListeners_) stage_->removeListener(id);
   stageListeners_.clear();
   renderer.clearListeners();
+  const bool wasRunning = running_;
   running_ = false;
+  if (wasRunning) onCleanUp();
 }
 
 }  // namespace lumeno::render

@@ -62,6 +62,13 @@ class RenderedScene : public Container {
   // Runs when the context is ready (after the first fitting): build the
   // scene's objects into renderer.objects.
   virtual void Create_objects() {}
+  // What the context's arrival builds; the default is Create_objects(). A
+  // base class that prepares around the scene's own objects overrides it.
+  virtual void buildScene() { Create_objects(); }
+  // Runs once at the end of every visit's clearListeners (however the scene
+  // is left): the place for a scene's own teardown (music, listeners on its
+  // controls). The stage's listeners and the context are gone already.
+  virtual void onCleanUp() {}
   // The per-frame step; the default draws one frame of the renderer.
   virtual void onFrame() { renderer.onEnterFrame(); }
   // Runs after a failed context request has been logged and the layer fitted.

@@ -133,12 +133,16 @@ void SceneRenderer::onContextCreated(std::shared_ptr<platform::GpuContext> conte
   context_->setCulling(platform::CullMode::Back);
   onResizeEvent();
   if (content_ == Content::LitObjects) {
-    camera.emplace(0.1, 100, 5.0 / 3.0, 10 * std::numbers::pi / 180, 0, 0, 4, cameraTarget.x, cameraTarget.y,
-                   cameraTarget.z, 0, 1, 0);
+    makeCamera();
     LightPos = makeLight();
     program = context_->createProgram(VertexShader, FragmentShader);
   }
   if (onContextReady) onContextReady();
+}
+
+void SceneRenderer::makeCamera() {
+  camera.emplace(0.1, 100, 5.0 / 3.0, 10 * std::numbers::pi / 180, 0, 0, 4, cameraTarget.x, cameraTarget.y,
+                 cameraTarget.z, 0, 1, 0);
 }
 
 void SceneRenderer::contextCreationError(const platform::GpuError& error) {
@@ -149,6 +153,7 @@ void SceneRenderer::contextCreationError(const platform::GpuError& error) {
 void SceneRenderer::onResizeEvent() {
   if (!shown_) return;
   const ViewFit fit = fitToWindow(window_.width(), window_.height());
+  fit_ = fit;
   surface_.setPosition(fit.x, fit.y);
   if (context_) context_->configureBackBuffer(fit.width, fit.height, AntiAlias, true);
   stageW = fit.width;

@@ -122,6 +122,14 @@ class SceneRenderer {
   // Presents the back buffer.
   void endFrame();
 
+  // Makes a new standard camera (near 0.1, far 100, aspect 5/3, 10 degrees,
+  // at (0, 0, 4) looking at cameraTarget, up (0, 1, 0)): a board built afresh
+  // starts from the standard view.
+  void makeCamera();
+  // Where the last fitting put the 3D view and the 2D layer (all zero before
+  // the first). Picking turns pointer positions into view coordinates with it.
+  const ViewFit& lastFit() const { return fit_; }
+
   // The context; null before it arrives and after the scene is left.
   platform::GpuContext* context3D() const { return context_.get(); }
   bool isShown() const { return shown_; }
@@ -147,6 +155,7 @@ class SceneRenderer {
   bool shown_ = false;
   bool requestPending_ = false;
   unsigned generation_ = 0;  // answers to older requests are dropped
+  ViewFit fit_;
 };
 
 }  // namespace lumeno::render

@@ -2,8 +2,10 @@
 // yet are LessonPlaceholder scenes, made with their lesson's arguments.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "lessons/LessonPlaceholder.h"
+#include "lessons/Scene3D5.h"
 #include "shell/Globals.h"
 #include "shell/SceneFactories.h"
 #include "shell/SceneMainMenu.h"
@@ -27,7 +29,7 @@ SceneFactories defaultSceneFactories() {
   f.lesson2 = [](Globals& g, const Names&) { return placeholder(g, 2, "The order of the letters"); };
   f.lesson3 = [](Globals& g, const Names&) { return placeholder(g, 3, "The vowel marks"); };
   f.lesson4 = [](Globals& g, const Names&) { return placeholder(g, 4, "Vowel marks in words"); };
-  f.lesson5 = [](Globals& g, BlockList) { return placeholder(g, 5, "Free building"); };
+  f.lesson5 = [](Globals& g, BlockList blocks) { return Scene3D::create<Scene3D5>(g, std::move(blocks)); };
   f.lesson6 = [](Globals& g, BlockList, const Names&, int number) {
     static const char* titles[] = {"Two-letter words", "Three-letter words", "Longer words"};
     return placeholder(g, number, titles[(number >= 6 && number <= 8) ? number - 6 : 0]);

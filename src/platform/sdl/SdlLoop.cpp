@@ -140,6 +140,9 @@ void SdlLoop::dispatchEvent(const SDL_Event& event, SdlWindow& window, WindowLis
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           listener.onActivate();
           break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          listener.onDeactivate();
+          break;
         default:
           break;
       }

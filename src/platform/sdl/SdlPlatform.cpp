@@ -1,5 +1,11 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include <SDL.h>
+
+#include <string_view>
+
+#include "platform/TracingSoundSystem.h"
+
 #include "platform/sdl/CurlHttpClient.h"
 #include "platform/sdl/GlesGpuSurface.h"
 #include "platform/sdl/GlesRenderer2D.h"
@@ -19,6 +25,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const SdlWindow::Options& options
   p->window_ = SdlWindow::open(options, error);
   if (!p->window_) return nullptr;
   p->sound_ = std::make_unique<MixerSoundSystem>(*p->loop_);
+  // LUMENO_TRACE=sounds: every recording that starts playing is logged.
+  const char* trace = SDL_getenv("LUMENO_TRACE");
+  SoundSystem* sound = p->sound_.get();
+  if (trace && std::string_view(trace).find("sounds") != std::string_view::npos) {
+    p->tracing_ = std::make_unique<TracingSoundSystem>(*p->sound_);
+    sound = p->tracing_.get();
+  }
   p->images_ = std::make_unique<SdlImageDecoder>(*p->loop_);
   p->files_ = std::make_unique<InstallFiles>();
   p->storage_ = std::make_unique<PrefStorage>();
@@ -27,7 +40,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const SdlWindow::Options& options
   p->gpu_ = std::make_unique<GlesGpuSurface>(*p->loop_, *p->window_);
   p->renderer2D_ = std::make_unique<GlesRenderer2D>();
   p->text_ = std::make_unique<TtfTextRasterizer>();
-  p->services_ = std::make_unique<Services>(Services{*p->loop_, *p->window_, *p->gpu_, *p->sound_, *p->files_,
+  p->services_ = std::make_unique<Services>(Services{*p->loop_, *p->window_, *p->gpu_, *sound, *p->files_,
                                                      *p->images_, *p->storage_, *p->http_, *p->system_,
                                                      *p->renderer2D_, *p->text_});
   return p;
@@ -45,6 +58,7 @@ SdlPlatform::~SdlPlatform() {
   storage_.reset();
   files_.reset();
   images_.reset();
+  tracing_.reset();
   sound_.reset();
   window_.reset();
   loop_.reset();

@@ -13,6 +13,7 @@ namespace lumeno::platform {
 
 class SdlLoop;
 class MixerSoundSystem;
+class TracingSoundSystem;
 class SdlImageDecoder;
 class InstallFiles;
 class PrefStorage;
@@ -45,6 +46,7 @@ class SdlPlatform {
   std::unique_ptr<SdlLoop> loop_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<MixerSoundSystem> sound_;
+  std::unique_ptr<TracingSoundSystem> tracing_;  // in front of sound_ with LUMENO_TRACE=sounds
   std::unique_ptr<SdlImageDecoder> images_;
   std::unique_ptr<InstallFiles> files_;
   std::unique_ptr<PrefStorage> storage_;

@@ -1,0 +1,63 @@
+#pragma once
+// Picking blocks with the pointer: one function for every 3D scene that lets
+// the learner press its blocks (the board lessons and the stand-alone ones).
+//
+// The ray goes from the camera through the pointer's place in the drawn 3D
+// view: the pointer is turned into normalised coordinates of the fitted
+// drawing area (not of the whole window), so a press picks what is drawn
+// under it in any window shape.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "display/Geometry.h"
+#include "render/Camera3D.h"
+#include "render/Object3D.h"
+#include "render/SceneRenderer.h"
+
+namespace lumeno::board {
+
+struct PickRay {
+  glm::dvec3 origin{0};
+  glm::dvec3 direction{0, 0, -1};  // unit length
+};
+
+// The pointer (window pixels) in normalised coordinates of the fitted view:
+// -1 at its left and bottom edge, 1 at its right and top edge. nullopt when
+// the view has no area.
+std::optional<glm::dvec2> viewCoordinates(const render::ViewFit& fit, Point pointer);
+
+// The camera's picking ray through the pointer; nullopt when the view has no area.
+std::optional<PickRay> pickingRay(const render::Camera3D& camera, const render::ViewFit& fit, Point pointer);
+
+enum class PickTest {
+  Box,     // Object3D::intersectRay, the angular box test
+  Sphere,  // Object3D::intersectRay2, the sphere test
+};
+
+struct PickOptions {
+  PickTest test = PickTest::Box;
+  // Objects before this index are never tested (stand-alone lessons leave
+  // out their backdrop by its place in the list).
+  std::size_t firstIndex = 0;
+  // Skip objects whose IsSelectable is false (the board's rule).
+  bool selectableOnly = true;
+};
+
+struct PickHit {
+  std::shared_ptr<render::Object3D> object;
+  double distance = 0;
+  std::size_t index = 0;
+};
+
+// The nearest object hit at a positive distance; among equal distances the
+// later one in the list wins. nullopt when nothing is hit.
+std::optional<PickHit> pickNearest(const std::vector<std::shared_ptr<render::Object3D>>& objects,
+                                   const PickRay& ray, const PickOptions& options = {});
+
+}  // namespace lumeno::board

@@ -1,0 +1,160 @@
+#pragma once
+// Scene3D: the base of the board lessons (the alphabet table and the four
+// building lessons). It turns the pointer into board actions: a press picks
+// the block under the pointer and shows it pressed (selected, at 90 %); a drag
+// moves it with the pointer inside the board's limits, lifts it over blocks it
+// passes and snaps it beside or under a neighbour; a release reads the row
+// aloud (when ReadWhenClicked), leaves a copy on the board when a palette
+// block was dragged away and sends the palette block home, and freezes
+// blocks that snapped together. Lessons add their behaviour through six
+// hooks: CreateUI, Create_objects, MouseDown, MouseClickedObject,
+// MouseDragingObject and MouseUp.
+//
+// Board geometry, in world units, with s the block scale (`scale`):
+//   board plane z = -22; "on the board level": z <= -22 + s
+//   drag limits: x from -7.2 to 5.7, y from 8.52 to 17.5
+//   stacking: over a block when |dx| < 1.3 s and |dy| < 1.5 s, 1.2 s higher
+//   beside snap: 0.8 s < |dx| < 2.7 s and |dy| < 1.1 s, to 1.38 s apart
+//   over/under snap: 0.9 s < |dy| < 2.95 s and |dx| < 0.9 s, to 1.65 s apart
+//   drag damping: x follows 90 % of the pointer's offset, y 110 %
+//
+// The pointer: presses, moves and releases of the whole window. A press that
+// lands on a 2D control (any visible object that takes the pointer) only
+// takes the selection off the block pressed before; nothing is picked. Every
+// release ends a drag, whoever consumed it, and so does a move with no
+// button held or the app losing the focus. One pointer at a time.
+//
+// Construction is two-phase, so that the lesson's own CreateUI runs:
+// make a lesson with Scene3D::create<Lesson>(arguments...).
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "board/BlockFactory.h"
+#include "board/BoardReading.h"
+#include "board/PickResult.h"
+#include "display/Event.h"
+#include "render/RenderedScene.h"
+#include "shell/Globals.h"
+#include "speech/SoundsManager.h"
+
+namespace lumeno {
+
+class Scene3D : public render::RenderedScene {
+ public:
+  // The board plane and the drag limits.
+  static constexpr double BoardZ = -22;
+
+  // Makes a board lesson and runs its CreateUI.
+  template <class Lesson, class... Args>
+  static std::shared_ptr<Lesson> create(Args&&... args) {
+    auto lesson = std::make_shared<Lesson>(std::forward<Args>(args)...);
+    lesson->CreateUI();
+    return lesson;
+  }
+
+  // `globals` outlives the scene.
+  explicit Scene3D(Globals& globals);
+  ~Scene3D() override;
+
+  // ---- Hooks (the base versions do nothing) ----
+  // Builds the lesson's controls into UI (once, right after construction).
+  virtual void CreateUI() {}
+  // At the start of every press anywhere in the window, before picking.
+  virtual void MouseDown() {}
+  // After a press on the 3D view hit a block and the block was selected.
+  virtual void MouseClickedObject(const PickResult&) {}
+  // After every drag step, once the block's new position is set.
+  virtual void MouseDragingObject(const PickResult&) {}
+  // At every release that follows a pick, after the read, before copy and snap.
+  virtual void MouseUp(const PickResult&) {}
+  // (Create_objects, from RenderedScene: make the board's objects into
+  // objects() when the GPU context is ready.)
+
+  // ---- Board operations ----
+  // The block under the pointer (window pixels), or nullopt.
+  std::optional<PickResult> pick(Point pointer) const;
+  // The unit direction of the camera's ray through the pointer; nullopt when
+  // there is no camera or the view has no area.
+  std::optional<glm::dvec3> GetClickPositionIn3DSpace(Point pointer) const;
+  // Keeps the block's logical x and y inside the drag limits.
+  void stopAtLimit(render::Object3D& block) const;
+  // Sets the block's logical z: the board plane, or one step above every
+  // block on the board that it overlaps (a stack: above the stack).
+  void simulateCollision(render::Object3D& block) const;
+  // Moves the block's logical position beside or over/under a snapping
+  // neighbour in range (both on the board level); with `freeze` a block that
+  // locks on snap freezes with that neighbour. Changes only the logical
+  // position.
+  void Snap(render::Object3D& block, bool freeze);
+  // Both blocks locked and unselected.
+  void Freeze(render::Object3D& a, render::Object3D& b);
+  // Reads the row of the picked block aloud through Player and returns its
+  // tokens; nullopt when nothing is read (see BoardReading).
+  std::optional<HavaraTokens> AutoRead(const std::optional<PickResult>& pick);
+  // Removes a built block (at or after the fixed objects) from the board.
+  void deleteItem(const render::Object3D* block);
+  static bool isNikud(std::string_view name) { return board::isNikud(name); }
+  static bool isNikudMale(std::string_view name) { return board::isNikudMale(name); }
+
+  // The pointer handlers (registered on the window when the context is ready).
+  void onMouse_down(Event& event);
+  void onMouse_Move(Event& event);
+  void onMouseIsUp(Event& event);
+
+  // ---- Board state ----
+  std::optional<PickResult> picked;                  // the last press's pick, until its release ends
+  std::shared_ptr<render::Object3D> prev_clicked;    // the block pressed last
+  bool MouseIsDown = false;                          // a block is held
+  bool ReadWhenClicked = false;                      // read the row on every release
+  glm::dvec2 TopLeftLimit{-7.2, 17.5};               // smallest x, largest y of a drag
+  glm::dvec2 BottomRightLimit{5.7, 8.52};            // largest x, smallest y of a drag
+  // The tokens of the last release's read; nullopt when it read nothing.
+  std::optional<HavaraTokens> LetterCollection = HavaraTokens{};
+
+  // The scene's drawing list (the backdrop first), its camera and context.
+  std::vector<std::shared_ptr<render::Object3D>>& objects() { return renderer.objects; }
+  double boardScale() const { return scale; }
+  board::BlockFactory& blocks() { return blocks_; }
+
+  Globals& globals;
+
+ protected:
+  // Builds the board again on the context the scene holds, with a new
+  // camera (a review); without a context it is built when one arrives.
+  void rebuildBoard();
+  // Runs after every build of the board (context ready, rebuild): the place
+  // for a frame to re-apply what the build reset (view, letter style).
+  virtual void afterBoardBuilt() {}
+
+  void onShown() override;
+  void buildScene() override;
+  void onCleanUp() override;
+
+  double scale = 1;
+  // The speech engine that reads the board; the lesson sets it up.
+  std::unique_ptr<SoundsManager> Player;
+  board::BlockFactory blocks_;
+
+ private:
+  void press(Point pointer, bool onControl);
+  void endDrag();
+  void release();
+  void copyOnDrop(render::Object3D& block);
+  // Drops picked and prev_clicked when their blocks are no longer on the board.
+  void forgetRemoved();
+  bool onBoard(const render::Object3D* block) const;
+  board::BoardReading reading() const { return board::BoardReading(scale); }
+
+  bool pointerHandlers_ = false;
+  // Where the press was, and whether the pointer moved since: a press and a
+  // release without a move never leaves a copy.
+  Point pressPoint_;
+  bool pointerMoved_ = false;
+};
+
+}  // namespace lumeno

@@ -1,0 +1,80 @@
+#include "lessons/BuildingLesson.h"
+
+#include <utility>
+
+namespace lumeno {
+
+BuildingLesson::BuildingLesson(Globals& globals, BlockList blocks, LessonFrame::Options options, Point eraseCorner)
+    : BoardLesson(globals, std::move(options)), Alef_Bet_Letters(std::move(blocks)), eraseCorner_(eraseCorner) {
+  scale = BlockScale;
+  ReadWhenClicked = true;
+  Player = std::make_unique<SoundsManager>(globals);
+}
+
+std::optional<glm::dvec3> BuildingLesson::paletteSlot(int s) {
+  if (s >= 0 && s < LetterSlots) {
+    const int c = s % 8, r = 1 + s / 8;
+    return glm::dvec3(5.3 - 1.1 * c, 18 - 1.3 * r, BoardZ);
+  }
+  if (s >= FirstMarkSlot && s < SlotCount) {
+    const int c = s % 4, r = 5 + (s - FirstMarkSlot) / 4;
+    return glm::dvec3(-3.5 - 1.1 * c, 23.2 - 1.3 * r, BoardZ);
+  }
+  return std::nullopt;
+}
+
+void BuildingLesson::Create_objects() {
+  auto& list = objects();
+  list.clear();
+  list.push_back(blocks_.backdrop());
+  LettersList = Alef_Bet_Letters;
+  TargetsPositions.assign(LettersList.size(), Slot{});
+  for (std::size_t s = 0; s < LettersList.size(); ++s) {
+    TargetsPositions[s].name = LettersList[s];
+    const auto place = paletteSlot(static_cast<int>(s));
+    if (!place || !LettersList[s]) continue;
+    TargetsPositions[s].position = place;
+    auto block = blocks_.block(*LettersList[s], *place, BlockScale);
+    block->TargetPosition = *place;
+    block->isClonable = true;
+    block->Index = static_cast<int>(s);
+    list.push_back(block);
+  }
+}
+
+void BuildingLesson::DeleteOne() {
+  auto& list = objects();
+  if (list.size() > board::BoardReading::FixedObjects) deleteItem(list.back().get());
+}
+
+void BuildingLesson::DeleteAll() {
+  auto& list = objects();
+  while (list.size() > board::BoardReading::FixedObjects) deleteItem(list.back().get());
+}
+
+void BuildingLesson::Showme() { frame.setShown(comp.Showme_btn, !comp.Showme_btn->visible()); }
+
+void BuildingLesson::wireBuildingControls() {
+  comp.Erase_btn->setDoubleClickEnabled(true);
+  comp.Erase_btn->addListener(EventType::Click, [this](Event& e) {
+    e.consume();
+    DeleteOne();
+  });
+  comp.Erase_btn->addListener(EventType::DoubleClick, [this](Event& e) {
+    e.consume();
+    DeleteAll();
+  });
+  comp.HowItsDone_btn->addListener(EventType::Press, [this](Event& e) {
+    e.consume();
+    Showme();
+  });
+  frame.addOverlay(comp.Showme_btn);
+  erasePlace_ = Point{comp.Erase_btn->x(), comp.Erase_btn->y()};
+  frame.onFullScreenStarted = [this] {
+    comp.Erase_btn->setPosition(eraseCorner_.x, eraseCorner_.y);
+    comp.Erase_btn->setVisible(true);
+  };
+  frame.onFullScreenEnding = [this] { comp.Erase_btn->setPosition(erasePlace_.x, erasePlace_.y); };
+}
+
+}  // namespace lumeno

@@ -1,0 +1,73 @@
+#pragma once
+// BuildingLesson: what the four building lessons share (free building and
+// the three word lessons). The board holds a palette of all 31 letters and
+// all 14 vowel marks at block scale 0.7; dragging a palette block away leaves
+// a copy on the board, and every release of a built block reads its row
+// aloud. The erase button takes off the newest built block (a click) or all
+// of them (a double click); the how-it's-done button shows a picture of how
+// building works; in the full-screen view the erase button stays at a corner.
+//
+// The object list: the backdrop (0), the 31 letter blocks (1 to 31, slots 0
+// to 30) and the 14 vowel-mark blocks (32 to 45, slots 32 to 45; slot 31 of
+// the block list makes no block), then the built blocks.
+//
+// Palette slots, s the slot:
+//   letters (s 0..30):    x = 5.3 - 1.1 (s mod 8),   y = 18 - 1.3 (1 + s div 8)
+//   marks   (s 32..45):   x = -3.5 - 1.1 (s mod 4),  y = 23.2 - 1.3 (5 + (s - 32) div 4)
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "lessons/BoardLesson.h"
+#include "shell/LessonContent.h"
+
+namespace lumeno {
+
+class BuildingLesson : public BoardLesson {
+ public:
+  static constexpr double BlockScale = 0.7;
+  // The block list's slots: letters before FirstMarkSlot, marks from it.
+  static constexpr int LetterSlots = 31;
+  static constexpr int FirstMarkSlot = 32;
+  static constexpr int SlotCount = 46;
+
+  // `blocks`: the combined block list (46 entries; entry 31 is no name).
+  // `eraseCorner`: where the erase button stands in the full-screen view.
+  BuildingLesson(Globals& globals, BlockList blocks, LessonFrame::Options options, Point eraseCorner);
+
+  // Where a palette slot's block stands (z = -22); nullopt for slot 31 and
+  // slots outside the list.
+  static std::optional<glm::dvec3> paletteSlot(int slot);
+
+  // Erase: the newest built block / every built block.
+  void DeleteOne();
+  void DeleteAll();
+  // Shows or hides the how-it's-done picture.
+  void Showme();
+
+  // The lesson's copy of the block list, and the copy made at each build.
+  BlockList Alef_Bet_Letters;
+  BlockList LettersList;
+  // The palette's slots: each name with its place (none for slot 31).
+  struct Slot {
+    std::optional<std::string> name;
+    std::optional<glm::dvec3> position;
+  };
+  std::vector<Slot> TargetsPositions;
+
+ protected:
+  void Create_objects() override;
+  // Wires Erase_btn (click, double click), HowItsDone_btn (press) and the
+  // erase button's full-screen corner, and makes Showme_btn an overlay. The
+  // lessons call it from CreateUI once their controls are in the layer.
+  void wireBuildingControls();
+
+ private:
+  Point eraseCorner_;
+  Point erasePlace_;
+};
+
+}  // namespace lumeno

@@ -1,0 +1,337 @@
+#include "lessons/LessonFrame.h"
+
+#include <utility>
+
+#include "BuildSettings.h"
+#include "display/Shape.h"
+#include "platform/Log.h"
+#include "platform/SystemServices.h"
+#include "render/Camera3D.h"
+
+namespace lumeno {
+
+namespace {
+// How the full-screen view moves the camera besides forward.
+constexpr double FullScreenLeft = 0.3;
+constexpr double FullScreenDown = 0.2;
+}  // namespace
+
+ControlRow ControlRow::scaled(std::shared_ptr<DisplayObject> control, double scale, Point at, bool shown) {
+  return scaled(std::move(control), scale, scale, at, shown);
+}
+
+ControlRow ControlRow::scaled(std::shared_ptr<DisplayObject> control, double sx, double sy, Point at, bool shown) {
+  ControlRow row;
+  row.control = std::move(control);
+  row.position = at;
+  row.scaleX = sx;
+  row.scaleY = sy;
+  row.shown = shown;
+  return row;
+}
+
+ControlRow ControlRow::sized(std::shared_ptr<DisplayObject> control, double width, double height, Point at,
+                             bool shown) {
+  ControlRow row;
+  row.control = std::move(control);
+  row.position = at;
+  row.width = width;
+  row.height = height;
+  row.shown = shown;
+  return row;
+}
+
+LessonFrame::LessonFrame(Globals& globals, render::RenderedScene& scene, UserInterface& comp,
+                         board::BlockFactory& blocks, Options options)
+    : globals_(globals), scene_(scene), comp_(comp), blocks_(blocks), options_(std::move(options)) {
+  helpPanel_ = comp_.helpPanel(options_.lesson);
+  applyStyle = [this](board::LetterStyle style) {
+    blocks_.restyle(scene_.renderer.objects, options_.firstStyledObject, style);
+  };
+  // The layer is stretched so that its content takes the fitted view: a
+  // hidden frame of the whole layout keeps every control at its place in it.
+  auto layout = std::make_shared<Shape>();
+  layout->setName("layoutFrame");
+  layout->fillRect(0, 0, LayoutWidth, LayoutHeight, 0x000000);
+  layout->setVisible(false);
+  layout->setMouseEnabled(false);
+  scene_.UI->addChild(layout);
+}
+
+LessonFrame::~LessonFrame() {
+  for (const Attached& a : listeners_)
+    if (auto control = a.control.lock()) control->removeListener(a.id);
+  if (scenePress_) scene_.removeListener(scenePress_);
+  if (BGsnd) BGsnd->onLoaded = nullptr;
+}
+
+// ---- Controls ----
+
+void LessonFrame::addControls(const std::vector<ControlRow>& rows) {
+  const std::vector<std::shared_ptr<DisplayObject>> passive = {
+      comp_.textF,       comp_.LessonNum01, comp_.LessonNum02, comp_.LessonNum03, comp_.LessonNum04,
+      comp_.LessonNum05, comp_.LessonNum06, comp_.LessonNum07, comp_.LessonNum08, comp_.LessonNum09,
+      comp_.progr_Btn,   comp_.square1,     comp_.square2};
+  for (const ControlRow& row : rows) {
+    if (!row.control) continue;
+    DisplayObject& c = *row.control;
+    c.setPosition(row.position.x, row.position.y);
+    if (row.width > 0 && row.height > 0) {
+      c.setScale(1);
+      c.setWidth(row.width);
+      c.setHeight(row.height);
+    } else {
+      c.setScaleX(row.scaleX);
+      c.setScaleY(row.scaleY);
+    }
+    c.setVisible(row.shown);
+    for (const auto& p : passive)
+      if (p == row.control) c.setMouseEnabled(false);
+    scene_.UI->addChild(row.control);
+    wire(row.control);
+  }
+}
+
+void LessonFrame::onControl(const UserInterface::Control& control, EventType type, std::function<void()> action,
+                            bool consume) {
+  const ListenerId id = control->addListener(type, [action = std::move(action), consume](Event& e) {
+    if (consume) e.consume();
+    action();
+  });
+  listeners_.push_back({control, id});
+}
+
+void LessonFrame::wire(const std::shared_ptr<DisplayObject>& control) {
+  const auto& c = comp_;
+  auto is = [&](const UserInterface::Control& field) { return field && field == control; };
+  // Panels open on the press itself and keep it from closing them again.
+  if (is(c.Help_Btn)) onControl(c.Help_Btn, EventType::Press, [this] { showHelp(); });
+  if (is(c.star1_Btn)) onControl(c.star1_Btn, EventType::Press, [this] { showCredit(); });
+  if (is(c.Ashuri_Btn)) onControl(c.Ashuri_Btn, EventType::Click, [this] { NormalLetters(); });
+  if (is(c.Ktav_Btn)) onControl(c.Ktav_Btn, EventType::Click, [this] { ScriptLetters(); });
+  if (is(c.snd1_Btn)) onControl(c.snd1_Btn, EventType::Click, [this] { PlayBackGroundMusic(); });
+  if (is(c.snd2_Btn)) onControl(c.snd2_Btn, EventType::Click, [this] { PlayBackGroundMusic(); });
+  if (is(c.HomeMenu_Btn)) onControl(c.HomeMenu_Btn, EventType::Click, [this] { onHome(); });
+  if (is(c.Orvel_Btn)) onControl(c.Orvel_Btn, EventType::Click, [this] { OrvelLinkFunc(); });
+  if (is(c.SmallScreen)) onControl(c.SmallScreen, EventType::Click, [this] { smallScreen(); });
+  if (is(c.FullScreen)) onControl(c.FullScreen, EventType::Click, [this] { fullScreen(); });
+  if (is(c.nextLessonSPR)) onControl(c.nextLessonSPR, EventType::Click, [this] { nextLesson(); });
+  if (is(c.ReviewLessonSPR))
+    onControl(c.ReviewLessonSPR, EventType::Click, [this] {
+      if (onReview) onReview();
+    });
+}
+
+void LessonFrame::addOverlay(std::shared_ptr<DisplayObject> overlay) { overlays_.push_back(std::move(overlay)); }
+
+void LessonFrame::addCleanup(std::function<void()> step) { cleanups_.push_back(std::move(step)); }
+
+void LessonFrame::setShown(const std::shared_ptr<DisplayObject>& control, bool shown) {
+  if (!control) return;
+  if (fullScreen_) {
+    // The view hides every control; what it restores follows the change.
+    const int index = scene_.UI->childIndex(control.get());
+    if (index >= 0 && static_cast<std::size_t>(index) < BtnArrayState.size()) {
+      BtnArrayState[static_cast<std::size_t>(index)] = shown;
+      return;
+    }
+  }
+  control->setVisible(shown);
+}
+
+// ---- The four moments ----
+
+void LessonFrame::onEntry() {
+  // A visit left in the full-screen view starts with the controls back.
+  if (fullScreen_) endViewWithoutCamera();
+  cameraShifted_ = false;
+  pendingStyle_.reset();
+  hideEndOfLesson();
+  if (!scenePress_) scenePress_ = scene_.addListener(EventType::Press, [this](Event&) { closePanels(); });
+  // The clean-up leaves the music off, so the toggle starts it.
+  if (musicOn_) {
+    stopMusic();
+    setMusicButtons(false);
+  }
+  PlayBackGroundMusic();
+}
+
+void LessonFrame::afterBuild() {
+  // Every build makes a new camera in the standard pose.
+  cameraShifted_ = false;
+  if (fullScreen_) shiftCamera(true);
+  if (pendingStyle_) {
+    const board::LetterStyle style = *pendingStyle_;
+    pendingStyle_.reset();
+    applyStyle(style);
+  }
+}
+
+void LessonFrame::closePanels() {
+  setShown(comp_.CreditPanel, false);
+  setShown(helpPanel_, false);
+  for (const auto& overlay : overlays_) setShown(overlay, false);
+}
+
+void LessonFrame::cleanUp() {
+  stopMusic();
+  setMusicButtons(false);
+  if (scenePress_) scene_.removeListener(scenePress_);
+  scenePress_ = 0;
+  pendingStyle_.reset();
+  for (const auto& step : cleanups_) step();
+}
+
+// ---- Music ----
+
+bool LessonFrame::musicIsOn() const { return musicOn_; }
+
+void LessonFrame::setMusicButtons(bool on) {
+  musicOn_ = on;
+  setShown(comp_.snd1_Btn, on);
+  setShown(comp_.snd2_Btn, !on);
+}
+
+void LessonFrame::PlayBackGroundMusic() {
+  if (musicOn_) {
+    stopMusic();
+    setMusicButtons(false);
+    return;
+  }
+  setMusicButtons(true);
+  startMusic();
+}
+
+void LessonFrame::startMusic() {
+  stopMusic();
+  BGsnd = globals_.platform.sound.load(options_.music);
+  BGsnd->onLoaded = [this] {
+    if (BGsnd) BGsndChannel = BGsnd->play(0, MusicLoops);
+  };
+}
+
+void LessonFrame::stopMusic() {
+  // A load still on its way must not start the music afterwards.
+  if (BGsnd) BGsnd->onLoaded = nullptr;
+  if (BGsndChannel) BGsndChannel->stop();
+  BGsndChannel.reset();
+  BGsnd.reset();
+}
+
+void LessonFrame::restartMusic() {
+  if (!musicOn_ || !BGsnd || !BGsndChannel) return;
+  BGsndChannel->stop();
+  BGsndChannel = BGsnd->play(0, MusicLoops);
+}
+
+// ---- Letter style ----
+
+bool LessonFrame::boardExists() const {
+  return scene_.renderer.context3D() && !scene_.renderer.objects.empty();
+}
+
+void LessonFrame::setStyle(board::LetterStyle style) {
+  if (boardExists()) {
+    pendingStyle_.reset();
+    applyStyle(style);
+  } else {
+    pendingStyle_ = style;
+  }
+}
+
+void LessonFrame::ScriptLetters() {
+  ScriptMode = true;
+  setStyle(board::LetterStyle::Script);
+}
+
+void LessonFrame::NormalLetters() {
+  ScriptMode = false;
+  setStyle(board::LetterStyle::Block);
+}
+
+// ---- Full-screen view ----
+
+void LessonFrame::shiftCamera(bool in) {
+  auto& camera = scene_.renderer.camera;
+  if (!camera || in == cameraShifted_) return;
+  const double forward = options_.fullScreenForward;
+  if (in) {
+    camera->moveForward(forward);
+    camera->moveLeft(FullScreenLeft);
+    camera->moveDown(FullScreenDown);
+  } else {
+    camera->moveBackward(forward);
+    camera->moveRight(FullScreenLeft);
+    camera->moveUp(FullScreenDown);
+  }
+  cameraShifted_ = in;
+}
+
+void LessonFrame::fullScreen() {
+  if (fullScreen_) return;
+  BtnArrayState.clear();
+  for (const auto& child : scene_.UI->children()) {
+    BtnArrayState.push_back(child->visible());
+    child->setVisible(false);
+  }
+  fullScreen_ = true;
+  comp_.SmallScreen->setVisible(true);
+  comp_.FullScreen->setVisible(false);
+  shiftCamera(true);
+  if (onFullScreenStarted) onFullScreenStarted();
+}
+
+void LessonFrame::smallScreen() {
+  if (!fullScreen_) return;
+  shiftCamera(false);
+  endViewWithoutCamera();
+}
+
+void LessonFrame::endViewWithoutCamera() {
+  if (onFullScreenEnding) onFullScreenEnding();
+  const auto& children = scene_.UI->children();
+  for (std::size_t i = 0; i < children.size() && i < BtnArrayState.size(); ++i)
+    children[i]->setVisible(BtnArrayState[i]);
+  fullScreen_ = false;
+  comp_.SmallScreen->setVisible(false);
+  comp_.FullScreen->setVisible(true);
+}
+
+// ---- Panels, link, leaving ----
+
+void LessonFrame::showHelp() {
+  if (helpPanel_) setShown(helpPanel_, !helpPanel_->visible());
+}
+
+void LessonFrame::showCredit() { setShown(comp_.CreditPanel, !comp_.CreditPanel->visible()); }
+
+void LessonFrame::OrvelLinkFunc() {
+  if (!globals_.platform.system.openUrl(build::MakerUrl))
+    platform::debugLog(std::string("cannot open the maker's page ") + build::MakerUrl);
+}
+
+void LessonFrame::onHome() {
+  scene_.clearListeners();
+  if (globals_.NavigateScenes) globals_.NavigateScenes(0);
+}
+
+void LessonFrame::nextLesson() {
+  scene_.clearListeners();
+  if (globals_.NavigateScenes) globals_.NavigateScenes(options_.nextScene);
+}
+
+void LessonFrame::showEndOfLesson() {
+  stopMusic();
+  setMusicButtons(false);
+  for (const auto& c : {comp_.gonextSPR, comp_.ReviewLessonSPR, comp_.nextLessonSPR}) {
+    // Shown at once, in the full-screen view too, and kept when it ends.
+    setShown(c, true);
+    c->setVisible(true);
+  }
+}
+
+void LessonFrame::hideEndOfLesson() {
+  for (const auto& c : {comp_.gonextSPR, comp_.ReviewLessonSPR, comp_.nextLessonSPR}) setShown(c, false);
+}
+
+}  // namespace lumeno

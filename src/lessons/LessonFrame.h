@@ -1,0 +1,174 @@
+#pragma once
+// LessonFrame: what every lesson shares around its board. It places the
+// lesson's controls into its 2D layer from the lesson's own table and wires
+// the toolbar: help and credit panels, background music, letter style, the
+// full-screen view, the maker's link, home, next lesson and the
+// end-of-lesson panel; it closes the open panels on every press that no
+// control consumes; and it runs the lesson's clean-up once however the lesson
+// is left.
+//
+// The lesson's scene class owns the frame and calls it at four moments:
+//   onEntry()     each time the lesson is shown (resets the visit, starts the music)
+//   afterBuild()  after every build of its board (re-applies the full-screen
+//                 view and a letter style chosen before the board existed)
+//   closePanels() at a press on its board, before anything is picked
+//   cleanUp()     from its onCleanUp (the scene's teardown has run)
+// A lesson adds its own teardown with addCleanup() and its own overlays
+// (closed with the panels) with addOverlay().
+//
+// Actions that need the board (letter style, the full-screen camera) only
+// change state while there is no board yet (before the GPU context, or after
+// it failed); the next build uses that state.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BlockFactory.h"
+#include "display/Container.h"
+#include "display/DisplayObject.h"
+#include "platform/Sound.h"
+#include "render/RenderedScene.h"
+#include "shell/Globals.h"
+#include "ui/UserInterface.h"
+
+namespace lumeno {
+
+// One control of a lesson's layer: where it goes in the 800 by 480 layout,
+// at what scale (or size) and whether it shows at first.
+struct ControlRow {
+  std::shared_ptr<DisplayObject> control;
+  Point position;
+  double scaleX = 1, scaleY = 1;
+  // When above 0, the control is stretched to this size instead of scaled.
+  double width = 0, height = 0;
+  bool shown = true;
+
+  static ControlRow scaled(std::shared_ptr<DisplayObject> control, double scale, Point at, bool shown = true);
+  static ControlRow scaled(std::shared_ptr<DisplayObject> control, double sx, double sy, Point at,
+                           bool shown = true);
+  static ControlRow sized(std::shared_ptr<DisplayObject> control, double width, double height, Point at,
+                          bool shown = true);
+};
+
+class LessonFrame {
+ public:
+  // The layout the control positions are given in.
+  static constexpr double LayoutWidth = 800;
+  static constexpr double LayoutHeight = 480;
+  // The music loops this often: for as long as the lesson is shown.
+  static constexpr int MusicLoops = 9999;
+
+  struct Options {
+    int lesson = 1;                      // the help panel is "Help" + lesson + "Panel"
+    int nextScene = 0;                   // where nextLessonSPR leads
+    std::string music = "sounds/s.mp3";  // the background music
+    double fullScreenForward = 6;        // how far the full-screen view moves in
+    std::size_t firstStyledObject = 1;   // the style switch leaves the objects before it alone
+  };
+
+  // `globals`, `scene`, `comp` and `blocks` belong to the lesson and outlive
+  // the frame. Adds the layer's hidden layout frame (0, 0, 800, 480), so the
+  // layer stretches the layout itself to the fitted view.
+  LessonFrame(Globals& globals, render::RenderedScene& scene, UserInterface& comp, board::BlockFactory& blocks,
+              Options options);
+  ~LessonFrame();
+  LessonFrame(const LessonFrame&) = delete;
+  LessonFrame& operator=(const LessonFrame&) = delete;
+
+  // Adds the rows to the layer in this order (a later one on top) and wires
+  // the frame's own controls among them. The text field, the title badges
+  // and the progress bar do not take the pointer.
+  void addControls(const std::vector<ControlRow>& rows);
+  // Closed together with the panels by every press that no control consumes.
+  void addOverlay(std::shared_ptr<DisplayObject> overlay);
+  // Runs at every clean-up, after the frame's own steps, in the order added.
+  void addCleanup(std::function<void()> step);
+
+  // What ReviewLessonSPR does (the lesson's review or quiz restart).
+  std::function<void()> onReview;
+  // How the lesson shows a letter style; the default gives every object
+  // from firstStyledObject on the picture of its name in that style.
+  std::function<void(board::LetterStyle)> applyStyle;
+  // Right after the full-screen view has hidden the controls, and right
+  // before it restores them (the building lessons move their erase button).
+  std::function<void()> onFullScreenStarted;
+  std::function<void()> onFullScreenEnding;
+
+  // ---- The four moments ----
+  void onEntry();
+  void afterBuild();
+  void closePanels();
+  void cleanUp();
+
+  // ---- Actions ----
+  // The music toggle: on (snd1_Btn shown) stops it; off starts it from the
+  // beginning, looping.
+  void PlayBackGroundMusic();
+  // A quiz (re)start: while the music is on and playing, it starts again
+  // from the beginning.
+  void restartMusic();
+  void ScriptLetters();
+  void NormalLetters();
+  void fullScreen();
+  void smallScreen();
+  void showHelp();
+  void showCredit();
+  void OrvelLinkFunc();
+  // The clean-up, then the main menu / the next lesson.
+  void onHome();
+  void nextLesson();
+  // The goal is reached: the music stops (its buttons show it) and the
+  // end-of-lesson panel with its two buttons shows.
+  void showEndOfLesson();
+  void hideEndOfLesson();
+  // Shows or hides a control of the layer; during the full-screen view the
+  // state is also what the view restores.
+  void setShown(const std::shared_ptr<DisplayObject>& control, bool shown);
+
+  // ---- State ----
+  bool ScriptMode = false;          // the letter style last chosen (lasts across visits)
+  std::vector<bool> BtnArrayState;  // the controls' visibility saved by the full-screen view
+  std::shared_ptr<platform::Sound> BGsnd;
+  std::shared_ptr<platform::SoundChannel> BGsndChannel;
+  bool isFullScreen() const { return fullScreen_; }
+  bool musicIsOn() const;
+  UserInterface::Control helpPanel() const { return helpPanel_; }
+  const Options& options() const { return options_; }
+
+ private:
+  void wire(const std::shared_ptr<DisplayObject>& control);
+  void onControl(const UserInterface::Control& control, EventType type, std::function<void()> action,
+                 bool consume = true);
+  void setStyle(board::LetterStyle style);
+  void startMusic();
+  void stopMusic();
+  void setMusicButtons(bool on);
+  void shiftCamera(bool in);
+  void endViewWithoutCamera();
+  bool boardExists() const;
+
+  Globals& globals_;
+  render::RenderedScene& scene_;
+  UserInterface& comp_;
+  board::BlockFactory& blocks_;
+  Options options_;
+  UserInterface::Control helpPanel_;
+  std::vector<std::shared_ptr<DisplayObject>> overlays_;
+  std::vector<std::function<void()>> cleanups_;
+  struct Attached {
+    std::weak_ptr<DisplayObject> control;
+    ListenerId id;
+  };
+  std::vector<Attached> listeners_;
+  ListenerId scenePress_ = 0;
+  bool musicOn_ = false;
+  bool fullScreen_ = false;
+  bool cameraShifted_ = false;
+  std::optional<board::LetterStyle> pendingStyle_;
+};
+
+}  // namespace lumeno

@@ -1,0 +1,421 @@
+"""What the end-to-end walks share: starting the built app as a learner
+would, looking at its window, moving the real pointer, and the geometry that
+tells where the app draws what.
+
+The app runs in its own X server (the test command starts one) with a
+private data folder (XDG_DATA_HOME), the silent audio driver and
+LUMENO_TRACE=sounds, so that its log names every recording it starts.
+
+Geometry mirrors the app's own rules, so that click points come from what is
+drawn rather than from trial:
+- the 3D view and the 2D layer are fitted into a 5:3 box in the window, 98 %
+  of its width, and the layer is stretched to 0.997 x 0.97 of the view;
+- a lesson's layer holds an 800 by 480 layout (the controls' positions are
+  given in it);
+- the menu's layer holds the menu picture at (30, 0), scale 0.45;
+- the lessons' camera stands at (0, 0, 4), looks at (0, 2, 0), sees 20 degrees
+  vertically at an aspect of 5:3.
+"""
+
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+# ---------------------------------------------------------------- running
+
+
+def run(*args, **kw):
+    return subprocess.run(args, check=True, capture_output=True, text=kw.pop("text", True), **kw)
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def wait_for(what, probe, seconds, interval=0.3):
+    end = time.time() + seconds
+    while time.time() < end:
+        result = probe()
+        if result:
+            return result
+        time.sleep(interval)
+    fail(what)
+
+
+class App:
+    """The built app, started in its install folder, with its log kept."""
+
+    # The log line of a recording that starts (after the app's own "lumeno: ").
+    TRACE_MARK = "sound: "
+
+    def __init__(self, app_path, shots, data_home=None, extra_env=None):
+        self.app_path = app_path
+        self.shots = shots
+        self.install = os.path.dirname(app_path)
+        self.data_home = data_home or tempfile.mkdtemp(prefix="lumeno-data-")
+        self.log_path = os.path.join(shots, "app.log")
+        env = dict(os.environ)
+        env.update({
+            "SDL_AUDIODRIVER": os.environ.get("SDL_AUDIODRIVER", "dummy"),
+            "XDG_DATA_HOME": self.data_home,
+            "LUMENO_TRACE": "sounds",
+        })
+        env.update(extra_env or {})
+        self.log = open(self.log_path, "w")
+        self.process = subprocess.Popen([app_path], env=env, cwd=self.install, stdout=self.log, stderr=self.log)
+        self.window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Lumeno$").stdout.split()[0]
+        self.width, self.height = self.window_size()
+
+    def window_size(self):
+        geometry = run("xdotool", "getwindowgeometry", self.window).stdout
+        for line in geometry.splitlines():
+            if "Geometry:" in line:
+                w, h = line.split("Geometry:")[1].strip().split("x")
+                return int(w), int(h)
+        fail("the window has no geometry: " + geometry)
+
+    def resize(self, width, height):
+        run("xdotool", "windowsize", "--sync", self.window, str(width), str(height))
+        wait_for(f"the window did not take {width}x{height}", lambda: self.window_size() == (width, height), 5)
+        self.width, self.height = width, height
+        time.sleep(0.5)
+
+    def shot(self, name):
+        return Shot(self.window, os.path.join(self.shots, name + ".png"))
+
+    # The trace of the recordings started so far, in order.
+    def sounds(self):
+        self.log.flush()
+        with open(self.log_path) as log:
+            return [line.split(self.TRACE_MARK, 1)[1].strip() for line in log if self.TRACE_MARK in line]
+
+    def log_lines(self):
+        self.log.flush()
+        with open(self.log_path) as log:
+            return log.read().splitlines()
+
+    def wait_for_sound(self, path, after=0, seconds=10):
+        """Waits until `path` has started since trace entry `after`; returns its index."""
+        def started():
+            trace = self.sounds()
+            for i in range(after, len(trace)):
+                if trace[i] == path:
+                    return i + 1
+            return None
+        return wait_for(f"the app did not play {path} (trace: {self.sounds()[after:]})", started, seconds) - 1
+
+    def quit(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.log.close()
+
+    # ---- the pointer: real moves, presses and releases through xdotool ----
+
+    def move(self, point):
+        run("xdotool", "mousemove", "--window", self.window, str(round(point[0])), str(round(point[1])))
+
+    def press(self, point):
+        self.move(point)
+        time.sleep(0.1)
+        run("xdotool", "mousedown", "1")
+
+    def release(self, point=None):
+        if point:
+            self.move(point)
+            time.sleep(0.05)
+        run("xdotool", "mouseup", "1")
+
+    def click(self, point, settle=0.25):
+        self.move(point)
+        time.sleep(0.15)
+        run("xdotool", "click", "1")
+        time.sleep(settle)
+
+    def double_click(self, point):
+        self.move(point)
+        time.sleep(0.15)
+        run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.3)
+
+    def drag(self, start, end, steps=12, hold=0.1):
+        """Presses at `start`, moves to `end` in steps and releases there."""
+        self.press(start)
+        time.sleep(hold)
+        for i in range(1, steps + 1):
+            t = i / steps
+            self.move((start[0] + (end[0] - start[0]) * t, start[1] + (end[1] - start[1]) * t))
+            time.sleep(0.03)
+        time.sleep(0.1)
+        self.release()
+        time.sleep(0.3)
+
+    # ---- the scenes ----
+
+    def wait_for_menu(self, seconds=120):
+        """Waits through the splash until the menu shows (its lesson 3 button)."""
+        box = menu_button_box(self.width, self.height, 3)
+        wait_for("the main menu did not come up",
+                 lambda: self.shot("menu").has_colour(LESSON3_VIOLET, box, 150), seconds, 0.5)
+        time.sleep(0.5)
+
+    def open_lesson(self, lesson):
+        self.click(menu_button_centre(self.width, self.height, lesson))
+        # Presses right after a scene change may be dropped; the lesson's
+        # board needs its GPU context and a frame or two.
+        time.sleep(1.2)
+
+
+# ---------------------------------------------------------------- pictures
+
+LESSON3_VIOLET = (106, 90, 205)
+
+_PICTURES = None
+
+
+def picture_size(name):
+    """The pixel size of a built-in UI picture, read from the build's PNG."""
+    global _PICTURES
+    if _PICTURES is None:
+        here = os.path.dirname(os.path.abspath(__file__))
+        _PICTURES = os.environ.get("LUMENO_UI_PICTURES", os.path.join(here, "..", "..", "build", "assets",
+                                                                      "pictures", "ui"))
+    with open(os.path.join(_PICTURES, name + ".png"), "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24])
+
+
+class Shot:
+    """A screenshot of the app's window as rows of RGB pixels."""
+
+    def __init__(self, window, path):
+        run("import", "-window", window, path)
+        ppm = run("convert", path, "ppm:-", text=False).stdout
+        parts = ppm.split(maxsplit=4)
+        self.width, self.height = int(parts[1]), int(parts[2])
+        self.data = parts[4]
+        self.path = path
+
+    def pixel(self, x, y):
+        i = (int(y) * self.width + int(x)) * 3
+        return self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def matching(self, colour, box=None, tolerance=14, step=2):
+        x0, y0, x1, y1 = [int(v) for v in (box or (0, 0, self.width, self.height))]
+        x0, y0 = max(x0, 0), max(y0, 0)
+        x1, y1 = min(x1, self.width), min(y1, self.height)
+        found = []
+        for y in range(y0, y1, step):
+            for x in range(x0, x1, step):
+                p = self.pixel(x, y)
+                if all(abs(p[k] - colour[k]) <= tolerance for k in range(3)):
+                    found.append((x, y))
+        return found
+
+    def has_colour(self, colour, box, count):
+        return len(self.matching(colour, box)) >= count
+
+    def share(self, test, box=None, step=4):
+        x0, y0, x1, y1 = [int(v) for v in (box or (0, 0, self.width, self.height))]
+        total = hit = 0
+        for y in range(max(y0, 0), min(y1, self.height), step):
+            for x in range(max(x0, 0), min(x1, self.width), step):
+                total += 1
+                hit += bool(test(self.pixel(x, y)))
+        return hit / total if total else 0
+
+    def differs_from(self, other, box=None, step=2):
+        x0, y0, x1, y1 = [int(v) for v in (box or (0, 0, self.width, self.height))]
+        changed = total = 0
+        for y in range(max(y0, 0), min(y1, self.height), step):
+            for x in range(max(x0, 0), min(x1, self.width), step):
+                total += 1
+                a, b = self.pixel(x, y), other.pixel(x, y)
+                changed += sum(abs(a[k] - b[k]) for k in range(3)) > 30
+        return changed / total if total else 0
+
+
+# ---------------------------------------------------------------- geometry
+
+
+class Fit:
+    """Where the app puts its 3D view and 2D layer in a W x H window."""
+
+    def __init__(self, width, height):
+        if width * 0.6 > height:
+            w, h = int(height * 1.666666), height
+            self.x, self.y = (width - w) / 2, 0
+        else:
+            w, h = width, int(width * 0.6)
+            self.x, self.y = 0, (height - h) / 2
+        self.width = int(w * 0.98)
+        self.height = h
+        self.layer_width = self.width * 0.997
+        self.layer_height = self.height * 0.97
+
+
+def layout_point(width, height, x, y):
+    """A point of a lesson's 800 x 480 layout in window pixels."""
+    fit = Fit(width, height)
+    return (fit.x + x * fit.layer_width / 800, fit.y + y * fit.layer_height / 480)
+
+
+def control_centre(width, height, position, picture, scale):
+    """The centre of a lesson control at `position` (layout pixels) showing
+    `picture` at `scale`."""
+    w, h = picture_size(picture)
+    return layout_point(width, height, position[0] + w * scale / 2, position[1] + h * scale / 2)
+
+
+# The menu: the picture's container at (30, 0), scale 0.45, its buttons in
+# the picture's own pixels; the layer stretches the picture's bounds.
+MENU_BUTTONS = [(1370, 170), (1100, 5), (750, 10), (420, 60), (30, 230), (20, 590), (60, 890), (400, 1080),
+                (820, 1250), (1370, 1300)]
+
+
+def _menu_point(width, height, px, py):
+    fit = Fit(width, height)
+    mw, mh = picture_size("mainmenu")
+    sx = fit.layer_width / (mw * 0.45)
+    sy = fit.layer_height / (mh * 0.45)
+    return (fit.x + (px * 0.45) * sx, fit.y + (py * 0.45) * sy)
+
+
+def menu_button_box(width, height, lesson):
+    """The window box (x0, y0, x1, y1) of the menu's button of lesson 1..9 (10: quit)."""
+    bx, by = MENU_BUTTONS[lesson - 1]
+    w, h = picture_size("Exit" if lesson == 10 else "Lesson%d" % lesson)
+    x0, y0 = _menu_point(width, height, bx, by)
+    x1, y1 = _menu_point(width, height, bx + w, by + h)
+    return (x0, y0, x1, y1)
+
+
+def menu_button_centre(width, height, lesson):
+    x0, y0, x1, y1 = menu_button_box(width, height, lesson)
+    return ((x0 + x1) / 2, (y0 + y1) / 2)
+
+
+def _sub(a, b):
+    return [a[i] - b[i] for i in range(3)]
+
+
+def _cross(a, b):
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+
+def _dot(a, b):
+    return sum(a[i] * b[i] for i in range(3))
+
+
+def _unit(a):
+    n = math.sqrt(_dot(a, a))
+    return [v / n for v in a]
+
+
+class Camera:
+    """The lessons' look-at camera and its projection."""
+
+    def __init__(self, position=(0, 0, 4), target=(0, 2, 0)):
+        self.position = list(position)
+        self.target = list(target)
+
+    def moved(self, forward=0.0, left=0.0, down=0.0):
+        """The camera after the full-screen view's moves."""
+        view = _unit(_sub(self.target, self.position))
+        right = _cross(view, [0, 1, 0])
+        step = [view[i] * forward - right[i] * left - [0, 1, 0][i] * down for i in range(3)]
+        return Camera([self.position[i] + step[i] for i in range(3)], [self.target[i] + step[i] for i in range(3)])
+
+    def project(self, point):
+        """Normalised device coordinates (x right, y up) of a world point."""
+        view = _unit(_sub(self.target, self.position))
+        right = _cross(view, [0, 1, 0])
+        up = _cross(right, view)
+        d = _sub(point, self.position)
+        vx, vy, vz = _dot(right, d), _dot(up, d), -_dot(view, d)
+        f = 1 / math.tan(math.pi / 18)
+        return (f / (5 / 3) * vx / -vz, f * vy / -vz)
+
+
+def world_to_window(width, height, point, camera=None):
+    """Where a world point is drawn in the window."""
+    fit = Fit(width, height)
+    nx, ny = (camera or Camera()).project(point)
+    return (fit.x + (nx + 1) / 2 * fit.width, fit.y + (1 - ny) / 2 * fit.height)
+
+
+def block_face_centre(width, height, position, size=1.0, camera=None):
+    """The window point of the middle of a block's front face: a block at
+    `position`, turned to face the camera, with mesh size `size`."""
+    # The front face's centre in mesh coordinates is (0.0522, -0.0025,
+    # -0.8504) stored with y negated; the turn about X brings it to (0.0522, -0.0025, 0.8504).
+    x, y, z = position
+    return world_to_window(width, height, (x + 0.05216 * size, y - 0.00253 * size, z + 0.85036 * size), camera)
+
+
+def picking_direction(ndc_x, ndc_y, camera=None):
+    """The app's picking ray direction through normalised view coordinates:
+    the view direction times near plus the right and the true up direction
+    (not normalised) times x * w and y * h, with h = near * tan(0.22) and
+    w = h * 5 / 3."""
+    camera = camera or Camera()
+    view = _unit(_sub(camera.target, camera.position))
+    right = _cross(view, [0, 1, 0])
+    up = _cross(right, view)
+    near = 0.1
+    h = near * math.tan(0.22)
+    w = h * 5 / 3
+    d = [view[i] * near + right[i] * ndc_x * w + up[i] * ndc_y * h for i in range(3)]
+    return _unit(d)
+
+
+def distance_measure(a, b):
+    d = _sub(a, b)
+    return math.sqrt(d[0] ** 2 + 2 * d[1] ** 2 + d[2] ** 2)
+
+
+def drop_pointer(width, height, grabbed, drop, press=None, camera=None):
+    """Where to release a block grabbed at `grabbed` (its world position,
+    pressed at the window point `press`, by default its face centre) so that
+    the drag puts it at `drop` (x, y). It inverts the drag rule: the block
+    follows the ray at the press distance, 90 % across and 110 % up and down."""
+    camera = camera or Camera()
+    fit = Fit(width, height)
+    press = press or block_face_centre(width, height, grabbed, camera=camera)
+
+    def ndc(p):
+        return ((p[0] - fit.x) * 2 / fit.width - 1, -((p[1] - fit.y) * 2 / fit.height - 1))
+
+    d0 = picking_direction(*ndc(press), camera)
+    dist = distance_measure(camera.position, grabbed)
+    x_diff = grabbed[0] - d0[0] * dist
+    y_diff = grabbed[1] - d0[1] * dist
+    # The undamped place the ray must reach, then the ray's x and y parts.
+    want_x = (drop[0] - 0.1 * grabbed[0]) / 0.9
+    want_y = (drop[1] + 0.1 * grabbed[1]) / 1.1
+    target = ((want_x - x_diff) / dist, (want_y - y_diff) / dist)
+    # Solve for the view coordinates whose ray has those parts (Newton steps
+    # on a smooth map).
+    u, v = ndc(press)
+    for _ in range(30):
+        d = picking_direction(u, v, camera)
+        ex, ey = d[0] - target[0], d[1] - target[1]
+        if abs(ex) < 1e-9 and abs(ey) < 1e-9:
+            break
+        e = 1e-6
+        du = picking_direction(u + e, v, camera)
+        dv = picking_direction(u, v + e, camera)
+        a, b = (du[0] - d[0]) / e, (dv[0] - d[0]) / e
+        c, dd = (du[1] - d[1]) / e, (dv[1] - d[1]) / e
+        det = a * dd - b * c
+        u -= (dd * ex - b * ey) / det
+        v -= (-c * ex + a * ey) / det
+    return (fit.x + (u + 1) / 2 * fit.width, fit.y + (1 - v) / 2 * fit.height)
