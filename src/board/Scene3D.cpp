@@ -50,16 +50,6 @@ void Scene3D::buildScene() {
   afterBoardBuilt();
 }
 
-void Scene3D::rebuildBoard() {
-  if (!renderer.context3D()) {
-    // Still on its way (built when it comes), or failed: ask once more.
-    if (!renderer.hasPendingRequest() && isRunning()) renderer.show();
-    return;
-  }
-  renderer.makeCamera();
-  buildScene();
-}
-
 void Scene3D::onCleanUp() {
   pointerHandlers_ = false;
   picked.reset();

@@ -124,9 +124,6 @@ class Scene3D : public render::RenderedScene {
   Globals& globals;
 
  protected:
-  // Builds the board again on the context the scene holds, with a new
-  // camera (a review); without a context it is built when one arrives.
-  void rebuildBoard();
   // Runs after every build of the board (context ready, rebuild): the place
   // for a frame to re-apply what the build reset (view, letter style).
   virtual void afterBoardBuilt() {}
@@ -136,6 +133,9 @@ class Scene3D : public render::RenderedScene {
   void onCleanUp() override;
 
   double scale = 1;
+  // The objects at the start of the list that are never read or removed (the
+  // backdrop and the palette of the building lessons).
+  std::size_t fixedObjects = board::BoardReading::FixedObjects;
   // The speech engine that reads the board; the lesson sets it up.
   std::unique_ptr<SoundsManager> Player;
   board::BlockFactory blocks_;
@@ -148,7 +148,7 @@ class Scene3D : public render::RenderedScene {
   // Drops picked and prev_clicked when their blocks are no longer on the board.
   void forgetRemoved();
   bool onBoard(const render::Object3D* block) const;
-  board::BoardReading reading() const { return board::BoardReading(scale); }
+  board::BoardReading reading() const { return board::BoardReading(scale, fixedObjects); }
 
   bool pointerHandlers_ = false;
   // Where the press was, and whether the pointer moved since: a press and a

@@ -54,6 +54,15 @@ void RenderedScene::contextFailed(const platform::GpuError& error) {
   onContextFailed(error);
 }
 
+void RenderedScene::rebuildBoard() {
+  if (!renderer.context3D()) {
+    if (!renderer.hasPendingRequest() && running_) renderer.show();
+    return;
+  }
+  renderer.makeCamera();
+  buildScene();
+}
+
 void RenderedScene::startFrames() {
   if (frameListener_ != 0 || !stage_) return;
   frameListener_ = stage_->addListener(EventType::EnterFrame, [this](Event&) { onFrame(); });

@@ -74,6 +74,11 @@ class RenderedScene : public Container {
   // Runs after a failed context request has been logged and the layer fitted.
   virtual void onContextFailed(const platform::GpuError&) {}
 
+  // Builds the scene again on the context it holds, with a new standard
+  // camera (a quiz start, a review, a psalm switch); without a context the
+  // build follows when one arrives (a failed request is asked again).
+  void rebuildBoard();
+
   // Starts and stops the per-frame tick (onFrame on the stage's EnterFrame).
   void startFrames();
   void stopFrames();

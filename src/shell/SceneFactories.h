@@ -49,7 +49,7 @@ struct SceneFactories {
   std::function<Scene(Globals&, const std::string& productTitle)> newsletterForm;
 };
 
-// The app's real scenes.
+// The app's real scenes (made in src/app, the one place that knows them all).
 SceneFactories defaultSceneFactories();
 
 }  // namespace lumeno

@@ -1,0 +1,83 @@
+#include "lessons/StandaloneLesson.h"
+
+#include "board/BlockPose.h"
+#include "display/Stage.h"
+
+namespace lumeno {
+
+StandaloneLesson::StandaloneLesson(Globals& g, LessonFrame::Options options, board::PickOptions picking)
+    : RenderedScene(g.platform, render::SceneRenderer::Content::LitObjects),
+      globals(g),
+      comp(g.platform),
+      blocks(g.platform.images),
+      frame(g, *this, comp, blocks, std::move(options)),
+      TextReader(g),
+      picking_(picking) {}
+
+StandaloneLesson::~StandaloneLesson() = default;
+
+void StandaloneLesson::onShown() {
+  lastClicked.reset();
+  pressed_.reset();
+  frame.onEntry();
+  onEntry();
+}
+
+void StandaloneLesson::buildScene() {
+  blocks.attach(renderer.context3D());
+  lastClicked.reset();
+  pressed_.reset();
+  Create_objects();
+  if (!pointerHandlers_) {
+    pointerHandlers_ = true;
+    listenOnStage(EventType::Press, [this](Event& e) { onPress(e); });
+    listenOnStage(EventType::PointerReleased, [this](Event&) { onRelease(); });
+    listenOnStage(EventType::Deactivate, [this](Event&) { onRelease(); });
+  }
+  frame.afterBuild();
+}
+
+void StandaloneLesson::onCleanUp() {
+  pointerHandlers_ = false;
+  lastClicked.reset();
+  pressed_.reset();
+  renderer.objects.clear();
+  blocks.attach(nullptr);
+  blocks.releasePictures();
+  frame.cleanUp();
+}
+
+std::optional<board::PickHit> StandaloneLesson::pickAt(Point pointer) const {
+  if (!renderer.camera) return std::nullopt;
+  const auto ray = board::pickingRay(*renderer.camera, renderer.lastFit(), pointer);
+  if (!ray) return std::nullopt;
+  return board::pickNearest(renderer.objects, *ray, picking_);
+}
+
+void StandaloneLesson::onPress(Event& event) {
+  frame.closePanels();
+  Stage* stage = this->stage();
+  const bool onControl = stage && event.target != stage;
+  const auto hit = pickAt(Point{event.stageX, event.stageY});
+  const bool counts = hit && !onControl && pressable(*hit->object);
+  if (!counts) {
+    if (lastClicked && (!hit || lastClicked != hit->object)) lastClicked->UnSelectObject();
+    onNothingPressed(onControl);
+    return;
+  }
+  render::Object3D& block = *hit->object;
+  block.SelectObject();
+  board::showPressed(block);
+  if (lastClicked && lastClicked != hit->object) lastClicked->UnSelectObject();
+  lastClicked = hit->object;
+  pressed_ = hit->object;
+  onBlockPressed(block);
+}
+
+void StandaloneLesson::onRelease() {
+  if (!pressed_) return;
+  board::showReleased(*pressed_);
+  pressed_.reset();
+}
+
+}  // namespace lumeno

@@ -1,0 +1,107 @@
+#pragma once
+// StandaloneLesson: a lesson whose blocks never move (the letters, the vowel
+// marks, the marks inside words, the psalms). It runs the scene renderer and
+// the lesson frame itself and handles the pointer in a reduced form of the
+// board's: a press closes the open panels, then picks the block under the
+// pointer (never the backdrop), selects it and shows it pressed; a release
+// gives the block pressed last its full size again. There is no dragging,
+// snapping, copying or reading of the board.
+//
+// A press on a 2D control, or one that hits no block, only takes the
+// selection off the block pressed before (unless that is the block under the
+// pointer) and tells the lesson (onNothingPressed). A press on a block the
+// lesson accepts (pressable) goes on to onBlockPressed.
+//
+// Construction is two-phase, so that the lesson's own CreateUI runs:
+// make a lesson with StandaloneLesson::create<Lesson>(arguments...).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/BlockFactory.h"
+#include "board/BlockPicker.h"
+#include "lessons/LessonFrame.h"
+#include "render/RenderedScene.h"
+#include "shell/Globals.h"
+#include "speech/SoundsManager.h"
+#include "ui/UserInterface.h"
+
+namespace lumeno {
+
+class StandaloneLesson : public render::RenderedScene {
+ public:
+  template <class Lesson, class... Args>
+  static std::shared_ptr<Lesson> create(Args&&... args) {
+    auto lesson = std::make_shared<Lesson>(std::forward<Args>(args)...);
+    lesson->CreateUI();
+    return lesson;
+  }
+
+  // `globals` outlives the scene. `picking`: how presses pick (the box test
+  // from object 1 on, unless the lesson says otherwise).
+  StandaloneLesson(Globals& globals, LessonFrame::Options options, board::PickOptions picking = defaultPicking());
+  ~StandaloneLesson() override;
+
+  // Builds the lesson's controls (once, right after construction).
+  virtual void CreateUI() {}
+
+  // The block under the pointer (window pixels), by the lesson's picking.
+  std::optional<board::PickHit> pickAt(Point pointer) const;
+
+  // The press and release handlers on the window (registered when the
+  // context is ready).
+  void onPress(Event& event);
+  void onRelease();
+
+  Globals& globals;
+  UserInterface comp;
+  board::BlockFactory blocks;
+  LessonFrame frame;
+  // The lesson's speech: prompts, answers, the items' own recordings.
+  SoundsManager TextReader;
+
+  // The goal: set during a find quiz; the questions in asking order and the
+  // index of the one asked now.
+  bool Quiz_Mode = false;
+  std::vector<std::string> QuestionsList;
+  int QuestionCounter = 0;
+  // The distinct items clicked in explore mode during the whole run.
+  std::vector<std::string> SelectedLetters;
+  // The block pressed last (its selection stays until another press).
+  std::shared_ptr<render::Object3D> lastClicked;
+
+  std::vector<std::shared_ptr<render::Object3D>>& objects() { return renderer.objects; }
+
+  static board::PickOptions defaultPicking() {
+    board::PickOptions o;
+    o.test = board::PickTest::Box;
+    o.firstIndex = 1;  // the backdrop is left out by its place in the list
+    o.selectableOnly = false;
+    return o;
+  }
+
+ protected:
+  // The lesson's own entry steps, after the frame's.
+  virtual void onEntry() {}
+  // Whether a press on this block counts (a found word does not).
+  virtual bool pressable(const render::Object3D&) const { return true; }
+  // A press on a block: it is selected and pressed already.
+  virtual void onBlockPressed(render::Object3D&) {}
+  // A press that picked nothing for the lesson: on a control (onControl) or
+  // on no block.
+  virtual void onNothingPressed(bool /*onControl*/) {}
+
+  void onShown() override;
+  void buildScene() override;
+  void onCleanUp() override;
+
+ private:
+  board::PickOptions picking_;
+  bool pointerHandlers_ = false;
+  std::shared_ptr<render::Object3D> pressed_;  // shown pressed until the release
+};
+
+}  // namespace lumeno

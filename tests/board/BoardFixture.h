@@ -1,0 +1,106 @@
+#pragma once
+// The shell's scene fixture, for board scenes and lessons: every recording
+// named in `recordings` loads, the pointer is driven as the window drives
+// it, and points of the 3D view are projected with the scene's own camera,
+// so a test can press where a block is drawn and drop a held block where it
+// wants it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "board/Scene3D.h"
+#include "render/RenderedScene.h"
+#include "shell/SceneFixture.h"
+
+namespace lumeno::testing {
+
+class BoardFixture : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    p.sound.files.clear();
+  }
+
+  // Every recording these paths name loads (1 s long).
+  void recordings(const std::vector<std::string>& paths) {
+    for (const auto& path : paths) p.sound.files[path] = 1.0;
+  }
+  void windowSize(int w, int h) {
+    p.window.widthValue = w;
+    p.window.heightValue = h;
+    stage.onResize(w, h);
+  }
+  // Turns of the loop until nothing is left to run (context, loads).
+  void settle() { p.scheduler.runUntilIdle(); }
+
+  void press(Point at) { pointer(platform::PointerAction::Down, at); }
+  void move(Point at) { moveTo(at); }
+  void release(Point at) { pointer(platform::PointerAction::Up, at); }
+  // Press at `from`, move there in `steps` steps, release at `to`.
+  void drag(Point from, Point to, int steps = 8) {
+    move(from);
+    press(from);
+    for (int i = 1; i <= steps; ++i) {
+      const double t = double(i) / steps;
+      move(Point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    release(to);
+  }
+
+  // The window point where `world` is drawn by `scene` (its camera and fit).
+  static Point drawnAt(const render::RenderedScene& scene, const glm::dvec3& world) {
+    const glm::dvec4 clip = scene.renderer.camera->worldToClipMatrix() * glm::dvec4(world, 1.0);
+    const double nx = clip.x / clip.w, ny = clip.y / clip.w;
+    const render::ViewFit& fit = scene.renderer.lastFit();
+    return Point{fit.x + (nx + 1) / 2 * fit.width, fit.y + (1 - ny) / 2 * fit.height};
+  }
+  // The middle of a block's drawn front face: its mesh centre is
+  // (0.0522, -0.0025, -0.8504) times the mesh size, stored with y negated and
+  // turned about X with the block.
+  static Point faceCentre(const render::RenderedScene& scene, const render::Object3D& block) {
+    const double s = block.size();
+    const glm::dvec4 local(0.05216 * s, 0.002525 * s, -0.85036 * s, 1.0);
+    return drawnAt(scene, glm::dvec3(block.modelToWorld * local));
+  }
+
+  // The pointer position at which the block held by `held` lands on the
+  // world point (x, y): Newton steps through the board's own drag rule
+  // (the ray, the press distance, the damping).
+  static Point dropPoint(const Scene3D& board, const PickResult& held, glm::dvec2 target) {
+    auto landing = [&](Point q) {
+      const auto d = *board.GetClickPositionIn3DSpace(q);
+      const double x = d.x * held.distanceOfObj + held.X_Diff, y = d.y * held.distanceOfObj + held.Y_Diff;
+      return glm::dvec2(x - (x - held.Original_X) * 0.1, y + (y - held.Original_Y) * 0.1);
+    };
+    Point q = drawnAt(board, glm::dvec3(target, -22));
+    for (int i = 0; i < 20; ++i) {
+      const glm::dvec2 e = landing(q) - target;
+      const glm::dvec2 dx = (landing(Point{q.x + 0.01, q.y}) - landing(q)) / 0.01;
+      const glm::dvec2 dy = (landing(Point{q.x, q.y + 0.01}) - landing(q)) / 0.01;
+      const double det = dx.x * dy.y - dy.x * dx.y;
+      q.x -= (dy.y * e.x - dy.x * e.y) / det;
+      q.y -= (-dx.y * e.x + dx.x * e.y) / det;
+    }
+    return q;
+  }
+  // Presses `block` at its face, moves and releases where it lands on the
+  // world point (x, y).
+  void dropAt(Scene3D& board, const render::Object3D& block, glm::dvec2 target) {
+    const Point from = faceCentre(board, block);
+    move(from);
+    press(from);
+    ASSERT_TRUE(board.picked) << "nothing picked at " << block.Name;
+    const Point to = dropPoint(board, *board.picked, target);
+    move(Point{(from.x + to.x) / 2, (from.y + to.y) / 2});
+    move(to);
+    release(to);
+  }
+};
+
+}  // namespace lumeno::testing

@@ -1,0 +1,381 @@
+// The board: snapping, stacking, limits, and the press-drag-release cycle
+// with copies, freezing and reading, driven through the stage as the window
+// drives it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BlockPose.h"
+#include "board/BoardFixture.h"
+#include "board/Scene3D.h"
+#include "display/Shape.h"
+
+namespace lumeno::testing {
+namespace {
+
+// A board of the test's own: the backdrop, then the blocks the test lists.
+class TestBoard : public Scene3D {
+ public:
+  struct Spec {
+    std::string name;
+    glm::dvec3 at;
+    bool palette = false;  // clonable with a home slot
+    bool built = false;    // a board copy: snaps and locks on snap
+  };
+
+  // Only the backdrop is fixed: every listed block counts as built.
+  explicit TestBoard(Globals& g, double blockScale) : Scene3D(g) {
+    scale = blockScale;
+    fixedObjects = 1;
+    Player = std::make_unique<SoundsManager>(g);
+  }
+  std::vector<Spec> specs;
+  std::vector<std::string> hooks;
+
+  void setScale(double s) { scale = s; }
+  void readOnRelease() { ReadWhenClicked = true; }
+  SoundsManager& player() { return *Player; }
+  void rebuild() { rebuildBoard(); }
+
+  void MouseDown() override { hooks.push_back("down"); }
+  void MouseClickedObject(const PickResult& p) override { hooks.push_back("clicked " + p.obj->Name); }
+  void MouseDragingObject(const PickResult&) override {
+    if (hooks.empty() || hooks.back() != "drag") hooks.push_back("drag");
+  }
+  void MouseUp(const PickResult& p) override { hooks.push_back("up " + p.obj->Name); }
+
+ protected:
+  void Create_objects() override {
+    auto& list = objects();
+    list.clear();
+    list.push_back(blocks().backdrop());
+    for (const Spec& s : specs) {
+      auto b = blocks().block(s.name, s.at, scale);
+      if (s.palette) {
+        b->isClonable = true;
+        b->TargetPosition = s.at;
+      }
+      if (s.built) {
+        b->isSnapping = true;
+        b->LockOnSnap = true;
+      }
+      list.push_back(b);
+    }
+  }
+};
+
+class Scene3DTest : public BoardFixture {
+ protected:
+  std::shared_ptr<TestBoard> board;
+
+  void show(std::vector<TestBoard::Spec> specs, double scale = 0.7) {
+    board = Scene3D::create<TestBoard>(globals, scale);
+    board->specs = std::move(specs);
+    stage.addChild(board);
+    settle();
+  }
+  render::Object3D& at(std::size_t i) { return *board->objects()[i]; }
+  Point face(std::size_t i) { return faceCentre(*board, at(i)); }
+
+  // Drags block i to the world point (x, y) and releases it there.
+  void dragTo(std::size_t i, glm::dvec2 target) { dropAt(*board, at(i), target); }
+};
+
+// ---- Snap, stacking and limits, at both block scales ----
+
+struct SnapCase {
+  const char* what;
+  double dx, dy;           // the neighbour's offset from the block, in units of the scale
+  bool moves;
+  double endDx, endDy;     // where the block ends, relative to the neighbour, in units of the scale
+};
+
+TEST_F(Scene3DTest, SnapRangesAndSpacingsScaleWithTheBlocks) {
+  // Each bound just inside and just outside.
+  const std::vector<SnapCase> cases = {
+      {"beside, neighbour to the right, nearest", 0.801, 0, true, -1.38, 0},
+      {"too close across", 0.799, 0, false, 0, 0},
+      {"beside, neighbour to the left, farthest", -2.699, 1.099, true, 1.38, 0},
+      {"too far across", 2.701, 0, false, 0, 0},
+      {"too high for beside, too far across for under", 1.0, 1.101, false, 0, 0},
+      {"under, neighbour above, nearest", 0, 0.901, true, 0, -1.65},
+      {"too close down", 0, 0.899, false, 0, 0},
+      {"over, neighbour below, farthest", 0.899, -2.949, true, 0, 1.65},
+      {"too far down", 0, 2.951, false, 0, 0},
+      {"too far across for under", 0.901, 1.5, false, 0, 0},
+  };
+  for (double s : {1.0, 0.7}) {
+    show({{"Bet", {0, 12, -22}, false, true}, {"Kamaz", {0, 12, -22}, false, true}}, s);
+    for (const SnapCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at scale " + std::to_string(s));
+      render::Object3D& block = at(2);
+      render::Object3D& p = at(1);
+      block.posX = 0, block.posY = 12, block.posZ = -22;
+      p.posX = c.dx * s, p.posY = 12 + c.dy * s, p.posZ = -22;
+      board->Snap(block, false);
+      const double ex = c.moves ? p.posX + c.endDx * s : 0, ey = c.moves ? p.posY + c.endDy * s : 12;
+      EXPECT_NEAR(block.posX, ex, 1e-9);
+      EXPECT_NEAR(block.posY, ey, 1e-9);
+      EXPECT_FALSE(block.Locked) << "no freezing without freeze";
+    }
+    stage.removeChild(board.get());
+  }
+}
+
+TEST_F(Scene3DTest, SnapSkipsBlocksAboveTheBoardLevelAndNonSnappingOnes) {
+  show({{"Bet", {0.6, 12, -22}, false, true}, {"Kamaz", {0, 12, -22}, false, true}});
+  render::Object3D& block = at(2);
+  render::Object3D& p = at(1);
+  p.posZ = -22 + 0.71;  // just above the board level at scale 0.7
+  board->Snap(block, false);
+  EXPECT_EQ(block.posX, 0);
+  p.posZ = -22;
+  p.isSnapping = false;
+  board->Snap(block, false);
+  EXPECT_EQ(block.posX, 0);
+  p.isSnapping = true;
+  board->Snap(block, true);
+  EXPECT_NEAR(block.posX, 0.6 - 0.966, 1e-9);
+  EXPECT_TRUE(block.Locked && p.Locked) << "a final snap freezes both";
+}
+
+TEST_F(Scene3DTest, StackingLiftsABlockOneStepOverEachBlockItCovers) {
+  // Tet rides on Bet; Alef is held over the two.
+  show({{"Bet", {0, 12, -22}}, {"Tet", {0, 12, -22 + 1.2 * 0.7}}, {"Alef", {0.5, 12.5, -22}}});
+  render::Object3D& held = at(3);
+  board->simulateCollision(held);
+  EXPECT_NEAR(held.posZ, -22 + 2 * 1.2 * 0.7, 1e-9) << "over a stack of two: above the stack";
+  at(2).posX = 5;
+  board->simulateCollision(held);
+  EXPECT_NEAR(held.posZ, -22 + 1.2 * 0.7, 1e-9);
+  held.posX = 0.5 + 1.31 * 0.7;  // no longer over Bet
+  at(1).posX = 0.5;
+  board->simulateCollision(held);
+  EXPECT_EQ(held.posZ, -22);
+}
+
+TEST_F(Scene3DTest, LimitsHoldADragButASnapMayReachPastThem) {
+  show({{"Bet", {5.0, 12, -22}, false, true}, {"Kamaz", {0, 12, -22}, false, true}});
+  render::Object3D& block = at(2);
+  for (auto [x, y, ex, ey] : std::vector<std::array<double, 4>>{
+           {-9, 20, -7.2, 17.5}, {7, 5, 5.7, 8.52}, {0, 12, 0, 12}}) {
+    block.posX = x, block.posY = y;
+    board->stopAtLimit(block);
+    EXPECT_EQ(block.posX, ex);
+    EXPECT_EQ(block.posY, ey);
+  }
+  block.posX = 6.5, block.posY = 12;
+  board->stopAtLimit(block);
+  board->Snap(block, false);
+  EXPECT_NEAR(block.posX, 5.0 + 1.38 * 0.7, 1e-9);
+  EXPECT_GT(block.posX, board->BottomRightLimit.x);
+}
+
+// ---- The pointer ----
+
+TEST_F(Scene3DTest, APressSelectsAndShrinksTheBlockAndTheReleaseRestoresIt) {
+  show({{"Bet", {0, 13, -22}}, {"Tet", {2, 13, -22}}});
+  clickAt(face(1));
+  EXPECT_TRUE(at(1).Selected) << "stays selected after the release";
+  EXPECT_NEAR(at(1).modelToWorld[0][0], 1, 1e-9) << "full size again";
+  move(face(2));
+  press(face(2));
+  EXPECT_NEAR(at(2).modelToWorld[0][0], 0.9, 1e-9);
+  EXPECT_NEAR(at(2).modelToWorld[1][1], -0.9, 1e-9);
+  EXPECT_NEAR(at(2).modelToWorld[2][2], -0.9, 1e-9);
+  EXPECT_FALSE(at(1).Selected) << "the block pressed before lets go of its selection";
+  release(face(2));
+  EXPECT_EQ(board->hooks, (std::vector<std::string>{"down", "clicked Bet", "up Bet", "down", "clicked Tet", "up Tet"}));
+}
+
+TEST_F(Scene3DTest, APressOnEmptyBoardChangesNothingButTheHookRuns) {
+  show({{"Bet", {0, 13, -22}}});
+  clickAt(face(1));
+  clickAt(Point{20, 460});
+  EXPECT_TRUE(at(1).Selected);
+  EXPECT_EQ(board->hooks.back(), "down");
+  EXPECT_FALSE(board->picked);
+}
+
+TEST_F(Scene3DTest, DraggingAPaletteBlockLeavesACopyAndSendsTheBlockHome) {
+  show({{"Bet", {4.2, 16.7, -22}, true}});
+  const auto slot = *at(1).TargetPosition;
+  dragTo(1, {1.0, 11.0});
+  ASSERT_EQ(board->objects().size(), 3u);
+  render::Object3D& copy = at(2);
+  EXPECT_EQ(copy.Name, "Bet");
+  EXPECT_NEAR(copy.posX, 1.0, 1e-6);
+  EXPECT_NEAR(copy.posY, 11.0, 1e-6);
+  EXPECT_EQ(copy.posZ, -22);
+  EXPECT_TRUE(copy.isSnapping && copy.LockOnSnap);
+  EXPECT_FALSE(copy.isClonable);
+  EXPECT_EQ(copy.Index, 2);
+  EXPECT_EQ(copy.texture, at(1).texture) << "the copy shows its source's texture";
+  EXPECT_EQ(glm::dvec3(copy.modelToWorld[3]), glm::dvec3(copy.posX, copy.posY, copy.posZ));
+  EXPECT_EQ(glm::dvec3(at(1).posX, at(1).posY, at(1).posZ), slot);
+  EXPECT_EQ(glm::dvec3(at(1).modelToWorld[3]), slot);
+  EXPECT_FALSE(at(1).Selected);
+}
+
+TEST_F(Scene3DTest, ATapOnAPaletteBlockNeverMakesACopyNorMovesIt) {
+  // A built block lies within snapping range of the palette slot: the
+  // palette block must not be pulled towards it.
+  show({{"Bet", {4.2, 16.7, -22}, true}, {"Tet", {4.2 - 1.0, 16.7, -22}, false, true}});
+  for (int i = 0; i < 3; ++i) clickAt(face(1));
+  EXPECT_EQ(board->objects().size(), 3u);
+  EXPECT_EQ(at(1).posX, 4.2);
+  EXPECT_EQ(at(1).posY, 16.7);
+}
+
+TEST_F(Scene3DTest, ACopyDroppedNearABuiltBlockSnapsBesideItAndBothLock) {
+  // At block scale 0.7: released just outside the stacking overlap (|dx| <
+  // 0.91) to the left of a board block at the same height, the copy ends
+  // 0.966 to its left.
+  show({{"Bet", {4.2, 16.7, -22}, true}, {"Tet", {1.0, 11.0, -22}, false, true}});
+  dragTo(1, {1.0 - 0.92, 11.0});
+  ASSERT_EQ(board->objects().size(), 4u);
+  render::Object3D& copy = at(3);
+  EXPECT_NEAR(copy.posX, 1.0 - 0.966, 1e-9);
+  EXPECT_NEAR(copy.posY, 11.0, 1e-9);
+  EXPECT_EQ(copy.posZ, -22);
+  EXPECT_NEAR(copy.modelToWorld[3].x, copy.posX, 1e-9) << "drawn where it lies";
+  EXPECT_TRUE(copy.Locked);
+  EXPECT_TRUE(at(2).Locked);
+  // Locked blocks are pressed and read, but not moved.
+  const glm::dvec3 before(copy.posX, copy.posY, copy.posZ);
+  drag(face(3), Point{100, 400});
+  EXPECT_EQ(glm::dvec3(copy.posX, copy.posY, copy.posZ), before);
+}
+
+TEST_F(Scene3DTest, ACopyDroppedOverlappingABlockRidesOnItRatherThanSnapping) {
+  // 0.9 to the left lies inside the stacking overlap (0.91 at scale 0.7):
+  // the block is lifted before the snap, which only joins blocks on the
+  // board level.
+  show({{"Bet", {4.2, 16.7, -22}, true}, {"Tet", {1.0, 11.0, -22}, false, true}});
+  dragTo(1, {1.0 - 0.9, 11.0});
+  ASSERT_EQ(board->objects().size(), 4u);
+  EXPECT_NEAR(at(3).posX, 0.1, 1e-6);
+  EXPECT_NEAR(at(3).posZ, -22 + 1.2 * 0.7, 1e-9);
+  EXPECT_FALSE(at(3).Locked || at(2).Locked);
+}
+
+TEST_F(Scene3DTest, ACopyDroppedOnAnotherBlockRidesOnItAndIsNotRead) {
+  recordings({"sounds/ABSounds2/S/02-bet-ah.mp3"});
+  show({{"Bet", {4.2, 16.7, -22}, true}, {"Tet", {1.0, 11.0, -22}, false, true}});
+  board->readOnRelease();
+  dragTo(1, {1.0, 11.0});
+  ASSERT_EQ(board->objects().size(), 4u);
+  EXPECT_NEAR(at(3).posZ, -22 + 1.2 * 0.7, 1e-9);
+  EXPECT_FALSE(at(3).Locked);
+  clickAt(face(3));
+  EXPECT_FALSE(board->LetterCollection.has_value());
+  EXPECT_EQ(board->objects().size(), 4u) << "nothing read, nothing removed";
+}
+
+TEST_F(Scene3DTest, AReleaseReadsTheRowAndClearsTheRestOfTheBoard) {
+  recordings({"sounds/ABSounds2/S/02-bet-ah.mp3"});
+  show({{"Bet", {0, 12, -22}, false, true}, {"Kamaz", {0, 12 - 1.155, -22}, false, true},
+        {"Mem", {-4, 9, -22}, false, true}},
+       0.7);
+  board->readOnRelease();
+  clickAt(face(1));
+  ASSERT_TRUE(board->LetterCollection.has_value());
+  EXPECT_EQ(*board->LetterCollection, HavaraTokens{"Bet-Kamaz"});
+  EXPECT_EQ(board->objects().size(), 3u) << "the other row went";
+  settle();
+  EXPECT_EQ(p.sound.playedPaths(), std::vector<std::string>{"sounds/ABSounds2/S/02-bet-ah.mp3"});
+}
+
+TEST_F(Scene3DTest, APressOnAControlOverABlockPicksNothingReadsNothingDeletesNothing) {
+  // Three built blocks, none beside another: a read of one would take the
+  // other two away.
+  show({{"Bet", {0, 13, -22}, false, true}, {"Tet", {-3, 13, -22}, false, true},
+        {"Mem", {-4, 9, -22}, false, true}});
+  clickAt(face(2));
+  ASSERT_TRUE(at(2).Selected);
+  board->readOnRelease();
+  // A control lies over Bet.
+  auto cover = std::make_shared<Shape>();
+  const Point f = face(1);
+  cover->fillRect(f.x - 10, f.y - 10, 20, 20, 0xFFFFFF);
+  stage.addChild(cover);
+  board->hooks.clear();
+  clickAt(f);
+  EXPECT_FALSE(board->picked);
+  EXPECT_FALSE(at(2).Selected) << "only the selection of the block pressed before goes";
+  EXPECT_FALSE(at(1).Selected);
+  EXPECT_EQ(board->objects().size(), 4u) << "no read took the other row away";
+  EXPECT_EQ(board->hooks, std::vector<std::string>{"down"});
+}
+
+TEST_F(Scene3DTest, EveryReleaseEndsADragWhoeverConsumesIt) {
+  show({{"Bet", {4.2, 16.7, -22}, true}});
+  auto button = std::make_shared<Shape>();
+  button->fillRect(0, 400, 80, 80, 0xFFFFFF);
+  button->addListener(EventType::Release, [](Event& e) { e.consume(); });
+  stage.addChild(button);
+  move(face(1));
+  press(face(1));
+  move(Point{40, 440});
+  release(Point{40, 440});  // on the button, which consumes it
+  EXPECT_FALSE(board->picked);
+  EXPECT_FALSE(board->MouseIsDown);
+  const double x = at(1).posX;
+  move(Point{300, 300});
+  EXPECT_EQ(at(1).posX, x) << "the block no longer follows the pointer";
+  EXPECT_EQ(board->objects().size(), 3u) << "the drop left its copy";
+}
+
+TEST_F(Scene3DTest, AMoveWithNoButtonAndLosingTheFocusEndTheDragToo) {
+  show({{"Bet", {4.2, 16.7, -22}, true}});
+  move(face(1));
+  press(face(1));
+  move(Point{300, 300});
+  stage.onDeactivate();
+  EXPECT_FALSE(board->picked);
+  EXPECT_EQ(board->objects().size(), 3u);
+  move(face(1));
+  press(face(1));
+  move(Point{350, 300});
+  // The release never reached the window: the stage saw no button up, but
+  // the next move reports none held.
+  stage.onPointer(platform::PointerEvent{platform::PointerAction::Up, -50, -50});
+  EXPECT_FALSE(board->picked);
+}
+
+TEST_F(Scene3DTest, AReadThatTakesTheReleasedBlockAwayEndsTheRelease) {
+  // Kamaz under Lamed before a Cholam_male is not read and is taken off;
+  // released itself, it must not come back or freeze anything.
+  show({{"Lamed", {0, 13, -22}, false, true}, {"Cholam_male", {-0.966, 13, -22}, false, true},
+        {"Kamaz", {0, 13 - 1.155, -22}, false, true}});
+  board->readOnRelease();
+  clickAt(face(3));
+  ASSERT_TRUE(board->LetterCollection.has_value());
+  EXPECT_EQ(*board->LetterCollection, HavaraTokens{"Lamed-Cholam_male"});
+  EXPECT_EQ(board->objects().size(), 3u);
+  EXPECT_FALSE(board->picked);
+  EXPECT_FALSE(board->prev_clicked) << "the removed block is forgotten";
+  EXPECT_FALSE(at(1).Locked);
+}
+
+TEST_F(Scene3DTest, RebuildingTheBoardForgetsThePickAndRegistersTheHandlersOnce) {
+  show({{"Bet", {0, 13, -22}}});
+  const int resources = context()->liveResourceCount();
+  move(face(1));
+  press(face(1));
+  board->rebuild();
+  board->rebuild();
+  EXPECT_EQ(context()->liveResourceCount(), resources) << "a rebuild on the same context makes nothing new";
+  EXPECT_FALSE(board->picked);
+  EXPECT_FALSE(board->prev_clicked);
+  board->hooks.clear();
+  clickAt(face(1));
+  EXPECT_EQ(board->hooks, (std::vector<std::string>{"down", "clicked Bet", "up Bet"}))
+      << "each handler runs once per event";
+}
+
+}  // namespace
+}  // namespace lumeno::testing

@@ -1,0 +1,251 @@
+// The lesson frame, on lesson 5: panels, music, letter style, the full-screen
+// view, the maker's link, leaving, and what must hold however often a lesson
+// is entered, rebuilt or left.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "board/BoardFixture.h"
+#include "lessons/Scene3D5.h"
+#include "shell/LessonContent.h"
+
+namespace lumeno::testing {
+namespace {
+
+class LessonFrameTest : public BoardFixture {
+ protected:
+  std::shared_ptr<Scene3D5> lesson = Scene3D::create<Scene3D5>(globals, LessonContent::builtIn().combinedBlockList());
+  UserInterface& comp = lesson->comp;
+  LessonFrame& frame = lesson->frame;
+
+  void SetUp() override {
+    BoardFixture::SetUp();
+    recordings({"sounds/s.mp3", "sounds/click.mp3", "sounds/clickerx.mp3"});
+  }
+  void enter() {
+    stage.addChild(lesson);
+    settle();
+  }
+  void leaveAndEnterAgain() {
+    clickAt(centreOf(*comp.HomeMenu_Btn));
+    stage.removeChild(lesson.get());
+    frames(40);
+    enter();
+  }
+  int musicChannelsPlaying() {
+    int n = 0;
+    for (const auto& c : p.sound.channels) n += c->path == "sounds/s.mp3" && c->isPlaying();
+    return n;
+  }
+  std::shared_ptr<platform::testing::FakeChannel> lastMusic() {
+    for (auto it = p.sound.channels.rbegin(); it != p.sound.channels.rend(); ++it)
+      if ((*it)->path == "sounds/s.mp3") return *it;
+    return nullptr;
+  }
+  void pressOn(const DisplayObject& control) {
+    const Point c = centreOf(control);
+    move(c);
+    press(c);
+    release(c);
+    frames(40);  // no double click with what follows
+  }
+};
+
+TEST_F(LessonFrameTest, TheHelpPanelOpensOnItsPressAndClosesOnTheNextFreePress) {
+  enter();
+  pressOn(*comp.Help_Btn);
+  EXPECT_TRUE(comp.Help5Panel->visible()) << "the press that opens it does not close it";
+  pressOn(*comp.Help_Btn);
+  EXPECT_FALSE(comp.Help5Panel->visible()) << "a second press on the button closes it";
+  pressOn(*comp.Help_Btn);
+  clickAt(Point{400, 440});
+  EXPECT_FALSE(comp.Help5Panel->visible()) << "a press on the board closes it";
+  pressOn(*comp.star1_Btn);
+  EXPECT_TRUE(comp.CreditPanel->visible());
+  pressOn(*comp.Erase_btn);
+  EXPECT_FALSE(comp.CreditPanel->visible()) << "a press on a control that does not consume it closes it";
+}
+
+TEST_F(LessonFrameTest, TheMusicTogglesAndStartsAgainFromTheBeginning) {
+  enter();
+  ASSERT_EQ(musicChannelsPlaying(), 1);
+  EXPECT_EQ(lastMusic()->loops, LessonFrame::MusicLoops);
+  pressOn(*comp.snd1_Btn);
+  EXPECT_EQ(musicChannelsPlaying(), 0);
+  EXPECT_TRUE(comp.snd2_Btn->visible());
+  EXPECT_FALSE(comp.snd1_Btn->visible());
+  pressOn(*comp.snd2_Btn);
+  settle();
+  EXPECT_EQ(musicChannelsPlaying(), 1);
+  EXPECT_EQ(lastMusic()->startSeconds, 0);
+  EXPECT_TRUE(comp.snd1_Btn->visible());
+}
+
+TEST_F(LessonFrameTest, EveryVisitStartsWithTheMusicEvenIfItWasSwitchedOff) {
+  enter();
+  pressOn(*comp.snd1_Btn);
+  leaveAndEnterAgain();
+  EXPECT_EQ(musicChannelsPlaying(), 1);
+  EXPECT_TRUE(comp.snd1_Btn->visible());
+}
+
+TEST_F(LessonFrameTest, AMusicLoadStillOnItsWayNeverStartsAfterTheMusicWasTurnedOffOrTheLessonLeft) {
+  p.sound.manualLoads = true;
+  enter();
+  ASSERT_FALSE(p.sound.loads.empty());
+  auto pending = p.sound.loads.back();
+  pressOn(*comp.snd1_Btn);
+  pending->completeLoad();
+  EXPECT_EQ(musicChannelsPlaying(), 0) << "turned off during the load";
+  pressOn(*comp.snd2_Btn);
+  pending = p.sound.loads.back();
+  clickAt(centreOf(*comp.HomeMenu_Btn));
+  pending->completeLoad();
+  EXPECT_EQ(musicChannelsPlaying(), 0) << "left during the load";
+}
+
+TEST_F(LessonFrameTest, ReachingTheGoalStopsTheMusicAndItsButtonSaysSo) {
+  enter();
+  frame.showEndOfLesson();
+  EXPECT_EQ(musicChannelsPlaying(), 0);
+  EXPECT_TRUE(comp.snd2_Btn->visible());
+  EXPECT_FALSE(comp.snd1_Btn->visible());
+  EXPECT_TRUE(comp.gonextSPR->visible() && comp.ReviewLessonSPR->visible() && comp.nextLessonSPR->visible());
+  pressOn(*comp.snd2_Btn);
+  settle();
+  EXPECT_EQ(musicChannelsPlaying(), 1) << "one press starts it again";
+}
+
+TEST_F(LessonFrameTest, TheLetterStyleSwitchRebindsSharedTexturesAndMakesNothingNew) {
+  enter();
+  auto& objects = lesson->objects();
+  pressOn(*comp.Ktav_Btn);
+  EXPECT_TRUE(frame.ScriptMode);
+  for (std::size_t i = 1; i < objects.size(); ++i)
+    EXPECT_EQ(objects[i]->texture, lesson->blocks().texture(objects[i]->Name, board::LetterStyle::Script))
+        << objects[i]->Name;
+  EXPECT_EQ(objects[0]->texture, lesson->blocks().texture("bg")) << "the backdrop keeps its picture";
+  pressOn(*comp.Ashuri_Btn);
+  const int resources = context()->liveResourceCount();
+  for (int i = 0; i < 50; ++i) {
+    frame.ScriptLetters();
+    frame.NormalLetters();
+  }
+  EXPECT_EQ(context()->liveResourceCount(), resources);
+  EXPECT_FALSE(frame.ScriptMode);
+  EXPECT_EQ(objects[1]->texture, lesson->blocks().texture("Alef"));
+}
+
+TEST_F(LessonFrameTest, StyleAndViewChosenBeforeTheContextAreUsedWhenTheBoardIsBuilt) {
+  p.gpu.manualAnswers = true;
+  stage.addChild(lesson);
+  settle();
+  ASSERT_TRUE(p.gpu.hasPendingRequest());
+  pressOn(*comp.Ktav_Btn);
+  pressOn(*comp.FullScreen);
+  EXPECT_TRUE(frame.isFullScreen());
+  EXPECT_FALSE(comp.HomeMenu_Btn->visible());
+  p.gpu.answerRequest();
+  settle();
+  ASSERT_EQ(lesson->objects().size(), 46u);
+  EXPECT_EQ(lesson->objects()[1]->texture, lesson->blocks().texture("Alef", board::LetterStyle::Script));
+  // The camera took the full-screen pose: forward 6, left 0.3, down 0.2.
+  const auto& camera = *lesson->renderer.camera;
+  EXPECT_NEAR(camera.positionZ(), 4 - 6 * 0.894427, 1e-5);
+  EXPECT_NEAR(camera.positionX(), -0.3 * 0.894427, 1e-5);
+  pressOn(*comp.SmallScreen);
+  EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4, 1e-9);
+  EXPECT_NEAR(lesson->renderer.camera->positionX(), 0, 1e-9);
+}
+
+TEST_F(LessonFrameTest, ABoardRebuiltDuringTheViewTakesTheViewsCameraAndEndingItRestoresTheStandardOne) {
+  enter();
+  pressOn(*comp.FullScreen);
+  lesson->reviewLesson();
+  EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4 - 6 * 0.894427, 1e-5);
+  pressOn(*comp.SmallScreen);
+  EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4, 1e-9);
+  EXPECT_NEAR(lesson->renderer.camera->positionY(), 0, 1e-9);
+}
+
+TEST_F(LessonFrameTest, ALessonLeftInTheViewComesBackWithItsToolbar) {
+  enter();
+  pressOn(*comp.FullScreen);
+  leaveAndEnterAgain();
+  EXPECT_FALSE(frame.isFullScreen());
+  EXPECT_TRUE(comp.HomeMenu_Btn->visible());
+  EXPECT_TRUE(comp.FullScreen->visible());
+  EXPECT_FALSE(comp.SmallScreen->visible());
+  EXPECT_EQ(comp.Erase_btn->x(), 90);
+  EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4, 1e-9);
+}
+
+TEST_F(LessonFrameTest, TheEndPanelShownDuringTheViewStaysWhenTheViewEnds) {
+  enter();
+  pressOn(*comp.FullScreen);
+  frame.showEndOfLesson();
+  EXPECT_TRUE(comp.gonextSPR->visible());
+  EXPECT_FALSE(comp.snd2_Btn->visible()) << "the toolbar stays hidden in the view";
+  pressOn(*comp.SmallScreen);
+  EXPECT_TRUE(comp.gonextSPR->visible());
+  EXPECT_TRUE(comp.nextLessonSPR->visible());
+  EXPECT_TRUE(comp.snd2_Btn->visible()) << "the music button shows the music is off";
+  EXPECT_FALSE(comp.snd1_Btn->visible());
+}
+
+TEST_F(LessonFrameTest, HandlersRunOnceHoweverOftenTheLessonWasEntered) {
+  enter();
+  leaveAndEnterAgain();
+  leaveAndEnterAgain();
+  pressOn(*comp.Help_Btn);
+  EXPECT_TRUE(comp.Help5Panel->visible()) << "a doubled toggle would have closed it again";
+  pressOn(*comp.snd1_Btn);
+  EXPECT_EQ(musicChannelsPlaying(), 0);
+  pressOn(*comp.HomeMenu_Btn);
+  EXPECT_EQ(navigations, (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(LessonFrameTest, TheCleanUpRunsOnceHoweverTheLessonIsLeft) {
+  int cleanups = 0;
+  frame.addCleanup([&] { ++cleanups; });
+  enter();
+  clickAt(centreOf(*comp.HomeMenu_Btn));
+  stage.removeChild(lesson.get());
+  EXPECT_EQ(cleanups, 1);
+  enter();
+  stage.removeChild(lesson.get());  // taken off without its home button
+  EXPECT_EQ(cleanups, 2);
+  EXPECT_EQ(musicChannelsPlaying(), 0);
+}
+
+TEST_F(LessonFrameTest, TheMakersLogoOpensTheMakersPage) {
+  enter();
+  pressOn(*comp.Orvel_Btn);
+  EXPECT_EQ(p.system.openedUrls, std::vector<std::string>{build::MakerUrl});
+}
+
+TEST_F(LessonFrameTest, EveryControlLiesInsideTheLayoutAndTheLayerFillsTheView) {
+  enter();
+  for (const auto& child : lesson->UI->children()) {
+    const Rect r = child->bounds();
+    SCOPED_TRACE(child->name());
+    EXPECT_GE(r.x, 0);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.x + r.width, 800);
+    EXPECT_LE(r.y + r.height, 480);
+  }
+  for (auto [w, h] : std::vector<std::pair<int, int>>{{800, 480}, {1024, 768}, {2400, 1080}}) {
+    windowSize(w, h);
+    const auto& fit = lesson->renderer.lastFit();
+    const Rect layer = lesson->UI->boundsIn(nullptr);
+    EXPECT_NEAR(layer.x, fit.x, 1e-9);
+    EXPECT_NEAR(layer.width, fit.layerWidth, 1e-6);
+    EXPECT_NEAR(layer.height, fit.layerHeight, 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace lumeno::testing
