@@ -54,7 +54,7 @@ class App:
     TRACE_MARK = "sound: "
 
     def __init__(self, app_path, shots, data_home=None, extra_env=None):
-        self.app_path = app_path
+        self.app_path = app_path = os.path.abspath(app_path)
         self.shots = shots
         self.install = os.path.dirname(app_path)
         self.data_home = data_home or tempfile.mkdtemp(prefix="lumeno-data-")

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Lesson 5 as a learner walks it, with real pointer moves and drags.
+
+From the menu into lesson 5: Bet is dragged from the palette onto the board
+(the palette keeps its Bet), Kamaz is dropped under the copy, and pressing
+the copy reads "ba" (the trace names the syllable recording); a second row
+built elsewhere goes when the first is read again; the erase button takes
+off one block with a click and all of them with a double click; the script
+letter style changes the faces; the full-screen view hides the toolbar and
+gives it back; home leads to the menu. Screenshots and the app's log are
+left in the folder given as the second argument.
+"""
+
+import sys
+import time
+
+import lumeno_walk as w
+
+APP = sys.argv[1]
+SHOTS = sys.argv[2] if len(sys.argv) > 2 else "."
+SIZE = 0.7  # the building lessons' block size
+
+
+def slot(s):
+    """Where palette slot s stands (letters 0..30, marks 32..45)."""
+    if s < 31:
+        return (5.3 - 1.1 * (s % 8), 18 - 1.3 * (1 + s // 8), -22)
+    return (-3.5 - 1.1 * (s % 4), 23.2 - 1.3 * (5 + (s - 32) // 4), -22)
+
+
+BET, TET, MEM, KAMAZ = slot(1), slot(9), slot(15), slot(44)
+HOME = ((450, 18), "home", 0.26)
+KTAV = ((110, 8), "Type01", 0.18)
+ASHURI = ((70, 8), "Type00", 0.18)
+ERASE = ((90, 380), "clear_all", 0.39)
+FULL = ((18, 442), "FullScreenImg", 0.4)
+SMALL = ((762, 17), "SmallScreenImg", 0.4)
+ERASE_IN_VIEW = ((21, 431), "clear_all", 0.39)
+
+
+def is_block(p):
+    return p[1] > 215 and p[2] > 215
+
+
+def main():
+    app = w.App(APP, SHOTS)
+    W, H = app.width, app.height
+
+    def at(control):
+        return w.control_centre(W, H, *control)
+
+    def face(world):
+        return w.block_face_centre(W, H, world, SIZE)
+
+    def block_shown(shot, world, camera=None):
+        x, y = w.block_face_centre(W, H, world, SIZE, camera)
+        return shot.share(is_block, (x - 12, y - 12, x + 12, y + 12), step=2) > 0.3
+
+    def drop(world_from, world_to):
+        start = face(world_from)
+        app.drag(start, w.drop_pointer(W, H, world_from, world_to, start))
+
+    try:
+        app.wait_for_menu()
+        app.open_lesson(5)
+        app.wait_for_sound("sounds/s.mp3", seconds=10)
+        entry = w.wait_for("lesson 5 shows no palette",
+                           lambda: (lambda s: s if block_shown(s, BET) else None)(app.shot("l5-1-entry")), 10)
+
+        # Bet onto the board; the palette Bet is back in its slot.
+        copy = (1.0, 11.0, -22)
+        drop(BET, copy[:2])
+        shot = app.shot("l5-2-bet-copy")
+        if not block_shown(shot, copy):
+            w.fail("dragging Bet left no copy on the board")
+        bx, by = face(BET)
+        if shot.differs_from(entry, (bx - 20, by - 20, bx + 20, by + 20)) > 0.05:
+            w.fail("the palette's Bet is not back in its slot")
+
+        # Kamaz under the copy; pressing the copy reads "ba".
+        under = (1.0, 11.0 - 1.155, -22)
+        drop(KAMAZ, (1.0, 11.0 - 1.2))
+        if not block_shown(app.shot("l5-3-kamaz"), under):
+            w.fail("Kamaz did not land under the Bet copy")
+        heard = len(app.sounds())
+        app.click(face(copy))
+        app.wait_for_sound("sounds/ABSounds2/S/02-bet-ah.mp3", after=heard)
+
+        # A second row elsewhere goes when the first is read.
+        second = [(-3.0, 10.0, -22), (-3.0 - 0.966, 10.0, -22)]
+        drop(TET, second[0][:2])
+        drop(MEM, (second[1][0] - 0.05, second[1][1]))
+        shot = app.shot("l5-4-second-row")
+        if not all(block_shown(shot, b) for b in second):
+            w.fail("the second row was not built")
+        heard = len(app.sounds())
+        app.click(face(copy))
+        app.wait_for_sound("sounds/ABSounds2/S/02-bet-ah.mp3", after=heard)
+        time.sleep(0.3)
+        shot = app.shot("l5-5-read-again")
+        if any(block_shown(shot, b) for b in second):
+            w.fail("reading the first row left the second on the board")
+        if not block_shown(shot, copy) or not block_shown(shot, under):
+            w.fail("reading the row took its own blocks away")
+
+        # Erase one (the newest: Kamaz), then all.
+        app.click(at(ERASE))
+        time.sleep(0.6)  # past the double-click time
+        shot = app.shot("l5-6-erase-one")
+        if block_shown(shot, under) or not block_shown(shot, copy):
+            w.fail("a click on erase did not take off just the newest block")
+        drop(TET, second[0][:2])
+        app.double_click(at(ERASE))
+        shot = app.shot("l5-7-erase-all")
+        if block_shown(shot, copy) or block_shown(shot, second[0]):
+            w.fail("a double click on erase left blocks on the board")
+        if not block_shown(shot, BET):
+            w.fail("erasing took the palette away")
+
+        # The script style changes every face; block letters come back.
+        before = app.shot("l5-8-block-letters")
+        app.click(at(KTAV))
+        time.sleep(0.4)
+        script = app.shot("l5-9-script-letters")
+        x0, y0 = face(slot(7))
+        x1, y1 = face(slot(24))
+        if script.differs_from(before, (x0 - 30, y0 - 30, x1 + 30, y1 + 30)) < 0.02:
+            w.fail("the script style did not change the faces")
+        app.click(at(ASHURI))
+        time.sleep(0.4)
+        if app.shot("l5-10-block-again").differs_from(before, (x0 - 30, y0 - 30, x1 + 30, y1 + 30)) > 0.01:
+            w.fail("block letters did not come back")
+
+        # The full-screen view: no toolbar, a nearer board; then back.
+        home_box = w.layout_point(W, H, 450, 18) + w.layout_point(W, H, 450 + 170 * 0.26, 18 + 170 * 0.26)
+        home_colour = (61, 139, 217)
+        app.click(at(FULL))
+        time.sleep(0.4)
+        view = app.shot("l5-11-full-screen")
+        if view.has_colour(home_colour, home_box, 30):
+            w.fail("the full-screen view still shows the toolbar")
+        near = w.Camera().moved(forward=6, left=0.3, down=0.2)
+        if not block_shown(view, BET, near):
+            w.fail("the full-screen view does not show the nearer board")
+        x, y = at(ERASE_IN_VIEW)
+        if view.share(lambda p: p[0] > 200 and p[1] < 120, (x - 10, y - 10, x + 10, y + 10)) < 0.2:
+            w.fail("the erase button is not at its corner in the full-screen view")
+        app.click(at(SMALL))
+        time.sleep(0.4)
+        if not app.shot("l5-12-back").has_colour(home_colour, home_box, 30):
+            w.fail("leaving the full-screen view did not bring the toolbar back")
+
+        # Home leads to the menu.
+        app.click(at(HOME))
+        app.wait_for_menu(15)
+        print("lesson 5: built ba from Bet and Kamaz and heard it, a second row went, erased, "
+              "switched letters, full screen and back, home")
+    finally:
+        app.quit()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
