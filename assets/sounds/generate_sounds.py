@@ -34,8 +34,10 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))
 sys.dont_write_bytecode = True  # the build leaves the source tree as it was
 
+from buildjobs import default_jobs  # noqa: E402
 from soundgen import audio, espeak, music, speech, words  # noqa: E402
 
 SPEECH_QUALITY = 5  # lame -V: ample for a voice at 22 kHz
@@ -306,18 +308,6 @@ def make_file(job):
     except (audio.ToolFailed, espeak.EspeakMissing, ValueError, OSError) as error:
         return path, str(error), None
     return path, None, note
-
-
-def default_jobs():
-    """JOBS from the environment (as dev.sh and CI set it), else the cores this
-    process may run on."""
-    jobs = os.environ.get("JOBS", "")
-    if jobs.isdigit() and int(jobs) > 0:
-        return int(jobs)
-    try:
-        return max(1, len(os.sched_getaffinity(0)))
-    except AttributeError:
-        return os.cpu_count() or 1
 
 
 def main():
