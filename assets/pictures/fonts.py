@@ -100,7 +100,7 @@ def check_all():
             sys.exit(f"picture generator: {err}")
 
 
-def _flatten(face, ch, steps=8):
+def flatten(face, ch, steps=8):
     """The outline of a character as closed polygons of points (font units)."""
     from fontTools.pens.recordingPen import RecordingPen
     pen = RecordingPen()
@@ -156,7 +156,7 @@ def open_spot(face_, ch, min_clear):
     preferring the middle: where a dagesh can sit without touching the letter.
     Returns fractions (from the left, from the top) or None when no spot is
     at least min_clear font units away from the strokes."""
-    polys = _flatten(face_, ch)
+    polys = flatten(face_, ch)
     pts = [p for poly in polys for p in poly]
     x0, y0, x1, y1 = face_.bounds(ch)
     w, h = x1 - x0, y1 - y0

@@ -2,13 +2,19 @@
 """Generates every picture of the app from the sources in this folder.
 
     generate.py --content lessons.json --out DIR [--maps DIR] [--sheet FILE] [--jobs N]
+                [--layers DIR]
 
 Writes, under DIR: textures/*.png (the texture registry), ui/*.png (the UI
 kit, the menu and the ending), textures.pack and ui.pack (see pack.py), and
 stamps under DIR/keys. Word pictures go to --maps (maps/<gloss>.png and
 maps/<gloss>2.png for every entry of the merged word list). --sheet writes a
-contact sheet of everything. Only pictures whose sources changed are drawn
-again. Fails with a message naming the missing tool, font or drawing.
+contact sheet of everything. --layers writes what the tests look at: every
+script word (and the script letters with a dagesh in their mouth) with its
+letters and its marks drawn apart, and the text of the panels apart from their
+boxes (see words.script_layers and ui.check_layers). Only pictures whose
+sources changed are drawn again. Fails with a message naming the missing tool,
+font or drawing. The number of pictures drawn at once is --jobs, else the
+JOBS environment variable, else the number of cores this process may use.
 """
 
 import argparse
@@ -20,6 +26,7 @@ import sys
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))
 
 try:
     import fontTools  # noqa: F401
@@ -34,6 +41,7 @@ import sheet     # noqa: E402
 import textures  # noqa: E402
 import ui        # noqa: E402
 import words     # noqa: E402
+from buildjobs import default_jobs  # noqa: E402
 
 
 def registry_names(reg):
@@ -69,20 +77,44 @@ def read_pngs(folder, names):
     return out
 
 
+# The script letters whose dagesh sits in their mouth, drawn as one-letter words.
+MOUTH_LETTERS = {"Bet2": "\u05d1\u05bc", "Kaf2": "\u05db\u05bc", "Pei2": "\u05e4\u05bc"}
+
+
+def write_layers(content, folder, jobs):
+    entries = words.word_list(content) + [f"{name[:-1]}.{text}" for name, text in MOUTH_LETTERS.items()]
+    pictures, about = words.all_script_layers(entries)
+    panel_pictures, panel_about = ui.check_layers()
+    hataf_pictures, hataf_about = textures.hataf_layers()
+    pictures += hataf_pictures
+    about.update(hataf_about)
+    made = render.render_all(pictures + panel_pictures, folder, os.path.join(folder, "keys"), jobs)
+    for name, text in list(about.items()) + list(panel_about.items()):
+        path = os.path.join(folder, name + ".json")
+        with open(path + ".new", "w", encoding="utf-8") as f:
+            f.write(text)
+        os.replace(path + ".new", path)
+    print(f"pictures: check layers, {made} drawn")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--content", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--maps")
     ap.add_argument("--sheet")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--jobs", type=int, default=default_jobs())
     ap.add_argument("--words-only", action="store_true", help="only the word pictures (test fixtures)")
+    ap.add_argument("--layers", help="folder for the check layers, which are all that is made then")
     args = ap.parse_args()
 
     render.rsvg_tool()
     fonts.check_all()
     with open(args.content, encoding="utf-8") as f:
         content = json.load(f)
+    if args.layers:
+        write_layers(content, args.layers, args.jobs)
+        return
     keys = os.path.join(args.out, "keys")
     made = 0
     sections = []

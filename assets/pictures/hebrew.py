@@ -83,10 +83,21 @@ class MarkPen:
         self.h = h
         self.style = style
         self.fill = fill
-        self.r = 0.078 * h          # dot radius
-        self.t = 0.105 * h          # bar thickness
-        self.bar = 0.27 * h         # half length of a patah bar
-        self.spread = 0.2 * h       # half distance of two side-by-side dots
+        if style == "script":       # rounder and a little heavier beside the thin strokes
+            self.r = 0.08 * h
+            self.t = 0.095 * h
+            self.bar = 0.19 * h
+            self.spread = 0.155 * h
+        else:
+            self.r = 0.078 * h      # dot radius
+            self.t = 0.105 * h      # bar thickness
+            self.bar = 0.27 * h     # half length of a patah bar
+            self.spread = 0.2 * h   # half distance of two side-by-side dots
+        # Half the width of a dot: a diamond reaches further than its radius.
+        self.dot_half = self.r * (1.25 if style == "block" else 1.0)
+        # A hataf's sheva stands as far from its vowel as the sheva's own two
+        # dots stand apart, so it reads as a mark of its own.
+        self.hataf_gap = 0.3 * h - 2 * self.dot_half
 
     def dot(self, x, y, scale=1.0):
         r = self.r * scale
@@ -104,23 +115,27 @@ class MarkPen:
     def below_width(self, kind):
         """Half the width that a point under a letter needs."""
         if kind.startswith("hataf"):
-            return self.below_width(kind[len("hataf_"):]) + 0.15 * self.h
+            return self.below_width(kind[len("hataf_"):]) + self._hataf_shift()
         if kind in ("patah", "qamats"):
             return self.bar
         if kind == "patah_right":
             return self.bar + 0.3 * self.h
         if kind in ("hiriq", "shva"):
-            return self.r * 1.3
-        return self.spread + self.r
+            return self.dot_half
+        return self.spread + self.dot_half
+
+    def _hataf_shift(self):
+        """How far a hataf's vowel sits right of the centre: half its sheva and gap."""
+        return (self.hataf_gap + 2 * self.dot_half) / 2
 
     def below(self, kind, cx, top):
         """A vowel written under a letter: centred on cx, its top edge at top."""
         h, r, t = self.h, self.r, self.t
         if kind.startswith("hataf"):    # the vowel with a shva on its left
             inner = kind[len("hataf_"):]
-            off = 0.15 * h
-            shva_x = cx + off - self.below_width(inner) - 0.13 * h
-            return self.below(inner, cx + off, top) + self.below("shva", shva_x, top)
+            vowel_x = cx + self._hataf_shift()
+            shva_x = vowel_x - self.below_width(inner) - self.hataf_gap - self.dot_half
+            return self.below(inner, vowel_x, top) + self.below("shva", shva_x, top)
         if kind == "patah_right":       # the furtive patah, set off to the right
             return self.below("patah", cx + 0.3 * h, top)
         if kind == "hiriq":

@@ -15,6 +15,8 @@ import random
 import fonts
 import hebrew
 import layout
+import render
+import script
 import svgdoc as S
 import tables
 
@@ -74,7 +76,7 @@ def letter_face(text, style):
     if style == "block":
         ink = layout.shaped_word(clusters, LETTER_BODY)
     else:
-        ink = layout.outline_word(clusters, "script", LETTER_BODY)
+        ink = script.script_word(clusters, LETTER_BODY)
     return tile(place_fixed(ink))
 
 
@@ -87,6 +89,21 @@ def mark_face(text, caption, style):
         caption = ""
     ink = layout.outline_word(clusters, style, 145, faint=S.FAINT, mark_scale=1.6)
     return tile(place_fit(ink, caption=bool(caption)), caption)
+
+
+def hataf_layers():
+    """The three hataf marks in both styles, drawn alone as on the vowel blocks,
+    for the test that their sheva stands clear of their vowel."""
+    import json
+    pictures, about = [], {}
+    for style in ("block", "script"):
+        pen = hebrew.MarkPen(145 * 1.6, style, S.INK)
+        for kind in ("hataf_segol", "hataf_patah", "hataf_qamats"):
+            name = f"{kind}.{style}"
+            body = pen.below(kind, TEX / 2, TEX * 0.4)
+            pictures.append(render.Picture(name + ".marks", S.document(TEX, TEX, body)))
+            about[name] = json.dumps({"hataf": kind, "style": style})
+    return pictures, about
 
 
 def turned(width, height, body):

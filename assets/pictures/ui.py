@@ -11,10 +11,13 @@ pictures are drawn at their own proportions and squeezed across before use.
 
 import json
 import os
+import re
 
+import fonts
 import hebrew
 import layout
 import render
+import script
 import svgdoc as S
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -76,7 +79,7 @@ INFO = {
     "Kubutz": (P + "\u05bb", ["u, as in \u201cflute\u201d"], "\u05d1\u05bc\u05bb", "bu"),
     "Shva": (P + "\u05b0", ["silent, or a quick e", "as in \u201cbelow\u201d"], "\u05d1\u05bc\u05b0", "b'"),
     "Segol": (P + "\u05b6", ["e, as in \u201cbed\u201d"], "\u05d1\u05bc\u05b6", "be"),
-    "Zere": (P + "\u05b5", ["e, as in \u201cthey\u201d"], "\u05d1\u05bc\u05b5", "be"),
+    "Zere": (P + "\u05b5", ["e, as in \u201cbed\u201d"], "\u05d1\u05bc\u05b5", "be"),
     "Kamaz": (P + "\u05b8", ["a, as in \u201cfather\u201d"], "\u05d1\u05bc\u05b8", "ba"),
     "Patach": (P + "\u05b7", ["a, as in \u201cfather\u201d"], "\u05d1\u05bc\u05b7", "ba"),
 }
@@ -120,11 +123,32 @@ def pill(w, h, colour, icon, label, size=None):
     return S.document(w, h, body)
 
 
-def panel(w, h, title, rows, colour=S.TEAL, size=None, title_size=None):
-    """A cream panel with a coloured title band and lines of text."""
+def text_width(text, size, bold=True):
+    """How wide a line of Liberation Sans comes out, from the face's advances."""
+    face = fonts.face("sansBold" if bold else "sans")
+    return sum(face.advance(ch) for ch in text) * size / face.upm
+
+
+def fitted_size(rows, width, size, bold=True):
+    """The largest size up to `size` at which every row fits `width`."""
+    widest = max(text_width(r, 1.0, bold) for r in rows)
+    return min(size, width / widest)
+
+
+def panel(w, h, title, rows, colour=S.TEAL, size=None, title_size=None, report=None):
+    """A cream panel with a coloured title band and lines of text. `report`, when
+    given, receives where its text may lie (see check_layers)."""
     title_size = title_size or h * 0.085
-    size = size or h * 0.055
     band = title_size * 1.7
+    left = w * 0.07
+    size = fitted_size(rows, w * 0.99 - h * 0.03 - left, size or h * 0.055, bold=False)
+    title_size = fitted_size([title], w * 0.9, title_size)
+    if report is not None:
+        inset = h * 0.012
+        report.update(frame=[w * 0.01 + inset, h * 0.01 + inset, w * 0.99 - inset, h * 0.985 - inset],
+                      boxes=[[w * 0.01 + inset, h * 0.01 + inset, w * 0.99 - inset, h * 0.01 + band - inset],
+                             [w * 0.01 + inset, h * 0.01 + band + inset, w * 0.99 - inset, h * 0.985 - inset]],
+                      rows=[title] + list(rows))
     body = (defs() +
             f'<rect x="{w * 0.01:.1f}" y="{h * 0.01:.1f}" width="{w * 0.98:.1f}" height="{h * 0.975:.1f}" rx="{h * 0.05:.1f}" '
             f'fill="{S.CREAM}" stroke="{S.INK}" stroke-width="{h * 0.012:.1f}" filter="url(#sh)"/>'
@@ -182,7 +206,7 @@ def letter_icon(style):
     """An alef in the block or the script face, for the two letter-style buttons."""
     clusters = hebrew.parse("\u05d0")
     ink = (layout.shaped_word(clusters, 52, fill=W) if style == "block"
-           else layout.outline_word(clusters, "script", 52, fill=W))
+           else script.script_word(clusters, 52, fill=W))
     s = min(70 / ink.width, 70 / ink.height)
     return (f'<g transform="translate(50,50) scale({s:.3f}) translate({-(ink.x0 + ink.x1) / 2:.1f},'
             f'{-(ink.y0 + ink.y1) / 2:.1f})">{ink.svg}</g>')
@@ -312,44 +336,77 @@ def plane(w, h):
     return S.document(w, h, body)
 
 
-def help_panel(n, w, h):
+def help_panel(n, w, h, report=None):
     title, _ = LESSONS[n - 1]
-    return panel(w, h, f"Lesson {n}: {title}", HELP[n], colour=LESSON_COLOURS[n - 1], size=46, title_size=56)
+    return panel(w, h, f"Lesson {n}: {title}", HELP[n], colour=LESSON_COLOURS[n - 1], size=46, title_size=56,
+                 report=report)
 
 
-def credit_panel(w, h):
-    rows = ["Block letters: Culmus fonts (David CLM)", "Script letters: Lilach, of the ldco fonts",
-            "English text: Liberation Sans", "Bible text: Westminster Leningrad",
-            "Codex (public domain)", "Voices: eSpeak NG speech synthesizer"]
-    return panel(w, h, "Credits", rows, colour=S.VIOLET, size=34, title_size=48)
+# The credits: each named work stays whole on its line.
+CREDITS = ["Block letters: Culmus fonts (David CLM)", "Script letters: Lilach, of the ldco fonts",
+           "English text: Liberation Sans", "Bible text, in the public domain:",
+           "the Westminster Leningrad Codex", "Voices: eSpeak NG speech synthesizer"]
 
 
-def end_panel(w, h):
+def credit_panel(w, h, report=None):
+    return panel(w, h, "Credits", CREDITS, colour=S.VIOLET, size=34, title_size=48, report=report)
+
+
+def end_panel(w, h, report=None):
+    """The end-of-lesson panel: its text in the upper half (the lesson puts its two
+    buttons over the lower half), the stars beside the title, clear of all text."""
+    title, line = "Well done!", "You reached the goal of this lesson."
+    title_size, line_size = 92, 38
+    title_y, line_y = 132, 200
+    title_w = text_width(title, title_size)
+    star = 72                       # the star icon drawn at 0.72 of its 100 box
+    gap = 36
+    stars = []
+    for side in (-1, 1):
+        for n, dy in ((0, 22), (1, 58)):
+            x = w / 2 + side * (title_w / 2 + gap + n * (star + 18)) - (star if side < 0 else 0)
+            stars.append((x, dy))
+    if report is not None:
+        report.update(frame=[16, 16, w - 16, h - 20], boxes=[[16, 16, w - 16, h - 20]],
+                      avoid=[[x + 4, y + 4, x + star - 4, y + star - 4] for x, y in stars],
+                      rows=[title, line])
     body = (defs() + f'<rect x="10" y="10" width="{w - 20}" height="{h - 24}" rx="40" fill="{S.CREAM}" '
             f'stroke="{S.INK}" stroke-width="6" filter="url(#sh)"/>'
-            + "".join(f'<g transform="translate({x},{y}) scale(0.8)">{ICONS["star"]}</g>'
-                      for x, y in [(60, 40), (w - 140, 40), (150, 110), (w - 230, 110)])
-            + S.text(w / 2, 120, "Well done!", 96, fill=S.CORAL)
-            + S.text(w / 2, 190, "You reached the goal of this lesson.", 40, fill=S.INK, bold=False))
+            + "".join(f'<g transform="translate({x:.1f},{y}) scale({star / 100})">{ICONS["star"]}</g>' for x, y in stars)
+            + S.text(w / 2, title_y, title, title_size, fill=S.CORAL)
+            + S.text(w / 2, line_y, line, line_size, fill=S.INK, bold=False))
     return S.document(w, h, body)
 
 
-def alphabet_hint(w, h, style):
+def alphabet_hint(w, h, style, report=None):
+    """Lesson 2's hint: the 31 letters in order, eight cards a row from the right,
+    each with its number and name, all inside the frame."""
     import tables
     names = [n for n in tables.LETTERS if n != "Saf"]
-    cw, ch = w / 8, h / 4
-    parts = [f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="30" fill="{S.CREAM}" stroke="{S.INK}" stroke-width="6"/>']
+    frame, margin, pad = 10, 22, 12
+    cw, ch = (w - 2 * margin) / 8, (h - 2 * margin) / 4
+    labels = [f"{i + 1}. {name.replace('_', ' ')}" for i, name in enumerate(names)]
+    size = fitted_size(labels, cw - 12 - 2 * pad, 24)
+    parts = [f'<rect x="{frame / 2}" y="{frame / 2}" width="{w - frame}" height="{h - frame}" rx="30" fill="{S.CREAM}" '
+             f'stroke="{S.INK}" stroke-width="{frame - 4}"/>']
+    cards = []
     for i, name in enumerate(names):
         col, row = i % 8, i // 8
-        cx = w - (col + 0.5) * cw
-        cy = row * ch
-        parts.append(f'<rect x="{cx - cw / 2 + 8:.0f}" y="{cy + 10:.0f}" width="{cw - 16:.0f}" height="{ch - 18:.0f}" rx="18" '
-                     f'fill="#FFFFFF" stroke="{S.RIM}" stroke-width="4"/>')
+        cx = w - margin - (col + 0.5) * cw
+        top = margin + row * ch
+        card = [cx - cw / 2 + 6, top + 6, cx + cw / 2 - 6, top + ch - 6]
+        cards.append(card)
+        parts.append(f'<rect x="{card[0]:.1f}" y="{card[1]:.1f}" width="{card[2] - card[0]:.1f}" '
+                     f'height="{card[3] - card[1]:.1f}" rx="18" fill="#FFFFFF" stroke="{S.RIM}" stroke-width="4"/>')
         clusters = hebrew.parse(tables.LETTERS[name])
         ink = (layout.shaped_word(clusters, 62) if style == "block"
-               else layout.outline_word(clusters, "script", 62))
-        parts.append(f'<g transform="translate({cx - (ink.x0 + ink.x1) / 2:.1f},{cy + 108:.1f})">{ink.svg}</g>')
-        parts.append(S.text(cx, cy + ch - 22, f"{i + 1}. {name.replace('_', ' ')}", 22, fill=S.INK_SOFT))
+               else script.script_word(clusters, 62))
+        parts.append(f'<g transform="translate({cx - (ink.x0 + ink.x1) / 2:.1f},{top + 104:.1f})">{ink.svg}</g>')
+        parts.append(S.text(cx, top + ch - 26, labels[i], size, fill=S.INK_SOFT))
+    if report is not None:
+        # Text keeps inside its card's stroke.
+        report.update(frame=[frame, frame, w - frame, h - frame], boxes=[[x0 + 2, y0 + 2, x1 - 2, y1 - 2] for x0, y0, x1, y1 in cards],
+                      rows=labels)
     return S.document(w, h, "".join(parts))
 
 
@@ -390,8 +447,11 @@ def how_its_done(w, h):
     return S.document(w, h, "".join(parts))
 
 
-def info_panel(name, w, h):
+def info_panel(name, w, h, report=None):
     mark, sound, example, reading = INFO[name]
+    if report is not None:
+        report.update(frame=[11, 11, w - 11, h - 11], boxes=[[11, 11, w - 11, 121], [11, 131, w - 11, h - 11]],
+                      rows=[name.replace("_", " ")] + list(sound) + ["= " + reading])
     # Drawn unsmoothed at 0.45: broad strokes and large type survive that.
     ink = layout.outline_word(hebrew.parse(mark), "block", 120, faint="#8FA6B8", mark_scale=1.6)
     s = min(1.4, 380 / ink.width, 270 / ink.height)
@@ -409,6 +469,32 @@ def info_panel(name, w, h):
     parts.append(f'<g transform="translate({380 - (ex.x0 + ex.x1) / 2:.0f},716)">{ex.svg}</g>')
     parts.append(S.text(470, 700, "= " + reading, 52, anchor="start"))
     return S.document(w, h, "".join(parts))
+
+
+def check_layers():
+    """What the tests look at in the panels: for each, its text alone (every
+    <text> of the picture, nothing else) as <name>.text, and a description
+    (JSON text) of where text may lie: "frame" (inside the panel's border),
+    "boxes" (each line of text lies inside one of them), "avoid" (shapes no
+    text may touch) and "rows" (the lines of text). Returns ([render.Picture],
+    {name: JSON text})."""
+    sizes = load_table()["controls"]
+    makers = {"hint": lambda w, h, r: alphabet_hint(w, h, "block", r),
+              "hint2": lambda w, h, r: alphabet_hint(w, h, "script", r),
+              "gonext": end_panel, "creditImg": credit_panel}
+    for n in range(1, 10):
+        makers[f"HelpImg{n}"] = lambda w, h, r, n=n: help_panel(n, w, h, r)
+    for name in INFO:
+        makers[name + "_info"] = lambda w, h, r, name=name: info_panel(name, w, h, r)
+    pictures, about = [], {}
+    for name, make in makers.items():
+        w, h = sizes[name]
+        report = {"avoid": []}
+        svg = make(w, h, report)
+        texts = "".join(re.findall(r"<text .*?</text>", svg, flags=re.S))
+        pictures.append(render.Picture(f"{name}.text", S.document(w, h, texts)))
+        about[name] = json.dumps(dict(report, size=[w, h]), ensure_ascii=False, indent=1)
+    return pictures, about
 
 
 def all_ui():

@@ -8,11 +8,18 @@ height when the picture is 0.675 as wide as it is high, so the word is drawn
 squeezed across by 1 / 2.67 and then reads with its own proportions in both.
 The hint also turns every pixel lighter than 0x8B8B8B transparent: the word is
 drawn in the dark ink and everything else in colours above that line.
+
+Script words are all brought to one ink height (letters and marks from top to
+bottom), long ones included: that height is chosen so that the longest word
+still fits across.
 """
+
+import json
 
 import hebrew
 import layout
 import render
+import script
 import svgdoc as S
 import textures
 
@@ -20,6 +27,8 @@ WIDTH, HEIGHT = 216, 320
 SQUEEZE = 0.375          # = 1 / (0.8 / 0.3)
 BODY_MAX = 80
 MARGIN_X, MARGIN_Y = 8, 14
+ZOOM = 2                 # the word is drawn at twice the final height, for detail
+SCRIPT_INK_HEIGHT = 105  # pixels of the final picture
 
 
 def split_entry(entry):
@@ -28,33 +37,85 @@ def split_entry(entry):
     return gloss, word
 
 
+def _natural_size():
+    """The face window at the word's own proportions, at ZOOM times the final size."""
+    x0, y0, x1, y1 = textures.window_px(WIDTH, HEIGHT)
+    return (x1 - x0) / SQUEEZE * ZOOM, (y1 - y0) * ZOOM
+
+
+def _ink(clusters, style, paint=None):
+    if style == "block":
+        return layout.shaped_word(clusters, BODY_MAX)
+    return script.script_word(clusters, BODY_MAX, paint=paint)
+
+
+def _scale(ink, style):
+    nat_w, nat_h = _natural_size()
+    avail_w = nat_w - 2 * MARGIN_X / SQUEEZE * ZOOM
+    avail_h = nat_h - 2 * MARGIN_Y * ZOOM
+    s = min(ZOOM, avail_w / ink.width, avail_h / ink.height)
+    if style == "script":
+        s = min(s, SCRIPT_INK_HEIGHT * ZOOM / ink.height)
+    return s
+
+
+def _placed(ink, s, svg):
+    nat_w, nat_h = _natural_size()
+    return (f'<g transform="translate({nat_w / 2:.1f},{nat_h / 2:.1f}) scale({s:.4f}) '
+            f'translate({-(ink.x0 + ink.x1) / 2:.1f},{-(ink.y0 + ink.y1) / 2:.1f})">{svg}</g>')
+
+
 def word_picture(name, word, style):
     """The picture of one word as a render.Picture (the word is drawn at its own
     proportions first, then stretched into the squeezed face window)."""
     clusters = hebrew.parse(word)
     if not clusters:
         raise ValueError(f"no Hebrew letters in '{word}'")
-    if style == "block":
-        ink = layout.shaped_word(clusters, BODY_MAX)
-    else:
-        ink = layout.outline_word(clusters, "script", BODY_MAX)
+    ink = _ink(clusters, style)
     x0, y0, x1, y1 = textures.window_px(WIDTH, HEIGHT)
-    # The word at its own proportions, at twice the final height for detail.
-    zoom = 2
-    nat_w = (x1 - x0) / SQUEEZE * zoom
-    nat_h = (y1 - y0) * zoom
-    avail_w = nat_w - 2 * MARGIN_X / SQUEEZE * zoom
-    avail_h = nat_h - 2 * MARGIN_Y * zoom
-    s = min(zoom, avail_w / ink.width, avail_h / ink.height)
-    inner = S.document(round(nat_w), round(nat_h),
-                       f'<g transform="translate({nat_w / 2:.1f},{nat_h / 2:.1f}) scale({s:.4f}) '
-                       f'translate({-(ink.x0 + ink.x1) / 2:.1f},{-(ink.y0 + ink.y1) / 2:.1f})">{ink.svg}</g>',
+    nat_w, nat_h = _natural_size()
+    inner = S.document(round(nat_w), round(nat_h), _placed(ink, _scale(ink, style), ink.svg),
                        background=S.PAPER)
     body = (f'<rect x="{x0 - 1:.1f}" y="{y0 - 1:.1f}" width="{x1 - x0 + 2:.1f}" height="{y1 - y0 + 2:.1f}" '
             f'rx="6" fill="{S.PAPER}"/>'
             f'<image x="{x0:.2f}" y="{y0:.2f}" width="{x1 - x0:.2f}" height="{y1 - y0:.2f}" '
             f'preserveAspectRatio="none" xlink:href="{render.embedded("word")}"/>')
     return render.Picture(name, S.document(WIDTH, HEIGHT, body, background=S.RIM), {"word": inner})
+
+
+def _code(role, index):
+    """The colour of one letter or mark in the check layers."""
+    return f"#{(index + 1) * 20:02X}0000" if role == "letter" else f"#00{(index + 1) * 16:02X}00"
+
+
+def script_layers(name, word):
+    """The script word as the tests look at it: its letters and its marks drawn
+    apart, at the word's own proportions and the scale of its picture, each
+    letter and each mark in a colour of its own. Returns two render.Picture
+    (<name>.letters, <name>.marks) and a description (JSON text) of the colours,
+    the letters, the marks and the body height in pixels."""
+    clusters = hebrew.parse(word)
+    mark_count = [0]
+
+    def paint(role, index, kind):
+        if role == "letter":
+            return _code("letter", index)
+        mark_count[0] += 1
+        return _code("mark", mark_count[0] - 1)
+
+    ink = _ink(clusters, "script", paint)
+    s = _scale(ink, "script")
+    nat_w, nat_h = _natural_size()
+    pictures = [render.Picture(f"{name}.{layer}", S.document(round(nat_w), round(nat_h), _placed(ink, s, svg)))
+                for layer, svg in (("letters", ink.letters_svg), ("marks", ink.marks_svg))]
+    about = {
+        "word": word,
+        "body": BODY_MAX * s,
+        "letters": [{"colour": _code("letter", i), "letter": c.letter, "dagesh": c.dagesh}
+                    for i, c in enumerate(clusters)],
+        "marks": [{"colour": _code("mark", j), "kind": kind, "letter": i} for j, (kind, i) in enumerate(ink.marks)],
+    }
+    return pictures, json.dumps(about, ensure_ascii=False, indent=1)
 
 
 def word_list(content):
@@ -70,3 +131,16 @@ def all_words(entries):
         out[gloss] = word_picture(gloss, word, "block")
         out[gloss + "2"] = word_picture(gloss + "2", word, "script")
     return list(out.values())
+
+
+def all_script_layers(entries):
+    """script_layers of every distinct entry: ([render.Picture], {name: JSON text})."""
+    pictures, about = [], {}
+    for entry in entries:
+        gloss, word = split_entry(entry)
+        if gloss + "2" in about:
+            continue
+        pics, text = script_layers(gloss + "2", word)
+        pictures += pics
+        about[gloss + "2"] = text
+    return pictures, about

@@ -12,8 +12,11 @@ sox and encoded with lame.
 
 Each file has a recipe (what to say or play, and how); a file is made again only
 when its recipe, the generator or the tools changed, which the manifest in the
-state folder keeps track of. Files are made in parallel, one process per core,
-each file in a fresh process so that it comes out the same every time.
+state folder keeps track of. Files are made in parallel, one process per core
+(or as many as the JOBS environment variable says), each file in a fresh
+process so that it comes out the same every time. Beside the manifest,
+said.json notes what espeak-ng said in each spoken file (its own phonemes) and
+at what pace.
 
 Index: tool checks, recipes (letters and vowels, prompts, words, syllables,
 music), the manifest, running the jobs, main.
@@ -31,8 +34,10 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))
 sys.dont_write_bytecode = True  # the build leaves the source tree as it was
 
+from buildjobs import default_jobs  # noqa: E402
 from soundgen import audio, espeak, music, speech, words  # noqa: E402
 
 SPEECH_QUALITY = 5  # lame -V: ample for a voice at 22 kHz
@@ -90,12 +95,26 @@ def load_json(path):
         fail(f"cannot read {path}: {error}")
 
 
-def hebrew(phonemes, rate, **extra):
-    return dict({"voice": "he", "phonemes": phonemes, "rate": rate}, **extra)
+class Voices:
+    """Speech parts in the voices and at the pace that phrases.json sets."""
 
+    def __init__(self, phrases):
+        self._hebrew = phrases["voices"]["hebrew"]
+        self._english = phrases["voices"]["english"]
+        self._pace = phrases["hebrewPace"]
+        self._rates = phrases["rates"]
 
-def english(text, rate):
-    return {"voice": "en-us", "text": text, "rate": rate}
+    def hebrew(self, phonemes, syllables=None):
+        """Hebrew said at the Hebrew pace; `syllables` defaults to its vowels."""
+        count = speech.count_vowels(phonemes) if syllables is None else syllables
+        return dict(self._hebrew, phonemes=phonemes, pace=self._pace, syllables=max(1, count))
+
+    def consonant(self, carrier, **extra):
+        """A carrier utterance that a single consonant is cut from (see speech.py)."""
+        return dict(self._hebrew, phonemes=carrier, rate=self._rates["consonant"], consonant=True, **extra)
+
+    def english(self, text):
+        return dict(self._english, text=text, rate=self._rates["english"])
 
 
 def speech_recipe(parts, **extra):
@@ -116,30 +135,31 @@ class Recipes:
 
 def item_recipes(recipes, names, table, kind, phrases):
     """A letter's or vowel mark's name, sound, question and polite question."""
-    rates = phrases["rates"]
+    voices = Voices(phrases)
     find = phrases["find"]
     for name in names:
         if name not in table:
             fail(f"phrases.json has no entry for the {kind} '{name}' of the lesson content")
         entry = table[name]
         key = name.lower()
-        said_name = hebrew(entry["name"], rates["hebrew"])
+        said_name = voices.hebrew(entry["name"])
         recipes.add(f"{key}2.mp3", speech_recipe([said_name]))
         sound = entry["sound"]
         if isinstance(sound, dict):
-            part = hebrew("'a" + sound["sustain"], rates["hebrew"], consonant=True)
+            part = voices.consonant("'a" + sound["sustain"])
             recipes.add(f"{key}.mp3", speech_recipe([part], sustain=SUSTAIN_SECONDS))
         else:
-            recipes.add(f"{key}.mp3", speech_recipe([hebrew(sound, rates["hebrew"])]))
-        question = [english(find[kind], rates["english"]), {"gap": 0.06}, said_name]
+            recipes.add(f"{key}.mp3", speech_recipe([voices.hebrew(sound)]))
+        question = [voices.english(find[kind]), {"gap": 0.08}, said_name]
         recipes.add(f"find_{key}.mp3", speech_recipe(question))
-        please = question + [{"gap": 0.15}, english(find["please"], rates["english"])]
+        please = question + [{"gap": 0.15}, voices.english(find["please"])]
         recipes.add(f"find_{key}_please.mp3", speech_recipe(please))
 
 
 def prompt_recipes(recipes, phrases, effects):
+    voices = Voices(phrases)
     for name, text in phrases["prompts"].items():
-        recipes.add(f"{name}.mp3", speech_recipe([english(text, phrases["rates"]["english"])]))
+        recipes.add(f"{name}.mp3", speech_recipe([voices.english(text)]))
     for name, effect in effects.items():
         recipes.add(f"{name}.mp3", {"type": "effect", "effect": effect})
 
@@ -164,7 +184,7 @@ def word_recipes(recipes, content, phrases, syllables, reader):
               f"{len(entries)} word list entries get no recordings", file=sys.stderr)
         return
     table = words.SyllableTable(syllables)
-    rates = phrases["rates"]
+    voices = Voices(phrases)
     stress = phrases.get("wordStress", {})
     for entry in entries:
         gloss, word = split_entry(entry)
@@ -175,34 +195,35 @@ def word_recipes(recipes, content, phrases, syllables, reader):
         if not said:
             fail(f"the engine reads nothing aloud for '{entry}'")
         key = gloss.lower()
-        recipes.add(f"{key}2.mp3", speech_recipe([hebrew(said, rates["hebrew"])]))
+        # The pace counts the syllables the engine plays, one per vowel.
+        recipes.add(f"{key}2.mp3", speech_recipe([voices.hebrew(said)]))
         # Lower case, so that "the_LORD" is read as a word and not spelt.
         meaning = gloss.replace("_", " ").lower()
-        recipes.add(f"{key}.mp3", speech_recipe([english(meaning, rates["english"])]))
+        recipes.add(f"{key}.mp3", speech_recipe([voices.english(meaning)]))
 
 
 def syllable_recipes(recipes, syllables, phrases, effects):
     """The engine's syllable recordings: every stem in its six forms, the furtive
     patah, the pause between words and the drum of "!"."""
     folder = syllables["folder"]
-    rate = phrases["rates"]["syllable"]
+    voices = Voices(phrases)
     for stem in syllables["stems"]:
         consonant = stem["consonant"]
         for suffix, vowel in syllables["vowels"].items():
             path = f"{folder}/{stem['stem']}{suffix}.mp3"
             if vowel:
-                recipes.add(path, speech_recipe([hebrew(consonant + "'" + vowel, rate)]))
+                recipes.add(path, speech_recipe([voices.hebrew(consonant + "'" + vowel)]))
             elif stem["plain"] == "stop":
-                part = hebrew("'a" + consonant + "a", rate, consonant=True, beforeVowel=True)
+                part = voices.consonant("'a" + consonant + "a", beforeVowel=True)
                 recipes.add(path, speech_recipe([part]))
             elif stem["plain"] == "continuant":
-                recipes.add(path, speech_recipe([hebrew("'a" + consonant, rate, consonant=True)]))
+                recipes.add(path, speech_recipe([voices.consonant("'a" + consonant)]))
             elif stem["plain"] == "break":
                 recipes.add(path, {"type": "silence", "seconds": syllables["breakSeconds"]})
             else:
                 fail(f"syllables.json: unknown plain form '{stem['plain']}'")
     furtive = syllables["furtive"]
-    recipes.add(f"{folder}/{furtive['file']}", speech_recipe([hebrew("'" + furtive["phonemes"], rate)]))
+    recipes.add(f"{folder}/{furtive['file']}", speech_recipe([voices.hebrew("'" + furtive["phonemes"])]))
     silence = syllables["silence"]
     recipes.add(f"{folder}/{silence['file']}", {"type": "silence", "seconds": silence["seconds"]})
     recipes.add(f"{folder}/{syllables['drums']['file']}", {"type": "effect", "effect": effects["drums"]})
@@ -259,17 +280,21 @@ def save_manifest(path, manifest):
 # ---- Running the jobs ----
 
 def make_file(job):
-    """Makes one recording; runs in a worker process. Returns (path, error or None)."""
+    """Makes one recording; runs in a worker process. Returns (path, error or None,
+    the note of what was said or None)."""
     path, recipe, out_dir = job
     target = os.path.join(out_dir, path)
     os.makedirs(os.path.dirname(target), exist_ok=True)
+    note = None
     try:
         with tempfile.TemporaryDirectory(prefix="lumeno-sound-") as work:
             wav = os.path.join(work, "out.wav")
             kind = recipe["type"]
             quality = SPEECH_QUALITY
+            level = None
             if kind == "speech":
-                speech.render(recipe, wav, work)
+                note = speech.render(recipe, wav, work)
+                level = note["levelDb"]
             elif kind == "silence":
                 speech.render_silence(recipe["seconds"], wav)
             elif kind == "effect":
@@ -278,18 +303,11 @@ def make_file(job):
                 music.render_piece(recipe["piece"], recipe["instruments"], wav, work)
                 quality = MUSIC_QUALITY
             else:
-                return path, f"unknown recipe type '{kind}'"
-            audio.encode_mp3(wav, target, quality)
+                return path, f"unknown recipe type '{kind}'", None
+            audio.encode_mp3(wav, target, quality, level)
     except (audio.ToolFailed, espeak.EspeakMissing, ValueError, OSError) as error:
-        return path, str(error)
-    return path, None
-
-
-def default_jobs():
-    try:
-        return max(1, len(os.sched_getaffinity(0)))
-    except AttributeError:
-        return os.cpu_count() or 1
+        return path, str(error), None
+    return path, None, note
 
 
 def main():
@@ -311,6 +329,10 @@ def main():
     os.makedirs(args.state, exist_ok=True)
     manifest_path = os.path.join(args.state, "manifest.json")
     manifest = load_manifest(manifest_path)
+    # What espeak-ng said in each spoken recording (its own phonemes) and at
+    # what pace: the tests hold the words to the engine's reading with it.
+    said_path = os.path.join(args.state, "said.json")
+    said = load_manifest(said_path)
 
     # Files made earlier that no recipe asks for any more are taken away.
     for path in sorted(set(manifest) - set(recipes)):
@@ -319,10 +341,12 @@ def main():
         except OSError:
             pass
         del manifest[path]
+    said = {path: note for path, note in said.items() if path in recipes}
 
     wanted = {path: fingerprint(recipe, generator) for path, recipe in recipes.items()}
     todo = [path for path in sorted(recipes)
-            if manifest.get(path) != wanted[path] or not os.path.isfile(os.path.join(args.out, path))]
+            if manifest.get(path) != wanted[path] or not os.path.isfile(os.path.join(args.out, path))
+            or (recipes[path]["type"] == "speech" and path not in said)]
     print(f"generate_sounds: {len(todo)} of {len(recipes)} recordings to make, {args.jobs} at a time",
           flush=True)
 
@@ -332,13 +356,17 @@ def main():
         # One fresh process per file: espeak-ng carries state from one utterance
         # to the next, so a file comes out the same only when it is made first.
         with multiprocessing.Pool(processes=args.jobs, maxtasksperchild=1) as pool:
-            for path, error in pool.imap_unordered(make_file, jobs):
+            for path, error, note in pool.imap_unordered(make_file, jobs):
                 if error:
                     errors.append(f"{path}: {error}")
                     manifest.pop(path, None)
+                    said.pop(path, None)
                 else:
                     manifest[path] = wanted[path]
+                    if note is not None:
+                        said[path] = note
         save_manifest(manifest_path, manifest)
+    save_manifest(said_path, said)
     if errors:
         fail("could not make these recordings:\n  " + "\n  ".join(errors))
     if args.stamp:

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -65,6 +66,61 @@ PngInfo checkPng(std::span<const std::uint8_t> bytes) {
   }
   info.ok = true;
   return info;
+}
+
+PngPixels decodeRgbaPng(std::span<const std::uint8_t> bytes) {
+  PngPixels out;
+  const PngInfo info = checkPng(bytes);
+  if (!info.ok) {
+    out.error = info.error;
+    return out;
+  }
+  std::vector<std::uint8_t> idat;
+  int colourType = -1;
+  for (std::size_t pos = 8; pos + 12 <= bytes.size();) {
+    const std::uint32_t length = be32(&bytes[pos]);
+    const std::uint8_t* type = &bytes[pos + 4];
+    const std::uint8_t* data = &bytes[pos + 8];
+    if (std::memcmp(type, "IHDR", 4) == 0) colourType = data[9];
+    if (std::memcmp(type, "IDAT", 4) == 0) idat.insert(idat.end(), data, data + length);
+    pos += 12 + length;
+  }
+  if (colourType != 6) {
+    out.error = "not an RGBA picture";
+    return out;
+  }
+  const std::size_t stride = std::size_t{info.width} * 4;
+  std::vector<std::uint8_t> raw((stride + 1) * info.height);
+  uLongf rawSize = static_cast<uLongf>(raw.size());
+  uncompress(raw.data(), &rawSize, idat.data(), static_cast<uLong>(idat.size()));
+  out.width = info.width;
+  out.height = info.height;
+  out.rgba.assign(stride * info.height, 0);
+  for (std::size_t y = 0; y < info.height; ++y) {
+    const std::uint8_t filter = raw[y * (stride + 1)];
+    const std::uint8_t* in = &raw[y * (stride + 1) + 1];
+    std::uint8_t* row = &out.rgba[y * stride];
+    const std::uint8_t* up = y > 0 ? &out.rgba[(y - 1) * stride] : nullptr;
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= 4 ? row[i - 4] : 0;
+      const int b = up ? up[i] : 0;
+      const int c = up && i >= 4 ? up[i - 4] : 0;
+      int value = in[i];
+      switch (filter) {
+        case 1: value += a; break;
+        case 2: value += b; break;
+        case 3: value += (a + b) / 2; break;
+        case 4: {
+          const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+          value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+          break;
+        }
+        default: break;
+      }
+      row[i] = static_cast<std::uint8_t>(value);
+    }
+  }
+  return out;
 }
 
 }  // namespace lumeno::testing

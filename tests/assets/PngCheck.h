@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace lumeno::testing {
 
@@ -17,5 +18,18 @@ struct PngInfo {
 };
 
 PngInfo checkPng(std::span<const std::uint8_t> bytes);
+
+// An 8-bit RGBA picture, rows top to bottom, four bytes a pixel.
+struct PngPixels {
+  std::string error;  // empty when decoded
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  const std::uint8_t* at(std::uint32_t x, std::uint32_t y) const { return &rgba[(std::size_t{y} * width + x) * 4]; }
+};
+
+// Decodes a non-interlaced 8-bit RGBA PNG (what the picture generator writes).
+PngPixels decodeRgbaPng(std::span<const std::uint8_t> bytes);
 
 }  // namespace lumeno::testing

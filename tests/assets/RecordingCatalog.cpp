@@ -66,11 +66,14 @@ std::vector<std::string> RecordingCatalog::syllableTable() {
   return names;
 }
 
-void RecordingCatalog::add(std::string path, RecordingKind kind, std::string origin) {
-  for (const Recording& r : recordings)
-    if (r.path == path) return;
-  recordings.push_back({std::move(path), kind, std::move(origin)});
+Recording& RecordingCatalog::add(std::string path, RecordingKind kind, std::string origin) {
+  for (Recording& r : recordings)
+    if (r.path == path) return r;
+  recordings.push_back({std::move(path), kind, std::move(origin), {}});
+  return recordings.back();
 }
+
+bool RecordingCatalog::holdsAVowel(const std::string& file) { return syllableKind(file) == RecordingKind::Syllable; }
 
 std::vector<Recording> RecordingCatalog::ofKind(RecordingKind kind) const {
   std::vector<Recording> out;
@@ -97,17 +100,18 @@ RecordingCatalog RecordingCatalog::build(const LessonContent& content, const Wor
 
   for (const std::string& entry : content.MergedArrays) {
     const WordEntry word = splitEntry(entry);
-    catalog.add(wordSoundPath(word.gloss), RecordingKind::Word, "word " + entry);
     catalog.add(meaningSoundPath(word.gloss), RecordingKind::Meaning, "word " + entry);
-    bool sounded = false;
+    std::vector<std::string> reading;
     for (const std::vector<std::string>& queued : readWord(word.word)) {
       for (const std::string& path : queued) {
-        sounded = true;
-        const std::string_view file = std::string_view(path).substr(path.rfind('/') + 1);
+        const std::string file = path.substr(path.rfind('/') + 1);
         catalog.add(path, syllableKind(file), "reading of " + entry);
+        reading.push_back(file);
       }
     }
-    if (!sounded) catalog.silentWords.push_back(word.gloss);
+    if (reading.empty()) catalog.silentWords.push_back(word.gloss);
+    // Added after the syllables, which may move the list about.
+    catalog.add(wordSoundPath(word.gloss), RecordingKind::Word, "word " + entry).reading = std::move(reading);
   }
   return catalog;
 }

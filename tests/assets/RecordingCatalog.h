@@ -34,6 +34,9 @@ struct Recording {
   std::string path;  // relative to the app's folder, such as "sounds/bet2.mp3"
   RecordingKind kind;
   std::string origin;  // who asks for it, for messages
+  // For a word in Hebrew: the syllable files the engine queues when it reads the
+  // word, in order (file names only), all entries of its queue one after another.
+  std::vector<std::string> reading;
 };
 
 // The engine's reading of a pointed word: one list of recording paths per word.
@@ -56,8 +59,12 @@ class RecordingCatalog {
 
   std::vector<Recording> ofKind(RecordingKind kind) const;
 
+  // Whether a file of the syllable folder holds a vowel (a syllable) rather than
+  // a consonant alone, a pause or the drums.
+  static bool holdsAVowel(const std::string& file);
+
  private:
-  void add(std::string path, RecordingKind kind, std::string origin);
+  Recording& add(std::string path, RecordingKind kind, std::string origin);
 };
 
 }  // namespace lumeno::test

@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +109,61 @@ std::string listed(const std::vector<std::string>& problems) {
   out << problems.size() << " problem(s):";
   for (const std::string& p : problems) out << "\n  " << p;
   return out.str();
+}
+
+// The sounds that the syllable files hold, as espeak-ng's Hebrew voice names
+// its phonemes: each stem's consonant in the modern Israeli reading of its
+// letters (? the glottal stop, X as in Bach, Q" the Hebrew r, S sh, j y), and
+// each form's vowel.
+const std::map<std::string, std::string, std::less<>> StemSounds = {
+    {"01-alef", "?"}, {"02-bet", "b"},     {"03-gimel", "g"},   {"04-dalet", "d"},   {"05-hei", "h"},
+    {"06-vav-vet", "v"}, {"07-zain", "z"}, {"08-chet", "X"},    {"09-tav-tet", "t"}, {"10-yod", "j"},
+    {"11-chaf", "X"}, {"12-lamed", "l"},   {"13-mem", "m"},     {"14-nun", "n"},     {"15-samech", "s"},
+    {"16-ain", "?"},  {"17-pei", "p"},     {"18-fei", "f"},     {"19-Tzadi", "ts"},  {"20-kuf-kaf", "k"},
+    {"21-reish", "Q\""}, {"22-shin", "S"}};
+const std::map<std::string, std::string, std::less<>> FormVowels = {
+    {"-ah", "a"}, {"-eh", "e"}, {"-ih", "i"}, {"-oh", "o"}, {"-uh", "u"}};
+
+// The phonemes a syllable file stands for; "" for a pause, nullopt for a file
+// of no known sound.
+std::optional<std::string> soundOf(const std::string& file) {
+  if (file == "silence.mp3") return "";
+  if (file == "23-chet-ah-ex.mp3") return "aX";  // a furtive patah: the vowel before the het
+  std::string stem = file.substr(0, file.size() - 4);
+  std::string vowel;
+  for (const auto& [suffix, v] : FormVowels) {
+    if (stem.ends_with(suffix)) {
+      stem.resize(stem.size() - suffix.size());
+      vowel = v;
+    }
+  }
+  const auto consonant = StemSounds.find(stem);
+  if (consonant == StemSounds.end()) return std::nullopt;
+  return consonant->second + vowel;
+}
+
+// What the generator noted of each spoken recording: espeak-ng's own phonemes
+// for every spoken part, and the pace it chose.
+nlohmann::json saidNotes() {
+  std::ifstream in(fs::path(LUMENO_SOUNDS_STATE_DIR) / "said.json");
+  if (!in) return nlohmann::json::object();
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Quiet time at the start and at the end of a recording: 50 ms windows more
+// than `belowDb` under the recording's own level.
+std::pair<double, double> quietEnds(const DecodedSound& sound, double belowDb) {
+  const double threshold = std::pow(10.0, (activeRmsDb(sound.samples, sound.sampleRate) - belowDb) / 10.0);
+  const auto window = static_cast<std::size_t>(sound.sampleRate / 20);
+  std::vector<bool> heard;
+  for (std::size_t start = 0; start + window <= sound.samples.size(); start += window) {
+    double sum = 0;
+    for (std::size_t i = start; i < start + window; ++i) sum += double(sound.samples[i]) * sound.samples[i];
+    heard.push_back(sum / static_cast<double>(window) / (32768.0 * 32768.0) >= threshold);
+  }
+  const auto first = std::find(heard.begin(), heard.end(), true);
+  const auto last = std::find(heard.rbegin(), heard.rend(), true);
+  return {static_cast<double>(first - heard.begin()) / 20.0, static_cast<double>(last - heard.rbegin()) / 20.0};
 }
 
 }  // namespace
@@ -269,4 +328,93 @@ TEST_F(Recordings, OnlyTheDialectOfTheBuildIsShipped) {
   for (const auto& entry : fs::directory_iterator(AppDir / "sounds" / "ABSounds2"))
     if (entry.is_directory()) folders.push_back(entry.path().filename().string());
   EXPECT_EQ(folders, std::vector<std::string>{"S"});
+}
+
+TEST_F(Recordings, HebrewWordsAreSaidAtAboutThreeSyllablesASecond) {
+  // A beginner follows about three syllables a second. The syllables are those
+  // the engine queues when it reads the word (each file with a vowel), the time
+  // is how long the recording sounds.
+  std::vector<std::string> problems;
+  std::vector<std::pair<double, std::string>> rates;
+  for (const Checked* c : decoded({RecordingKind::Word})) {
+    const auto syllables = std::count_if(c->recording.reading.begin(), c->recording.reading.end(),
+                                         [](const std::string& f) { return RecordingCatalog::holdsAVowel(f); });
+    const double seconds = soundingSeconds(c->sound.samples, c->sound.sampleRate);
+    ASSERT_GT(seconds, 0.0) << c->recording.path;
+    const double rate = static_cast<double>(syllables) / seconds;
+    rates.emplace_back(rate, c->recording.path);
+    std::ostringstream row;
+    row << c->recording.path << ": " << syllables << " syllables in " << seconds << " s, " << rate << " a second";
+    std::cout << row.str() << "\n";
+    if (rate < 2.5 || rate > 3.5) problems.push_back(row.str());
+  }
+  ASSERT_EQ(rates.size(), 93u);
+  std::sort(rates.begin(), rates.end());
+  std::cout << "syllable rate: " << rates.front().first << " (" << rates.front().second << ") to "
+            << rates.back().first << " (" << rates.back().second << "), median " << rates[rates.size() / 2].first
+            << "\n";
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, EveryHebrewWordSaysThePhonemesTheEngineQueues) {
+  // espeak-ng's own account of each word it said (noted by the generator) must
+  // be the sounds of the syllables the engine plays, so that no letter is read
+  // as another (a g said as j, a ch as k).
+  const nlohmann::json notes = saidNotes();
+  ASSERT_TRUE(notes.is_object() && !notes.empty()) << "no notes of what espeak-ng said";
+  std::vector<std::string> problems;
+  std::set<std::string> words;
+  for (const Recording& r : catalog->ofKind(RecordingKind::Word)) {
+    words.insert(r.path);
+    std::string expected;
+    for (const std::string& file : r.reading) {
+      const auto sound = soundOf(file);
+      if (!sound) {
+        problems.push_back(r.path + ": the engine queues " + file + ", a file of no known sound");
+        continue;
+      }
+      expected += *sound;
+    }
+    const std::string key = r.path.substr(std::string("sounds/").size());
+    if (!notes.contains(key)) {
+      problems.push_back(r.path + ": no note of what was said");
+      continue;
+    }
+    std::string said;
+    for (const auto& part : notes[key]["parts"])
+      for (const auto& phoneme : part["said"]) said += phoneme.get<std::string>();
+    std::erase(said, ':');  // a vowel held longer is the same vowel
+    if (said != expected) problems.push_back(r.path + ": says \"" + said + "\", the engine reads \"" + expected + "\"");
+  }
+  EXPECT_EQ(words.size(), 93u);
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, EverySyllableIsWithinEightDecibelsOfTheOthers) {
+  // The engine plays syllables and lone consonants one after another, over the
+  // music: a final f or ch far below the vowels around it is lost.
+  double quietest = 0, loudest = -200;
+  std::string quietestPath, loudestPath;
+  for (const Checked* c : decoded({RecordingKind::Syllable, RecordingKind::Consonant})) {
+    if (isGlottalStop(c->recording)) continue;
+    const double l = level(*c);
+    if (l < quietest) std::tie(quietest, quietestPath) = std::tie(l, c->recording.path);
+    if (l > loudest) std::tie(loudest, loudestPath) = std::tie(l, c->recording.path);
+  }
+  std::cout << "syllable levels: " << quietest << " dB (" << quietestPath << ") to " << loudest << " dB ("
+            << loudestPath << ")\n";
+  EXPECT_LE(loudest - quietest, 8.0) << quietestPath << " against " << loudestPath;
+}
+
+TEST_F(Recordings, MusicPlayedThroughHasNoDeadAirAtItsEnds) {
+  // The ending is played twice in a row and the splash once: a silent tail is
+  // heard as a pause. Quiet means 30 dB below the piece's own level.
+  const auto pieces = decoded({RecordingKind::Once});
+  ASSERT_EQ(pieces.size(), 2u);
+  for (const Checked* c : pieces) {
+    const auto [lead, trail] = quietEnds(c->sound, 30.0);
+    std::cout << c->recording.path << ": " << lead << " s quiet at the start, " << trail << " s at the end\n";
+    EXPECT_LE(lead, 0.1) << c->recording.path;
+    EXPECT_LE(trail, 0.3) << c->recording.path;
+  }
 }

@@ -11,6 +11,10 @@ namespace lumeno::test {
 // so a word and a sentence said equally loud measure alike. -200 for silence.
 double activeRmsDb(std::span<const std::int16_t> samples, int sampleRate);
 
+// How long the recording sounds: from the first to the last 10 ms window that
+// lies at most 30 dB below the loudest window (pauses inside count). 0 for silence.
+double soundingSeconds(std::span<const std::int16_t> samples, int sampleRate);
+
 // The loudest sample; -200 for silence.
 double peakDb(std::span<const std::int16_t> samples);
 

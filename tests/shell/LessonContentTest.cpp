@@ -228,6 +228,28 @@ TEST_F(LessonContentTest, EveryWordKeepsTheMarkOrderTheEngineReads) {
   }
 }
 
+// Meanings a Hebrew teacher corrected; each word must carry exactly this gloss.
+TEST_F(LessonContentTest, CorrectedGlossesNameTheirWords) {
+  struct Case {
+    const char* word;
+    const char* gloss;
+  };
+  const Case cases[] = {
+      {"\u05E2\u05B7\u05DC", "on"},                                                      // AYIN PATAH LAMED
+      {"\u05E9\u05C1\u05B0\u05D1\u05B4\u05D9\u05EA\u05B5\u05E0\u05D5\u05BC", "our_captivity"},  // shevitenu
+      {"\u05D4\u05B7\u05DE\u05BC\u05B7\u05E2\u05B2\u05DC\u05D5\u05B9\u05EA", "the_ascents"},   // hamaalot
+      {"\u05E8\u05B4\u05E0\u05BC\u05B8\u05D4", "song_of_joy"},                            // rinah
+      {"\u05D9\u05B4\u05E7\u05B0\u05E6\u05B9\u05E8\u05D5\u05BC", "they_will_reap"},         // yiktsoru
+      {"\u05D9\u05B0\u05E0\u05B7\u05D7\u05B2\u05DE\u05BB\u05E0\u05B4\u05D9", "they_comfort_me"},  // yenachamuni
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> glosses;
+    for (const std::string& e : content.MergedArrays)
+      if (wordOf(e) == c.word) glosses.push_back(glossOf(e));
+    EXPECT_EQ(glosses, std::vector<std::string>{c.gloss}) << c.gloss;
+  }
+}
+
 TEST_F(LessonContentTest, GlossesAreFileSafeAndNameOneWordEachIgnoringCase) {
   std::map<std::string, std::string> wordByLoweredGloss;
   for (const std::string& e : content.MergedArrays) {

@@ -14,6 +14,10 @@ MUSIC_RATE = 44100
 # words and syllables sound equally loud one after another; the music lies well
 # below it because it plays underneath the speech.
 SPEECH_LEVEL_DB = -20.0
+# A consonant said on its own (the last sound of a closed syllable) is brought
+# close to the syllables, a little below them as in speech, so that a final f or
+# ch is heard over the music.
+CONSONANT_LEVEL_DB = -24.0
 PEAK_CEILING_DB = -1.0
 
 
@@ -79,6 +83,20 @@ def active_rms_db(samples, rate, window_seconds=0.01, floor_db=-30.0):
     return 10 * math.log10(sum(sounding) / len(sounding) / 32768.0 ** 2)
 
 
+def sounding_seconds(samples, rate, window_seconds=0.01, floor_db=-30.0):
+    """How long a recording sounds: from the first to the last 10 ms window that is
+    at most 30 dB below the loudest one. Leading and trailing breath and the
+    tails of sounds do not count; pauses inside do."""
+    size = max(1, int(rate * window_seconds))
+    powers = [sum(x * x for x in samples[start:start + size]) / size
+              for start in range(0, len(samples) - size // 2, size)]
+    if not powers or max(powers) <= 0:
+        return 0.0
+    threshold = max(powers) * 10 ** (floor_db / 10)
+    loud = [i for i, p in enumerate(powers) if p >= threshold]
+    return (loud[-1] - loud[0] + 1) * size / rate
+
+
 def peak_db(samples):
     peak = max((abs(x) for x in samples), default=0)
     return db(peak / 32768.0)
@@ -100,9 +118,26 @@ def trim_silence_effects(threshold_db=-50.0, fade_in=0.003, fade_out=0.008):
             "fade", "q", str(fade_in)]
 
 
-def encode_mp3(wav_path, mp3_path, quality):
+def encode_mp3(wav_path, mp3_path, quality, level_db=None):
     """Mono MP3 with a LAME tag, which lets the player drop the encoder's padding:
-    syllables then join without gaps and loops without a seam."""
+    syllables then join without gaps and loops without a seam.
+
+    With `level_db`, the decoded file is measured and, where encoding moved its
+    level, encoded once more with the difference made up: a sound of a few tens
+    of milliseconds, such as a stop's burst, is spread over a whole frame and
+    may come out at another level than it went in."""
     tmp = mp3_path + ".part"
     run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-V", str(quality), wav_path, tmp])
+    if level_db is not None:
+        decoded = wav_path + ".decoded.wav"
+        # LAME's own decoder drops the encoder's delay and padding, as the app's does.
+        run(["lame", "--quiet", "--decode", tmp, decoded])
+        rate, samples = read_wav(decoded)
+        short = level_db - active_rms_db(samples, rate)
+        if abs(short) > 0.5:
+            rate, source = read_wav(wav_path)
+            gain = min(short, PEAK_CEILING_DB - peak_db(source))
+            louder = wav_path + ".louder.wav"
+            run(["sox", wav_path, louder, "gain", f"{gain:.2f}"])
+            run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-V", str(quality), louder, tmp])
     os.replace(tmp, mp3_path)

@@ -18,6 +18,7 @@ _EVENT_LIST_TERMINATED = 0
 _EVENT_PHONEME = 7
 _PARAM_RATE = 1
 _PARAM_PITCH = 3
+_PARAM_RANGE = 4
 
 
 class _Event(ctypes.Structure):
@@ -88,16 +89,19 @@ class Synthesizer:
             i += 1
         return 0
 
-    def speak(self, voice, text, phonemes, rate=150, pitch=50):
-        """Speaks `text` in `voice` ("he", "en-us"). With `phonemes` set the text is
-        espeak phoneme mnemonics (such as "b@R'eSit"), which is how Hebrew is given:
-        the Hebrew voice cannot read vowel points itself."""
+    def speak(self, voice, text, phonemes, rate=150, pitch=50, pitch_range=50):
+        """Speaks `text` in `voice` ("he", "en-us", or with a variant: "he+m7"). With
+        `phonemes` set the text is espeak phoneme mnemonics (such as "b@R'eSit"),
+        which is how Hebrew is given: the Hebrew voice cannot read vowel points
+        itself. Rate is in words a minute (80 at the slowest), pitch and its range
+        0 to 100."""
         if voice != self._voice:
             if self._lib.espeak_SetVoiceByName(voice.encode()) != 0:
                 raise EspeakMissing(f"espeak-ng has no voice '{voice}'")
             self._voice = voice
         self._lib.espeak_SetParameter(_PARAM_RATE, int(rate), 0)
         self._lib.espeak_SetParameter(_PARAM_PITCH, int(pitch), 0)
+        self._lib.espeak_SetParameter(_PARAM_RANGE, int(pitch_range), 0)
         self._samples = []
         self._phonemes = []
         flags = _CHARS_UTF8

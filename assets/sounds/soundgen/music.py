@@ -116,7 +116,9 @@ def render_piece(piece, instruments, wav_path, work_dir):
     A looping piece ("loop": true) is played three times through the reverb and
     the middle playing is kept: it starts with the reverb tail of its own end,
     so played over and over it has no seam. Other pieces get "tail" seconds to
-    ring out and a fade at the end.
+    ring out and a fade at the end, and lose whatever of that tail can no longer
+    be heard: the ending is played twice in a row, and a silent tail would be
+    a pause between its two playings.
     """
     rate = audio.MUSIC_RATE
     beat_samples = rate * 60.0 / piece["tempo"]
@@ -147,7 +149,31 @@ def render_piece(piece, instruments, wav_path, work_dir):
                     "fade", "q", "0.01", f"{total + tail}s", f"{tail / rate:.3f}"]
     shaped = os.path.join(work_dir, "shaped.wav")
     audio.run(["sox", mixed, shaped] + effects)
+    if not loop:
+        cut = os.path.join(work_dir, "cut.wav")
+        _cut_faded_tail(shaped, cut)
+        shaped = cut
     _to_level(shaped, wav_path, piece["levelDb"])
+
+
+# A tail this far below the piece's level is not heard over a room's noise.
+HEARD_DB = 35.0
+TAIL_FADE_SECONDS = 0.25
+
+
+def _cut_faded_tail(src, dst):
+    """Ends the piece where its ringing tail falls HEARD_DB below the piece's
+    level, with a short fade so that the cut does not click."""
+    rate, samples = audio.read_wav(src)
+    threshold = 10 ** ((audio.active_rms_db(samples, rate) - HEARD_DB) / 10) * 32768.0 ** 2
+    size = rate // 20
+    end = size
+    for start in range(0, len(samples) - size + 1, size):
+        block = samples[start:start + size]
+        if sum(x * x for x in block) / size >= threshold:
+            end = start + size
+    fade = min(TAIL_FADE_SECONDS, end / rate / 4)
+    audio.run(["sox", src, dst, "trim", "0", f"{end}s", "fade", "q", "0", f"{end}s", f"{fade:.3f}"])
 
 
 def _to_level(src, dst, level_db):
