@@ -3,6 +3,7 @@
 // is entered, rebuilt or left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,22 @@ TEST_F(LessonFrameTest, StyleAndViewChosenBeforeTheContextAreUsedWhenTheBoardIsB
   pressOn(*comp.SmallScreen);
   EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4, 1e-9);
   EXPECT_NEAR(lesson->renderer.camera->positionX(), 0, 1e-9);
+}
+
+TEST_F(LessonFrameTest, WithoutAContextEveryControlStillAnswersAndTouchesNoBoard) {
+  p.gpu.failWith = platform::GpuError{7, "no GPU"};
+  enter();
+  EXPECT_NE(std::find(log.begin(), log.end(), "7: no GPU"), log.end());
+  for (const auto& control : {comp.Ktav_Btn, comp.Ashuri_Btn, comp.FullScreen, comp.SmallScreen, comp.Erase_btn,
+                              comp.HowItsDone_btn, comp.Help_Btn})
+    pressOn(*control);
+  lesson->reviewLesson();
+  clickAt(Point{400, 300});
+  EXPECT_TRUE(lesson->objects().empty());
+  EXPECT_FALSE(lesson->renderer.camera.has_value());
+  EXPECT_TRUE(comp.HomeMenu_Btn->visible()) << "the view ended again";
+  pressOn(*comp.HomeMenu_Btn);
+  EXPECT_EQ(navigations, std::vector<int>{0});
 }
 
 TEST_F(LessonFrameTest, ABoardRebuiltDuringTheViewTakesTheViewsCameraAndEndingItRestoresTheStandardOne) {

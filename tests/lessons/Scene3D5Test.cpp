@@ -177,6 +177,8 @@ TEST_F(Lesson5Test, HomeCleansUpAndLeavesForTheMenu) {
   EXPECT_EQ(navigations, std::vector<int>{0});
   EXPECT_FALSE(musicPlaying());
   EXPECT_TRUE(context()->isDisposed());
+  EXPECT_TRUE(lesson->objects().empty()) << "no object outlives its context";
+  EXPECT_FALSE(lesson->picked);
   EXPECT_FALSE(comp().snd1_Btn->visible());
   EXPECT_TRUE(comp().snd2_Btn->visible());
   for (EventType t : {EventType::Press, EventType::Move, EventType::PointerReleased, EventType::EnterFrame,
