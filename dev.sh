@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Lumeno developer entry point.
-#   ./dev.sh run    install what is missing, build, start the app
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh run    install what is missing, build the app, start it (needs a display)
+#   ./dev.sh test   install what is missing, build everything, run every test
 #   ./dev.sh setup  only install what is missing
-#   ./dev.sh build  only build
+#   ./dev.sh build  install what is missing, build everything into the app's folder
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The app's build (warnings stay warnings) and the test build (warnings are
+# errors) keep separate folders, so switching between run and test rebuilds
+# nothing.
 BUILD_DIR=${BUILD_DIR:-build}
+TEST_BUILD_DIR=${TEST_BUILD_DIR:-build-test}
 JOBS=${JOBS:-$(nproc)}
 
 # Every Debian package the build, the asset generators and the tests need.
@@ -15,7 +19,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
   libgles-dev libegl-dev libgl1-mesa-dri libcurl4-openssl-dev libssl-dev openssl ca-certificates
-  libglm-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang
+  libglm-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   fonts-liberation fonts-liberation2 culmus fonts-ldco fontconfig librsvg2-bin imagemagick python3-fonttools zlib1g-dev
   espeak-ng lame sox libsox-fmt-mp3 libmpg123-dev
   xvfb xauth xdotool
@@ -29,39 +33,49 @@ setup() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  # Recommends stay out, as on a minimal system: the list above must name
+  # everything itself.
+  local install=(apt-get install -y --no-install-recommends "${missing[@]}")
   if [ "$(id -u)" -ne 0 ]; then
     echo "Lumeno needs these Debian packages; install them with:"
-    echo "sudo apt-get install -y ${missing[*]}"
+    echo "sudo apt-get update && sudo ${install[*]}"
     exit 1
   fi
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${install[@]}" -qq
 }
 
-build() {
-  local werror=${1:-OFF}
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DLUMENO_WERROR="$werror"
-  cmake --build "$BUILD_DIR" -j "$JOBS"
+# configure <folder> <warnings-as-errors ON|OFF>
+configure() {
+  cmake -S . -B "$1" -G Ninja -DLUMENO_WERROR="$2"
 }
 
 case "${1:-}" in
   setup) setup ;;
-  build) setup; build ;;
-  run)
+  build)
     setup
-    build
+    configure "$BUILD_DIR" OFF
+    cmake --build "$BUILD_DIR" -j "$JOBS"
+    ;;
+  run)
+    # Before anything is installed or built: without a display it cannot start.
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "lumeno: no display found (DISPLAY is not set): start it from a desktop session or under xvfb-run." >&2
       exit 1
     fi
+    setup
+    configure "$BUILD_DIR" OFF
+    # The app with its pictures and recordings; no tests, benchmarks or fuzzers.
+    cmake --build "$BUILD_DIR" -j "$JOBS" --target lumeno
     exec "$BUILD_DIR/app/lumeno"
     ;;
   test)
     setup
-    build ON
-    ctest --test-dir "$BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS"
+    configure "$TEST_BUILD_DIR" ON
+    cmake --build "$TEST_BUILD_DIR" -j "$JOBS"
+    ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS"
     ;;
   *)
     echo "usage: ./dev.sh run | test | setup | build" >&2
