@@ -74,11 +74,14 @@ std::string lower(std::string_view s) {
 void divineName(HavaraTokens& word) {
   for (std::size_t y = 0; y <= 3; ++y) {
     if (word.size() <= y + 3 || HavaraSounds::letterPart(word[y]) != "Yud") continue;
-    // Only the first position that fits is tried.
-    if (isOneOf(word[y], {"Yud-Segol", "Yud-Chataf_Segol", "Yud-Zere", "Yud-Shva"}) &&
+    // Only the first position that fits is tried. After a one-letter prefix
+    // (ba-, la-, va-) the yod of the name carries no vowel: the prefix takes
+    // the alef's vowel, and the alef that is read in its place stays silent.
+    const bool afterPrefix = y > 0 && word[y] == "Yud";
+    if ((afterPrefix || isOneOf(word[y], {"Yud-Segol", "Yud-Chataf_Segol", "Yud-Zere", "Yud-Shva"})) &&
         HavaraSounds::letterPart(word[y + 1]) == "Hei" &&
         isOneOf(word[y + 2], {"Vav-Kamaz", "Vav-Patach", "Vav-Chataf_Patach"}) && word[y + 3] == "Hei") {
-      word[y] = "Alef-Chataf_Patach";
+      word[y] = afterPrefix ? "Alef" : "Alef-Chataf_Patach";
       word[y + 1] = "Daled-Cholam_Chaser";
       word[y + 2] = "Nun-Kamaz";
       word[y + 3] = "Yud";
@@ -90,13 +93,13 @@ void divineName(HavaraTokens& word) {
 void soundedSheva(HavaraTokens& word) {
   const auto& V = HavaraSounds::vowelPart;
   std::size_t last = word.size();
-  bool sounded = false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (V(word[i]) != "Shva") continue;
-    last = i;
-    if (isOneOf(HavaraSounds::letterPart(word[i]), {"Pei", "Kaf", "Bet", "Taf"})) sounded = true;
-  }
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (V(word[i]) == "Shva") last = i;
   if (last == word.size()) return;
+  // A sheva under a doubled pe, kaf, bet or tav is sounded. Only the sheva
+  // in question counts: a sounded sheva earlier in the word says nothing
+  // about this one (be-dim-a, not be-di-me-a).
+  bool sounded = isOneOf(HavaraSounds::letterPart(word[last]), {"Pei", "Kaf", "Bet", "Taf"});
   if (last + 1 < word.size()) {
     if (last > 0 && isOneOf(word[last - 1], {"Shuruk", "-Shuruk", "Hei-Patach"})) sounded = true;
     if (last > 0 && isOneOf(V(word[last - 1]), {"Shva", "Kamaz", "Zere", "Chirik_Male", "Cholam_Male",
