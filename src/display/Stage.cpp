@@ -1,5 +1,7 @@
 #include "display/Stage.h"
 
+#include <algorithm>
+
 #include "display/TextField.h"
 
 namespace lumeno {
@@ -129,14 +131,26 @@ void Stage::click(DisplayObject* target, Point p) {
   bubble(EventType::Click, target, p);
 }
 
+void Stage::holdPresses(long frames) { pressesHeldUntil_ = std::max(pressesHeldUntil_, frames_ + frames); }
+
 void Stage::onPointer(const platform::PointerEvent& event) {
   const Point p{event.x, event.y};
   pointer_ = p;
   switch (event.action) {
     case platform::PointerAction::Down:
+      if (holdingPresses()) {
+        droppedPress_ = true;
+        updateRollOver(targetAt(p), p);
+        break;
+      }
       press(p);
       break;
     case platform::PointerAction::Up:
+      if (droppedPress_) {
+        droppedPress_ = false;
+        updateRollOver(targetAt(p), p);
+        break;
+      }
       release(p);
       break;
     case platform::PointerAction::Move: {

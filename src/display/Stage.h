@@ -50,6 +50,14 @@ class Stage : public Container, public platform::WindowListener {
   void setFocus(const std::shared_ptr<TextField>& field);
 
   long frameCount() const { return frames_; }
+
+  // Drops every press that comes within the next `frames` frame ticks, with
+  // the release that ends it (no click either), so that a quick second press
+  // meant for what was shown before cannot reach what is shown now. A later
+  // call with a shorter time does not shorten a hold already running.
+  void holdPresses(long frames);
+  // True while presses are being dropped.
+  bool holdingPresses() const { return frames_ < pressesHeldUntil_; }
   // The point where the pointer was last seen, in window pixels.
   Point pointer() const { return pointer_; }
   bool pointerDown() const { return pressed_; }
@@ -110,6 +118,8 @@ class Stage : public Container, public platform::WindowListener {
   long frames_ = 0;
   Point pointer_;
   bool pressed_ = false;
+  long pressesHeldUntil_ = 0;  // presses before this frame are dropped
+  bool droppedPress_ = false;  // the button went down while presses were held
   ObjectRef pressTarget_;
   ObjectRef lastClickTarget_;
   long lastClickFrame_ = 0;

@@ -27,6 +27,11 @@ class AppRoot : public Container {
   static constexpr int Splash = 10;
   static constexpr int MenuEnding = 11;
   static constexpr int SceneCount = 11;  // entries 0 .. 10 of the scene list
+  // After each scene change the stage drops presses for this many frames
+  // (300 ms at 60 frames a second): the second press of a double click on a
+  // button that leaves a scene must not reach the control that the next
+  // scene shows in the same place.
+  static constexpr long SceneChangeHoldFrames = 18;
 
   // Nothing happens until the root is added to the stage (then StartApp runs).
   AppRoot(platform::Services& services, SceneFactories factories);

@@ -194,6 +194,33 @@ TEST_F(AppRootTest, NavigationShowsExactlyOneSceneBelowTheForm) {
   EXPECT_EQ(recorder.endings, 0);
 }
 
+// 300 ms at 60 frames a second: a press right after a scene change (the
+// second press of a double click) is dropped, so it cannot reach the control
+// the new scene shows in the same place.
+TEST_F(AppRootTest, PressesRightAfterASceneChangeAreDropped) {
+  installAllPictures();
+  start();
+  int presses = 0;
+  stage->addListener(EventType::Press, [&](Event&) { ++presses; });
+  const auto pressOnce = [&] {
+    stage->onPointer({platform::PointerAction::Down, 10, 10});
+    stage->onPointer({platform::PointerAction::Up, 10, 10});
+  };
+  pressOnce();
+  EXPECT_EQ(presses, 1) << "the splash on display at start holds nothing back";
+  for (int n : {0, 3, 11}) {
+    presses = 0;
+    root->NavigateScenes(n);
+    pressOnce();
+    for (int f = 0; f < 17; ++f) stage->onFrame();
+    pressOnce();
+    EXPECT_EQ(presses, 0) << n;
+    stage->onFrame();
+    pressOnce();
+    EXPECT_EQ(presses, 1) << n;
+  }
+}
+
 TEST_F(AppRootTest, ShowingASceneAgainStartsItAgainOnTheSameObject) {
   installAllPictures();
   start();
