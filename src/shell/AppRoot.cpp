@@ -129,7 +129,10 @@ void AppRoot::getBMP(const std::string& path) {
 }
 
 void AppRoot::failedPicture(const std::string& path, const std::string& why) {
-  platform::debugLog("word picture " + path + ": " + why + "; a plain picture stands in");
+  const platform::Files& files = services_.files;
+  failedPictures_.report(path, why, platform::MissingFileLog::missingFolderOf(path, [&files](const std::string& f) {
+                           return files.folderExists(f);
+                         }));
   onLoaderBMP(standInPicture());
 }
 

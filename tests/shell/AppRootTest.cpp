@@ -118,6 +118,15 @@ struct AppRootTest : ::testing::Test {
     return out;
   }
 
+  // Runs the whole preload and returns what it logged.
+  std::vector<std::string> preloadLogging() {
+    std::vector<std::string> log;
+    platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+    platform.scheduler.runUntilIdle();
+    platform::setLogSink(nullptr);
+    return log;
+  }
+
   RecordingScene& scene(int n) { return static_cast<RecordingScene&>(*root->SceneList().at(static_cast<std::size_t>(n))); }
 };
 
@@ -294,10 +303,7 @@ TEST_F(AppRootTest, EachPicturePositionHoldsItsOwnFileEvenAroundMissingAndBroken
   platform.files.files.erase(paths[41]);  // a missing file in the middle
   platform.files.add(paths[100], "BAD bytes that do not decode");
   start();
-  std::vector<std::string> log;
-  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
-  platform.scheduler.runUntilIdle();
-  platform::setLogSink(nullptr);
+  const std::vector<std::string> log = preloadLogging();
 
   ASSERT_TRUE(root->globals()->startGame);
   const auto& pictures = *root->WordsArray();
@@ -319,6 +325,16 @@ TEST_F(AppRootTest, EachPicturePositionHoldsItsOwnFileEvenAroundMissingAndBroken
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find(paths[41]), std::string::npos);
   EXPECT_NE(log[1].find(paths[100]), std::string::npos);
+}
+
+// An install without its maps/ folder says so in one line, not 188.
+TEST_F(AppRootTest, AMissingPictureFolderIsOneLineInTheLog) {
+  start();
+  const std::vector<std::string> log = preloadLogging();
+  EXPECT_TRUE(root->globals()->startGame);
+  EXPECT_EQ(root->WordsArray()->size(), 188u);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("the folder maps/ is missing"), std::string::npos) << log[0];
 }
 
 TEST_F(AppRootTest, TheRepeatedEntryIsLoadedForBothOfItsPositions) {
