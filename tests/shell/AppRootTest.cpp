@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "display/Stage.h"
 #include "platform/Log.h"
 #include "platform/testing/TestPlatform.h"
@@ -135,8 +136,9 @@ TEST_F(AppRootTest, StartUpBuildsEveryScenceOnceShowsTheSplashUnderTheForm) {
   start();
   ASSERT_NE(root->globals(), nullptr);
   const Globals& g = *root->globals();
-  EXPECT_EQ(g.system, "AND");
-  EXPECT_EQ(g.dialect, "S");
+  // The build's own settings (desktop builds are "PC" unless set otherwise).
+  EXPECT_EQ(g.system, build::PlatformTag);
+  EXPECT_EQ(g.dialect, build::Dialect);
   EXPECT_EQ(g.AppWidth, 800);
   EXPECT_EQ(g.AppHeight, 480);
   EXPECT_EQ(g.currentScene, 10);
