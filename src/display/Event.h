@@ -32,10 +32,12 @@ enum class EventType {
   // that sets a value does not send it.
   Change,
   // Stage only: once per frame tick before the 2D pass (scenes draw 3D here),
-  // after the window was resized, and when the app came to the foreground.
+  // after the window was resized, when the app came to the foreground, and
+  // when a key went down while no text field had the keyboard focus.
   EnterFrame,
   Resize,
   Activate,
+  KeyDown,
 };
 
 // True for the event types that bubble from the target to the stage.

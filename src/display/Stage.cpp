@@ -167,9 +167,10 @@ void Stage::onKey(const platform::KeyEvent& event) {
   if (TextField* field = focus()) {
     auto keep = focus_.lock();
     field->handleKey(event, window_);
-  } else if (focus_.lock()) {
-    setFocus(nullptr);  // the field left the stage
+    return;
   }
+  if (focus_.lock()) setFocus(nullptr);  // the field left the stage
+  if (event.down) dispatchHere(EventType::KeyDown);
 }
 
 void Stage::onTextInput(const std::string& utf8) {

@@ -14,6 +14,9 @@
 //
 // Frame: EnterFrame listeners of the stage run (scenes draw their 3D view
 // into the window there), then, when the window can be drawn, the 2D pass.
+//
+// Keys go to the text field with the focus; when none has it, a key going
+// down is a KeyDown for the stage's listeners.
 
 #include <functional>
 #include <memory>
