@@ -172,6 +172,37 @@ TEST_F(KitTest, RollOverPressReleaseEndsAtTheRestScaleWithTwoClicks) {
   EXPECT_EQ(playedPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/clickerx.mp3"}));
 }
 
+// Help_Btn's picture is 184 pixels square: 44.16 on screen at its rest scale.
+// Its growth stops at whichever window edge it would pass first.
+TEST_F(KitTest, AControlGrowsOnlyAsFarAsTheWindowsEdge) {
+  const double side = 184 * 0.24;
+  const struct {
+    const char* where;
+    double x, y;
+    double scale;  // after the pointer entered
+  } cases[] = {
+      {"room all round", 100, 100, 0.24 * 1.03},
+      {"1 pixel left on the right", 800 - side - 1, 100, 0.24 * (side + 1) / side},
+      {"1 pixel left below", 100, 480 - side - 1, 0.24 * (side + 1) / side},
+      {"touching the corner", 800 - side, 480 - side, 0.24},
+      {"already past the edge", 790, 100, 0.24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    place(kit->Help_Btn, c.x, c.y, 0.24);
+    pointer(PointerAction::Move, std::min(c.x + 1, 799.0), c.y + 1);
+    EXPECT_NEAR(kit->Help_Btn->scaleX(), c.scale, 1e-12);
+    EXPECT_NEAR(kit->Help_Btn->scaleY(), c.scale, 1e-12);
+    pointer(PointerAction::Move, 5, 5);
+    EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24) << "back at rest";
+  }
+  // Off the stage there is no window to keep to.
+  Container loose;
+  loose.setScale(0.5);
+  UserInterface::growInsideWindow(loose, 1.03);
+  EXPECT_DOUBLE_EQ(loose.scaleX(), 0.5 * 1.03);
+}
+
 TEST_F(KitTest, LeavingOneControlResetsAllNineteen) {
   for (const auto& e : kit->feedbackList()) e.control->setScale(2);
   kit->LessonNum01->setScale(2);  // not in the list: untouched
