@@ -2,64 +2,25 @@
 // (or a readable listing) out, exit status 2 and one line on standard error
 // for bad input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "speech/CodePoints.h"
+#include "support/ToolRun.h"
 
 using lumeno::testing::utf8;
 using Json = nlohmann::json;
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using lumeno::testing::ToolRun;
 
-std::string shellQuoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
-  }
-  return q + "'";
-}
-
-// Runs lumeno-read with `args` (each passed as one argument, bytes as they
-// are) and `input` on its standard input.
+// Runs lumeno-read with `args` and `input` on its standard input.
 ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
-  const std::string errFile = "lumeno-read-stderr-" + std::to_string(getpid()) + ".txt";
-  const std::string inFile = "lumeno-read-stdin-" + std::to_string(getpid()) + ".txt";
-  std::ofstream(inFile, std::ios::binary) << input;
-  std::string command = shellQuoted(LUMENO_READ_PATH);
-  for (const auto& a : args) command += " " + shellQuoted(a);
-  command += " <" + shellQuoted(inFile) + " 2>" + shellQuoted(errFile);
-  ToolRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  r.err = text.str();
-  std::remove(errFile.c_str());
-  std::remove(inFile.c_str());
-  return r;
+  return lumeno::testing::runTool(LUMENO_READ_PATH, args, input);
 }
 
 Json onlyLine(const ToolRun& r) {
