@@ -10,8 +10,10 @@ app's log are left in the folder given as the second argument.
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 APP = sys.argv[1]
@@ -100,7 +102,10 @@ def click(window, point):
 
 
 def main():
-    env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+    # A data folder of the walk's own: the app's usage counter never lands in
+    # the user's.
+    data = tempfile.mkdtemp(prefix="lumeno-walk-")
+    env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"), XDG_DATA_HOME=data)
     log = open(os.path.join(SHOTS, "app.log"), "w")
     app = subprocess.Popen([APP], env=env, cwd=os.path.dirname(APP), stdout=log, stderr=log)
     try:
@@ -168,6 +173,7 @@ def main():
             app.wait(timeout=10)
         except subprocess.TimeoutExpired:
             app.kill()
+        shutil.rmtree(data, ignore_errors=True)
     return 0
 
 
