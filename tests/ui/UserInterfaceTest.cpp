@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +86,48 @@ TEST_F(KitTest, EveryControlHoldsItsBuiltInPictureVisibleAtScaleOne) {
     EXPECT_EQ(image->picture()->width(), expected->width());
     EXPECT_EQ(image->picture()->height(), expected->height());
     EXPECT_EQ(control->width(), expected->width());
+  }
+}
+
+// The kit's table of controls and pictures, as the kit's description gives it
+// (fixtures/controls.txt): each control holds exactly the built-in picture
+// named there, drawn smoothed or not as it says, and the kit has no other
+// picture controls.
+TEST_F(KitTest, EachControlHoldsThePictureItsTableRowNames) {
+  struct Row {
+    std::string control, picture, drawing;
+  };
+  std::vector<Row> table;
+  std::ifstream in(LUMENO_SOURCE_DIR "/tests/ui/fixtures/controls.txt");
+  for (Row r; in >> r.control;) {
+    if (r.control.starts_with("#")) {
+      std::string rest;
+      std::getline(in, rest);
+      continue;
+    }
+    in >> r.picture >> r.drawing;
+    table.push_back(r);
+  }
+  ASSERT_EQ(table.size(), 63u) << "the fixture";
+  ASSERT_EQ(UserInterface::controlTable().size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Row& row = table[i];
+    SCOPED_TRACE(row.control);
+    EXPECT_EQ(UserInterface::controlTable()[i].name, row.control) << "in the order of the kit's fields";
+    auto control = std::dynamic_pointer_cast<Container>(kit->getControl(row.control));
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->numChildren(), 1);
+    auto image = std::dynamic_pointer_cast<LazyImage>(control->childAt(0));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->name(), row.picture);
+    EXPECT_EQ(image->smoothing(), row.drawing == "unsmoothed" ? Smoothing::Pixelated : Smoothing::Smooth);
+    // Images of the same built-in bytes share one decoded picture: the
+    // control's is the named picture's own.
+    auto reference = std::make_shared<LazyImage>(BuiltInPictures::ui(row.picture), decoder);
+    reference->decodeNow();
+    image->decodeNow();
+    ASSERT_NE(reference->picture(), nullptr);
+    EXPECT_EQ(image->picture(), reference->picture());
   }
 }
 
