@@ -32,7 +32,8 @@ enum class EventType {
   // that sets a value does not send it.
   Change,
   // Stage only: once per frame tick before the 2D pass (scenes draw 3D here),
-  // after the window was resized, and when the app came to the foreground.
+  // after the window was resized, when the app came to the foreground, and
+  // when a key went down while no text field had the keyboard focus.
   EnterFrame,
   Resize,
   Activate,
@@ -42,6 +43,7 @@ enum class EventType {
   // Stage only: after every pointer release has been delivered, whether or not
   // a listener consumed it, so that a drag always ends with its button.
   PointerReleased,
+  KeyDown,
 };
 
 // True for the event types that bubble from the target to the stage.

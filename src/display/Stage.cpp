@@ -1,5 +1,7 @@
 #include "display/Stage.h"
 
+#include <algorithm>
+
 #include "display/TextField.h"
 
 namespace lumeno {
@@ -133,14 +135,26 @@ void Stage::click(DisplayObject* target, Point p) {
   bubble(EventType::Click, target, p);
 }
 
+void Stage::holdPresses(long frames) { pressesHeldUntil_ = std::max(pressesHeldUntil_, frames_ + frames); }
+
 void Stage::onPointer(const platform::PointerEvent& event) {
   const Point p{event.x, event.y};
   pointer_ = p;
   switch (event.action) {
     case platform::PointerAction::Down:
+      if (holdingPresses()) {
+        droppedPress_ = true;
+        updateRollOver(targetAt(p), p);
+        break;
+      }
       press(p);
       break;
     case platform::PointerAction::Up:
+      if (droppedPress_) {
+        droppedPress_ = false;
+        updateRollOver(targetAt(p), p);
+        break;
+      }
       release(p);
       break;
     case platform::PointerAction::Move: {
@@ -157,9 +171,10 @@ void Stage::onKey(const platform::KeyEvent& event) {
   if (TextField* field = focus()) {
     auto keep = focus_.lock();
     field->handleKey(event, window_);
-  } else if (focus_.lock()) {
-    setFocus(nullptr);  // the field left the stage
+    return;
   }
+  if (focus_.lock()) setFocus(nullptr);  // the field left the stage
+  if (event.down) dispatchHere(EventType::KeyDown);
 }
 
 void Stage::onTextInput(const std::string& utf8) {

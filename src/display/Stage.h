@@ -14,6 +14,9 @@
 //
 // Frame: EnterFrame listeners of the stage run (scenes draw their 3D view
 // into the window there), then, when the window can be drawn, the 2D pass.
+//
+// Keys go to the text field with the focus; when none has it, a key going
+// down is a KeyDown for the stage's listeners.
 
 #include <functional>
 #include <memory>
@@ -50,6 +53,14 @@ class Stage : public Container, public platform::WindowListener {
   void setFocus(const std::shared_ptr<TextField>& field);
 
   long frameCount() const { return frames_; }
+
+  // Drops every press that comes within the next `frames` frame ticks, with
+  // the release that ends it (no click either), so that a quick second press
+  // meant for what was shown before cannot reach what is shown now. A later
+  // call with a shorter time does not shorten a hold already running.
+  void holdPresses(long frames);
+  // True while presses are being dropped.
+  bool holdingPresses() const { return frames_ < pressesHeldUntil_; }
   // The point where the pointer was last seen, in window pixels.
   Point pointer() const { return pointer_; }
   bool pointerDown() const { return pressed_; }
@@ -111,6 +122,8 @@ class Stage : public Container, public platform::WindowListener {
   long frames_ = 0;
   Point pointer_;
   bool pressed_ = false;
+  long pressesHeldUntil_ = 0;  // presses before this frame are dropped
+  bool droppedPress_ = false;  // the button went down while presses were held
   ObjectRef pressTarget_;
   ObjectRef lastClickTarget_;
   long lastClickFrame_ = 0;

@@ -16,6 +16,10 @@ class Files {
   // holds the executable). nullopt when it is missing or cannot be read.
   virtual std::optional<std::vector<std::uint8_t>> readInstallFile(const std::string& path) = 0;
 
+  // True when `folder` (relative to the install folder, ending in "/") is a
+  // folder there.
+  virtual bool folderExists(const std::string& folder) const = 0;
+
   // The install folder, ending in "/".
   virtual std::string installFolder() const = 0;
 };

@@ -79,6 +79,10 @@ std::vector<glm::dvec2> Object3D::convexHull(const std::vector<glm::dvec2>& inpu
   std::vector<std::size_t> hull{start};
   std::size_t b = start;
   for (;;) {
+    // The way the walk came into b. Every other point lies within a half
+    // turn of b; only when b lies inside a hull edge do two candidates lie on
+    // one line on both sides of b, and then the walk goes on forward.
+    const glm::dvec2 travel = hull.size() >= 2 ? points[b] - points[hull[hull.size() - 2]] : glm::dvec2(0, -1);
     // The next point leaves every other point on its left (or on the edge's
     // line); of points on that line ahead of b, the nearest comes first.
     std::size_t c = points.size();
@@ -93,8 +97,11 @@ std::vector<glm::dvec2> Object3D::convexHull(const std::vector<glm::dvec2>& inpu
         c = p;
       } else if (turn == 0) {
         const glm::dvec2 toP = points[p] - points[b], toC = points[c] - points[b];
-        const bool ahead = toP.x * toC.x + toP.y * toC.y > 0;
-        if (ahead && squaredLength(toP) < squaredLength(toC)) c = p;
+        if (glm::dot(toP, toC) > 0) {
+          if (squaredLength(toP) < squaredLength(toC)) c = p;
+        } else if (glm::dot(toP, travel) > 0) {
+          c = p;  // c lies behind b, where the walk came from
+        }
       }
     }
     // Back at the start, or (for points that all lie on one line) back on a

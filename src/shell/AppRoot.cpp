@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "display/Stage.h"
 #include "platform/Files.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
@@ -86,6 +87,7 @@ void AppRoot::showScene(const std::shared_ptr<Container>& scene) {
   // The bottom child is the scene on display; the form above it stays.
   if (numChildren() > 0 && childAt(0) != collector_) removeChildAt(0);
   addChildAt(scene, 0);
+  if (Stage* s = stage()) s->holdPresses(SceneChangeHoldFrames);
 }
 
 void AppRoot::NavigateScenes(int n) {
@@ -127,7 +129,10 @@ void AppRoot::getBMP(const std::string& path) {
 }
 
 void AppRoot::failedPicture(const std::string& path, const std::string& why) {
-  platform::debugLog("word picture " + path + ": " + why + "; a plain picture stands in");
+  const platform::Files& files = services_.files;
+  failedPictures_.report(path, why, platform::MissingFileLog::missingFolderOf(path, [&files](const std::string& f) {
+                           return files.folderExists(f);
+                         }));
   onLoaderBMP(standInPicture());
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/Container.h"
+#include "platform/MissingFileLog.h"
 #include "platform/Picture.h"
 #include "platform/Services.h"
 #include "shell/Globals.h"
@@ -27,6 +28,11 @@ class AppRoot : public Container {
   static constexpr int Splash = 10;
   static constexpr int MenuEnding = 11;
   static constexpr int SceneCount = 11;  // entries 0 .. 10 of the scene list
+  // After each scene change the stage drops presses for this many frames
+  // (300 ms at 60 frames a second): the second press of a double click on a
+  // button that leaves a scene must not reach the control that the next
+  // scene shows in the same place.
+  static constexpr long SceneChangeHoldFrames = 18;
 
   // Nothing happens until the root is added to the stage (then StartApp runs).
   AppRoot(platform::Services& services, SceneFactories factories);
@@ -74,6 +80,7 @@ class AppRoot : public Container {
   std::vector<std::string> texureArray_;
   int mapCounter_ = 0;
   std::shared_ptr<WordPictureList> wordsArray_;
+  platform::MissingFileLog failedPictures_{"word picture", "a plain picture stands in"};
   // Decodes report back through this token, so a decode that finishes after
   // the root is gone does nothing.
   std::shared_ptr<AppRoot*> alive_;

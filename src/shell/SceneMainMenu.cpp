@@ -96,8 +96,7 @@ void SceneMainMenu::Exit() {
 void SceneMainMenu::onWakeUp() { setVisible(true); }
 
 void SceneMainMenu::onRollOverButtons(Container& button) {
-  button.setScaleX(button.scaleX() * UserInterface::RollOverGrowth);
-  button.setScaleY(button.scaleY() * UserInterface::RollOverGrowth);
+  UserInterface::growInsideWindow(button, UserInterface::RollOverGrowth);
   sounds_.play(std::string(UserInterface::RollOverSound));
 }
 

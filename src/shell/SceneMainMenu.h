@@ -75,7 +75,8 @@ class SceneMainMenu : public render::RenderedScene {
   void onWakeUp();
 
   // The menu's own feedback for its 10 buttons (the quit button also has the
-  // kit's, which runs first): entering grows a button by 1.03 with a click,
+  // kit's, which runs first): entering grows a button by 1.03 with a click
+  // (less at the window's edge, which it never passes),
   // a press shrinks it by 0.95 with the press sound, leaving or releasing
   // sets all 10 back to scale 1.
   void onRollOverButtons(Container& button);

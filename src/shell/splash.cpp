@@ -44,6 +44,11 @@ void splash::onShown() {
   backdrop.reset();
   blocks.clear();
 
+  // Once the pictures are loaded, the learner need not sit through the fade:
+  // a press or a key opens the menu at once.
+  listenOnStage(EventType::Press, [this](Event&) { skip(); });
+  listenOnStage(EventType::KeyDown, [this](Event&) { skip(); });
+
   dropMusic();
   music_ = globals.platform.sound.load("sounds/s2.mp3");
   // Played once; its end changes nothing. A missing file stays silent.
@@ -105,6 +110,10 @@ void splash::onFrame() {
   volume_ = static_cast<double>(FadeFrames - fadeFrame_) / FadeFrames;
   if (channel_) channel_->setVolume(volume_);
   if (fadeFrame_ >= FadeFrames) handOver();
+}
+
+void splash::skip() {
+  if (globals.startGame && !handedOver_) handOver();
 }
 
 void splash::handOver() {

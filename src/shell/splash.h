@@ -4,7 +4,8 @@
 // depth on small blocks over the backdrop bg2. Once the word-picture preload
 // has finished (Globals.startGame), the splash fades its music out over 1000
 // frames and then hands over to the main menu with Globals.NavigateScenes(0),
-// exactly once. It takes no input.
+// exactly once. Once the preload has finished, a press or a key ends the
+// fade at once and hands over; before that it takes no input.
 //
 // Each block has a home depth z0 (its TargetPosition) drawn from [-30, -15);
 // it starts 20 units deeper and comes 1 unit nearer every frame; a step that
@@ -61,6 +62,8 @@ class splash : public render::RenderedScene {
 
  private:
   void fly(render::Object3D& object);
+  // A press or a key: hands over now when the pictures are loaded.
+  void skip();
   void handOver();
   void dropMusic();
 

@@ -96,7 +96,13 @@ EmailAddressCollector::EmailAddressCollector(Globals& globals, std::string produ
   setName("EmailAddressCollector");
   setVisible(false);
   readCounter();
-  if (counter_ <= 4)
+  // A sign-up that could not be sent must not be asked for: without a host
+  // the form never comes up (the runs are still counted, for a build that
+  // has one).
+  const bool canSend = !host_.empty();
+  if (!canSend)
+    platform::debugLog("newsletter: no newsletter host is set in this build, so the sign-up form never comes up");
+  if (counter_ < 4 || (counter_ == 4 && canSend))
     timer_ = globals_.platform.scheduler.startTimer(TimerSeconds, [this] {
       timer_ = 0;
       onTimer();
@@ -448,10 +454,6 @@ void EmailAddressCollector::send() {
       {"userGender", gender},
       {"userNewsletter", parts_.ch->ticked() ? "true" : "false"},
   };
-  if (host_.empty()) {
-    platform::debugLog("newsletter: no newsletter host is set in this build, so the sign-up was not sent");
-    return;
-  }
   std::weak_ptr<DisplayObject> self = weak_from_this();
   platform.http.postForm("https://" + host_ + FormPath, fields, PostTimeLimitSeconds,
                          [self](const platform::HttpResponse& response) {

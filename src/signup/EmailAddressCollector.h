@@ -46,7 +46,8 @@ class EmailAddressCollector : public Container {
   // it shows the form). `globals` must outlive the form; its `system` decides
   // the lifts and is reported in the post. `productTitle` goes into the
   // introduction and the post. The post goes to "https://" + `newsletterHost`
-  // + FormPath; with an empty host a submission is not sent (the log says so).
+  // + FormPath; with an empty host nothing could be sent, so the form never
+  // comes up (runs are still counted) and the log says so once.
   // Hold it in a std::shared_ptr and add it to the display as the root's top
   // child: it builds itself when it is first added, and needs nothing more.
   EmailAddressCollector(Globals& globals, std::string productTitle,

@@ -71,32 +71,37 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-void divineName(HavaraTokens& word) {
+bool divineName(HavaraTokens& word) {
   for (std::size_t y = 0; y <= 3; ++y) {
     if (word.size() <= y + 3 || HavaraSounds::letterPart(word[y]) != "Yud") continue;
-    // Only the first position that fits is tried.
-    if (isOneOf(word[y], {"Yud-Segol", "Yud-Chataf_Segol", "Yud-Zere", "Yud-Shva"}) &&
+    // Only the first position that fits is tried. After a one-letter prefix
+    // (ba-, la-, va-) the yod of the name carries no vowel: the prefix takes
+    // the alef's vowel, and the alef that is read in its place stays silent.
+    const bool afterPrefix = y > 0 && word[y] == "Yud";
+    if ((afterPrefix || isOneOf(word[y], {"Yud-Segol", "Yud-Chataf_Segol", "Yud-Zere", "Yud-Shva"})) &&
         HavaraSounds::letterPart(word[y + 1]) == "Hei" &&
         isOneOf(word[y + 2], {"Vav-Kamaz", "Vav-Patach", "Vav-Chataf_Patach"}) && word[y + 3] == "Hei") {
-      word[y] = "Alef-Chataf_Patach";
+      word[y] = afterPrefix ? "Alef" : "Alef-Chataf_Patach";
       word[y + 1] = "Daled-Cholam_Chaser";
       word[y + 2] = "Nun-Kamaz";
       word[y + 3] = "Yud";
+      return true;
     }
-    return;
+    return false;
   }
+  return false;
 }
 
 void soundedSheva(HavaraTokens& word) {
   const auto& V = HavaraSounds::vowelPart;
   std::size_t last = word.size();
-  bool sounded = false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (V(word[i]) != "Shva") continue;
-    last = i;
-    if (isOneOf(HavaraSounds::letterPart(word[i]), {"Pei", "Kaf", "Bet", "Taf"})) sounded = true;
-  }
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (V(word[i]) == "Shva") last = i;
   if (last == word.size()) return;
+  // A sheva under a doubled pe, kaf, bet or tav is sounded. Only the sheva
+  // in question counts: a sounded sheva earlier in the word says nothing
+  // about this one (be-dim-a, not be-di-me-a).
+  bool sounded = isOneOf(HavaraSounds::letterPart(word[last]), {"Pei", "Kaf", "Bet", "Taf"});
   if (last + 1 < word.size()) {
     if (last > 0 && isOneOf(word[last - 1], {"Shuruk", "-Shuruk", "Hei-Patach"})) sounded = true;
     if (last > 0 && isOneOf(V(word[last - 1]), {"Shva", "Kamaz", "Zere", "Chirik_Male", "Cholam_Male",
@@ -203,8 +208,9 @@ std::string HavaraSounds::fileFor(std::string_view token, std::string_view diale
   return path;
 }
 
-void HavaraSounds::applyWordRules(HavaraTokens& word, std::string_view dialect) {
-  divineName(word);
+HavaraSounds::WordReading HavaraSounds::applyWordRules(HavaraTokens& word, std::string_view dialect) {
+  WordReading reading;
+  reading.divineName = divineName(word);
 
   if (dialect == "C") {
     // In a run of segols every one but the last reads as tsere.
@@ -224,14 +230,17 @@ void HavaraSounds::applyWordRules(HavaraTokens& word, std::string_view dialect) 
   soundedSheva(word);
 
   if (word.size() >= 2 && word.size() <= 5 && word.back() == "Lamed" &&
-      isOneOf(word[word.size() - 2], {"Kaf-Kamaz", "Chaf-Kamaz"}))
+      isOneOf(word[word.size() - 2], {"Kaf-Kamaz", "Chaf-Kamaz"})) {
     word[word.size() - 2] = withVowel(word[word.size() - 2], "Cholam_Chaser");
+    reading.kol = true;
+  }
 
   for (HavaraToken& t : word) {
     if (vowelPart(t) != "ShvaNach") continue;
     const std::size_t at = t.find('-') + 1;
     t.replace(at, std::string_view("ShvaNach").size(), "Shva");
   }
+  return reading;
 }
 
 SoundEntry HavaraSounds::wordFiles(HavaraTokens word, std::string_view dialect) {
@@ -270,18 +279,23 @@ SoundEntry HavaraSounds::wordFiles(HavaraTokens word, std::string_view dialect) 
   return files;
 }
 
-SoundQueue HavaraSounds::buildQueue(const HavaraTokens& tokens, std::string_view dialect) {
-  std::vector<HavaraTokens> words(1);
+std::vector<HavaraTokens> HavaraSounds::words(const HavaraTokens& tokens) {
+  std::vector<HavaraTokens> out(1);
   for (const HavaraToken& token : tokens) {
     std::string t = TurnUperCase(token);
     if (t == " " || t == "\n")
-      words.push_back({std::move(t)});
+      out.push_back({std::move(t)});
     else if (!t.empty())
-      words.back().push_back(std::move(t));
+      out.back().push_back(std::move(t));
   }
+  return out;
+}
+
+SoundQueue HavaraSounds::buildQueue(const HavaraTokens& tokens, std::string_view dialect) {
+  std::vector<HavaraTokens> all = words(tokens);
   SoundQueue queue;
-  queue.reserve(words.size());
-  for (HavaraTokens& word : words) queue.push_back(wordFiles(std::move(word), dialect));
+  queue.reserve(all.size());
+  for (HavaraTokens& word : all) queue.push_back(wordFiles(std::move(word), dialect));
   return queue;
 }
 

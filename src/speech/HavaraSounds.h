@@ -54,20 +54,30 @@ class HavaraSounds {
   // it has none (dialect "S" only: a token without a table index).
   static std::string fileFor(std::string_view token, std::string_view dialect);
 
+  // Which word rules read a word otherwise than its letters, for tools that
+  // explain a reading.
+  struct WordReading {
+    bool divineName = false;  // the name was read as Adonai
+    bool kol = false;         // the qamats of kol was read o
+  };
+
   // The word rules on one word (a separator, if any, as its first token),
   // without the final silencing: divine name, dialect "C" segol runs, qamats
   // before sheva and hataf qamats, the sounded sheva, kol; the silent sheva
   // mark returned to "Shva".
-  static void applyWordRules(HavaraTokens& word, std::string_view dialect);
+  static WordReading applyWordRules(HavaraTokens& word, std::string_view dialect);
 
   // The recordings of one word after every word rule, silent tokens left out.
   static SoundEntry wordFiles(HavaraTokens word, std::string_view dialect);
 
-  // What PlayHavara queues for `tokens` in `dialect`: tokens upper-cased
-  // (TurnUperCase), cut into words at each " " or "\n" (which opens the new
-  // word), empty tokens dropped, one entry per word. The first word is the
-  // one before the first separator, so there is always at least one entry;
-  // entries may be empty.
+  // The words the sequencer reads: tokens upper-cased (TurnUperCase), cut at
+  // each " " or "\n" (which opens the new word), empty tokens dropped. The
+  // first word is the one before the first separator, so there is always at
+  // least one word; words may be empty.
+  static std::vector<HavaraTokens> words(const HavaraTokens& tokens);
+
+  // What PlayHavara queues for `tokens` in `dialect`: one entry per word
+  // (above), with the recordings of wordFiles.
   static SoundQueue buildQueue(const HavaraTokens& tokens, std::string_view dialect);
 };
 

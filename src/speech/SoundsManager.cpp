@@ -44,7 +44,7 @@ std::string SoundsManager::TurnUperCase(std::string_view token) const { return H
 void SoundsManager::PlayHavara(const HavaraTokens& tokens, bool highlight) {
   if (Dont_Interrupt) return;
   SoundsBuffer = HavaraSounds::buildQueue(tokens, globals_.dialect);
-  if (highlight) HighLiteWord();
+  if (highlight && !highlightKeepsQueue()) return;
   startQueue();
 }
 
@@ -70,6 +70,12 @@ int SoundsManager::HighLiteWord() {
   return 0;
 }
 
+bool SoundsManager::highlightKeepsQueue() {
+  const std::uint64_t queue = queue_;
+  HighLiteWord();
+  return queue == queue_;
+}
+
 void SoundsManager::stopCurrent() {
   ++play_;  // events of the old recording no longer match
   if (sndChannel && sndChannel->isPlaying()) sndChannel->stop();
@@ -78,6 +84,7 @@ void SoundsManager::stopCurrent() {
 }
 
 void SoundsManager::startQueue() {
+  ++queue_;
   stopCurrent();
   WordCounter = 0;
   LetterCounter = 0;
@@ -92,7 +99,9 @@ void SoundsManager::playFromHere() {
       return;
     }
     if (WordCounter + 1 < SoundsBuffer.size()) {
-      HighLiteWord();
+      // The queue that a listener started plays on by itself; this walk
+      // belongs to the one it replaced.
+      if (!highlightKeepsQueue()) return;
       ++WordCounter;
       WordSounds = SoundsBuffer[WordCounter];
       LetterCounter = 0;

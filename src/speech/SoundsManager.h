@@ -119,9 +119,14 @@ class SoundsManager {
   // Plays the path at LetterCounter of the current entry, or walks on to the
   // next entry that has one, or runs the queue out.
   void playFromHere();
+  // Calls HighLiteWord; false when its listener started a new queue, which
+  // then plays on its own: the caller must not touch the queue it was
+  // walking (it is gone).
+  bool highlightKeepsQueue();
 
   Globals& globals_;
   std::uint64_t play_ = 0;
+  std::uint64_t queue_ = 0;  // counts the queues started, so a replaced one is noticed
   // Callbacks hold a weak reference to this, so none runs after destruction.
   std::shared_ptr<SoundsManager*> self_;
 };

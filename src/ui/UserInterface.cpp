@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
+#include "display/Stage.h"
 #include "pictures/BuiltInPictures.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
@@ -178,8 +180,7 @@ void UserInterface::attachFeedback(const FeedbackEntry& entry) {
     listeners_.push_back(Attached{entry.control, control->addListener(type, std::move(listener))});
   };
   add(EventType::RollOver, [this, control](Event&) {
-    control->setScaleX(control->scaleX() * RollOverGrowth);
-    control->setScaleY(control->scaleY() * RollOverGrowth);
+    growInsideWindow(*control, RollOverGrowth);
     sounds_.play(std::string(RollOverSound));
   });
   add(EventType::Press, [this, control](Event&) {
@@ -189,6 +190,28 @@ void UserInterface::attachFeedback(const FeedbackEntry& entry) {
   });
   add(EventType::RollOut, [this](Event&) { resetFeedbackScales(); });
   add(EventType::Release, [this](Event&) { resetFeedbackScales(); });
+}
+
+void UserInterface::growInsideWindow(Container& control, double factor) {
+  double f = std::max(factor, 1.0);
+  if (Stage* stage = control.stage(); stage && f > 1) {
+    // Growing scales every edge away from the control's origin; each edge
+    // may go only as far as the window's edge on its side.
+    const Rect r = control.boundsIn(nullptr);
+    const Point origin = control.localToGlobal(Point{0, 0});
+    const auto room = [](double edge, double from, double windowEnd) {
+      const double d = edge - from;
+      if (d > 0) return (windowEnd - from) / d;
+      if (d < 0) return -from / d;
+      return std::numeric_limits<double>::infinity();
+    };
+    const double W = stage->stageWidth(), H = stage->stageHeight();
+    f = std::min({f, room(r.x, origin.x, W), room(r.right(), origin.x, W), room(r.y, origin.y, H),
+                  room(r.bottom(), origin.y, H)});
+    f = std::max(f, 1.0);  // already past an edge: it stays as it is
+  }
+  control.setScaleX(control.scaleX() * f);
+  control.setScaleY(control.scaleY() * f);
 }
 
 void UserInterface::resetFeedbackScales() {

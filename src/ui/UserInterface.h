@@ -12,7 +12,8 @@
 // offers a few list and text utilities.
 //
 // Feedback, on each control of feedbackList(): the pointer entering it
-// multiplies both scales by 1.03 and plays "sounds/click.mp3"; a press
+// multiplies both scales by 1.03 (less where the window's edge is nearer:
+// growInsideWindow) and plays "sounds/click.mp3"; a press
 // multiplies them by 0.95 and plays "sounds/clickerx.mp3"; the pointer
 // leaving it or a release over it sets all 19 back to their rest scales. The
 // feedback's listeners are the control's first, so they run before any action
@@ -111,6 +112,10 @@ class UserInterface {
   Control vowelInfoPanel(std::string_view vowel) const;
 
   // ---- Feedback ----
+  // Multiplies the control's scale on both axes by `factor` (at least 1) as
+  // far as its bounds stay inside the window: a control at the window's edge
+  // grows less, or not at all. Off the stage it grows by the whole factor.
+  static void growInsideWindow(Container& control, double factor);
   // The 19 controls with the kit's feedback and their rest scales, in order.
   const std::vector<FeedbackEntry>& feedbackList() const { return feedback_; }
   // Sets every control of the feedback list to its rest scale on both axes.

@@ -271,5 +271,47 @@ TEST_F(PointerEventsTest, AScenePressHandlerThatLeavesTheSceneEndsCleanly) {
   EXPECT_EQ(panel->stage(), nullptr);
 }
 
+// While presses are held, a press and the release that ends it reach nobody
+// (and make no click); the pointer's roll-over still follows it. The hold
+// counts frame ticks.
+TEST_F(PointerEventsTest, HeldPressesAndTheirReleasesReachNobodyForTheGivenFrames) {
+  for (EventType type : {EventType::Press, EventType::Release, EventType::Click}) record(*face, type);
+  record(*face, EventType::RollOver, "over ");
+  stage.holdPresses(18);
+  EXPECT_TRUE(stage.holdingPresses());
+  clickAt(130, 130);
+  frames(17);
+  clickAt(130, 130);
+  EXPECT_EQ(log, (std::vector<std::string>{"over face@face"}));
+  EXPECT_FALSE(stage.pointerDown());
+  frames(1);
+  EXPECT_FALSE(stage.holdingPresses());
+  log.clear();
+  clickAt(130, 130);
+  EXPECT_EQ(log, (std::vector<std::string>{"face@face", "face@face", "face@face"}));
+}
+
+TEST_F(PointerEventsTest, APressMadeBeforeTheHoldIsReleasedAsUsual) {
+  record(*face, EventType::Release);
+  record(*face, EventType::Click);
+  press(130, 130);
+  stage.holdPresses(18);
+  release(130, 130);
+  EXPECT_EQ(log, (std::vector<std::string>{"face@face", "face@face"}));
+}
+
+TEST_F(PointerEventsTest, AShorterHoldDoesNotShortenOneThatRuns) {
+  record(*face, EventType::Press);
+  stage.holdPresses(18);
+  frames(5);
+  stage.holdPresses(2);
+  frames(12);
+  clickAt(130, 130);
+  EXPECT_TRUE(log.empty());
+  frames(1);
+  clickAt(130, 130);
+  EXPECT_EQ(log, (std::vector<std::string>{"face@face"}));
+}
+
 }  // namespace
 }  // namespace lumeno::testing

@@ -133,6 +133,25 @@ TEST_F(StageTest, AFocusedFieldThatLeavesTheStageLosesTheKeyboard) {
   EXPECT_EQ(field->selectedText(), "");
 }
 
+// A key goes to the focused field; with no field focused, a key going down
+// is the stage's KeyDown (and a key coming up is nothing).
+TEST_F(StageTest, KeysWithoutAFocusedFieldAreTheStagesKeyDown) {
+  int keyDowns = 0;
+  stage.addListener(EventType::KeyDown, [&](Event&) { ++keyDowns; });
+  key(platform::Key::Enter);
+  EXPECT_EQ(keyDowns, 1);
+  stage.onKey(platform::KeyEvent{platform::Key::Enter, false});
+  EXPECT_EQ(keyDowns, 1);
+
+  auto field = std::make_shared<TextField>(text);
+  field->setText("typed");
+  stage.addChild(field);
+  clickAt(10, 10);
+  ASSERT_EQ(stage.focus(), field.get());
+  key(platform::Key::Backspace);
+  EXPECT_EQ(keyDowns, 1) << "the field took it";
+}
+
 TEST_F(StageTest, ANonSelectableFieldTakesNoFocus) {
   auto field = std::make_shared<TextField>(text);
   field->setSelectable(false);

@@ -19,6 +19,7 @@ drawn rather than from trial:
 
 import math
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -57,6 +58,9 @@ class App:
         self.app_path = app_path = os.path.abspath(app_path)
         self.shots = shots
         self.install = os.path.dirname(app_path)
+        # A data folder of the walk's own: the app's usage counter and choices
+        # never land in the user's. One the walk made itself goes at quit().
+        self.own_data_home = data_home is None
         self.data_home = data_home or tempfile.mkdtemp(prefix="lumeno-data-")
         self.log_path = os.path.join(shots, "app.log")
         env = dict(os.environ)
@@ -117,6 +121,8 @@ class App:
         except subprocess.TimeoutExpired:
             self.process.kill()
         self.log.close()
+        if self.own_data_home:
+            shutil.rmtree(self.data_home, ignore_errors=True)
 
     # ---- the pointer: real moves, presses and releases through xdotool ----
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "display/Stage.h"
 #include "platform/Log.h"
 #include "platform/testing/TestPlatform.h"
@@ -118,6 +119,15 @@ struct AppRootTest : ::testing::Test {
     return out;
   }
 
+  // Runs the whole preload and returns what it logged.
+  std::vector<std::string> preloadLogging() {
+    std::vector<std::string> log;
+    platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+    platform.scheduler.runUntilIdle();
+    platform::setLogSink(nullptr);
+    return log;
+  }
+
   RecordingScene& scene(int n) { return static_cast<RecordingScene&>(*root->SceneList().at(static_cast<std::size_t>(n))); }
 };
 
@@ -126,8 +136,9 @@ TEST_F(AppRootTest, StartUpBuildsEveryScenceOnceShowsTheSplashUnderTheForm) {
   start();
   ASSERT_NE(root->globals(), nullptr);
   const Globals& g = *root->globals();
-  EXPECT_EQ(g.system, "AND");
-  EXPECT_EQ(g.dialect, "S");
+  // The build's own settings (desktop builds are "PC" unless set otherwise).
+  EXPECT_EQ(g.system, build::PlatformTag);
+  EXPECT_EQ(g.dialect, build::Dialect);
   EXPECT_EQ(g.AppWidth, 800);
   EXPECT_EQ(g.AppHeight, 480);
   EXPECT_EQ(g.currentScene, 10);
@@ -192,6 +203,33 @@ TEST_F(AppRootTest, NavigationShowsExactlyOneSceneBelowTheForm) {
     EXPECT_EQ(root->childAt(1), root->collector()) << n;
   }
   EXPECT_EQ(recorder.endings, 0);
+}
+
+// 300 ms at 60 frames a second: a press right after a scene change (the
+// second press of a double click) is dropped, so it cannot reach the control
+// the new scene shows in the same place.
+TEST_F(AppRootTest, PressesRightAfterASceneChangeAreDropped) {
+  installAllPictures();
+  start();
+  int presses = 0;
+  stage->addListener(EventType::Press, [&](Event&) { ++presses; });
+  const auto pressOnce = [&] {
+    stage->onPointer({platform::PointerAction::Down, 10, 10});
+    stage->onPointer({platform::PointerAction::Up, 10, 10});
+  };
+  pressOnce();
+  EXPECT_EQ(presses, 1) << "the splash on display at start holds nothing back";
+  for (int n : {0, 3, 11}) {
+    presses = 0;
+    root->NavigateScenes(n);
+    pressOnce();
+    for (int f = 0; f < 17; ++f) stage->onFrame();
+    pressOnce();
+    EXPECT_EQ(presses, 0) << n;
+    stage->onFrame();
+    pressOnce();
+    EXPECT_EQ(presses, 1) << n;
+  }
 }
 
 TEST_F(AppRootTest, ShowingASceneAgainStartsItAgainOnTheSameObject) {
@@ -267,10 +305,7 @@ TEST_F(AppRootTest, EachPicturePositionHoldsItsOwnFileEvenAroundMissingAndBroken
   platform.files.files.erase(paths[41]);  // a missing file in the middle
   platform.files.add(paths[100], "BAD bytes that do not decode");
   start();
-  std::vector<std::string> log;
-  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
-  platform.scheduler.runUntilIdle();
-  platform::setLogSink(nullptr);
+  const std::vector<std::string> log = preloadLogging();
 
   ASSERT_TRUE(root->globals()->startGame);
   const auto& pictures = *root->WordsArray();
@@ -292,6 +327,16 @@ TEST_F(AppRootTest, EachPicturePositionHoldsItsOwnFileEvenAroundMissingAndBroken
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find(paths[41]), std::string::npos);
   EXPECT_NE(log[1].find(paths[100]), std::string::npos);
+}
+
+// An install without its maps/ folder says so in one line, not 188.
+TEST_F(AppRootTest, AMissingPictureFolderIsOneLineInTheLog) {
+  start();
+  const std::vector<std::string> log = preloadLogging();
+  EXPECT_TRUE(root->globals()->startGame);
+  EXPECT_EQ(root->WordsArray()->size(), 188u);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("the folder maps/ is missing"), std::string::npos) << log[0];
 }
 
 TEST_F(AppRootTest, TheRepeatedEntryIsLoadedForBothOfItsPositions) {

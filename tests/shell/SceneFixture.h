@@ -20,7 +20,7 @@ namespace lumeno::testing {
 class SceneFixture : public ::testing::Test {
  protected:
   platform::testing::TestPlatform p;
-  PngSizeDecoder decoder;
+  PngSizeDecoder decoder{&p.images};  // word pictures decode on a later turn
   platform::Services services{p.scheduler, p.window,  p.gpu,    p.sound,      p.files, decoder,
                               p.storage,   p.http,    p.system, p.renderer2D, p.text};
   Globals globals{services};

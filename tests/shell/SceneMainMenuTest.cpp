@@ -231,6 +231,8 @@ TEST_F(MenuTest, LessonButtonFeedbackGrowsShrinksAndResetsAllTen) {
 // both run on every event, and the menu's rest scale 1 wins over the kit's 0.3.
 TEST_F(MenuTest, QuitButtonGetsDoubleFeedbackAndEndsAtScaleOne) {
   globals.system = "IOS";  // so that the click does not end the app
+  // A wide window, where the menu stands in the middle with room to grow.
+  p.window.widthValue = 1600;
   show();
   auto& quit = *menu->comp.Quit_Btn;
   const Point at = centreOf(quit);
@@ -251,6 +253,35 @@ TEST_F(MenuTest, QuitButtonGetsDoubleFeedbackAndEndsAtScaleOne) {
   moveTo(at);
   moveTo(Point{1, 1});
   EXPECT_EQ(quit.scaleX(), 1);
+}
+
+// At the design size the quit button's corner is near the window's: on hover
+// it grows as far as the window allows and no further, and still ends at 1.
+TEST_F(MenuTest, AButtonAtTheWindowsEdgeGrowsNoFurtherThanTheWindow) {
+  globals.system = "IOS";
+  show();
+  for (const auto& button : menu->buttons) {
+    SCOPED_TRACE(button->name());
+    const Rect rest = button->boundsIn(nullptr);
+    moveTo(centreOf(*button));
+    const Rect grown = button->boundsIn(nullptr);
+    EXPECT_GE(grown.x, 0);
+    EXPECT_GE(grown.y, 0);
+    EXPECT_LE(grown.right(), 800 + 1e-9);
+    EXPECT_LE(grown.bottom(), 480 + 1e-9);
+    EXPECT_GE(button->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(button->scaleX(), button->scaleY()) << "it keeps its shape";
+    EXPECT_GE(grown.width, rest.width);
+    moveTo(Point{400, 470});
+    moveTo(Point{1, 1});
+    EXPECT_EQ(button->scaleX(), 1);
+  }
+  // The quit button was cut short: two growths of 1.03 would have passed
+  // the edge.
+  auto& quit = *menu->comp.Quit_Btn;
+  moveTo(centreOf(quit));
+  EXPECT_LT(quit.scaleX(), 1.03 * 1.03);
+  EXPECT_NEAR(quit.boundsIn(nullptr).right(), 800, 1e-9);
 }
 
 TEST_F(MenuTest, EndingPutsItsPicturesOverTheMenuAndPlaysTheMusicTwice) {

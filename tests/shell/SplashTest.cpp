@@ -273,5 +273,73 @@ TEST_F(SplashTest, HandOverLeavesTheStageToTheNextScene) {
   EXPECT_FALSE(scene->isRunning());
 }
 
+// The music is played once in the whole visit: not again after its end, not
+// during the fade, not at the hand-over.
+TEST_F(SplashTest, PlaysItsMusicExactlyOnce) {
+  show();
+  const auto plays = [&] {
+    return std::count_if(p.sound.channels.begin(), p.sound.channels.end(),
+                         [](const auto& c) { return c->path == "sounds/s2.mp3"; });
+  };
+  ASSERT_EQ(plays(), 1);
+  music()->finish();
+  frames(120);
+  turn();
+  globals.startGame = true;
+  frames(1000);
+  turn();
+  EXPECT_EQ(navigations, std::vector<int>{0});
+  EXPECT_EQ(plays(), 1);
+  EXPECT_EQ(p.sound.loadedPaths(), std::vector<std::string>{"sounds/s2.mp3"});
+}
+
+// Once the pictures are loaded, a press or a key ends the fade at once; the
+// splash then hands over exactly as at the end of the fade.
+TEST_F(SplashTest, APressOrAKeyAfterThePreloadOpensTheMenuAtOnce) {
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "key" : "press");
+    navigations.clear();
+    auto s = std::make_shared<splash>(globals, letters);
+    stage.addChild(s);
+    turn();
+    globals.startGame = true;
+    frames(10);
+    ASSERT_TRUE(navigations.empty());
+    if (byKey)
+      stage.onKey(platform::KeyEvent{platform::Key::Other, true});
+    else
+      clickAt({400, 240});
+    EXPECT_EQ(navigations, std::vector<int>{0});
+    EXPECT_TRUE(s->handedOver());
+    EXPECT_TRUE(context()->isDisposed());
+    EXPECT_TRUE(channelOf("sounds/s2.mp3")->stopped);
+    EXPECT_FALSE(stage.hasListener(EventType::EnterFrame));
+    EXPECT_FALSE(stage.hasListener(EventType::Press));
+    EXPECT_FALSE(stage.hasListener(EventType::KeyDown));
+    clickAt({400, 240});
+    frames(1000);
+    EXPECT_EQ(navigations, std::vector<int>{0}) << "exactly once";
+    stage.removeChild(s.get());
+    globals.startGame = false;
+  }
+}
+
+TEST_F(SplashTest, BeforeThePreloadPressesAndKeysChangeNothing) {
+  show();
+  frames(10);
+  clickAt({400, 240});
+  stage.onKey(platform::KeyEvent{platform::Key::Enter, true});
+  stage.onKey(platform::KeyEvent{platform::Key::Enter, false});
+  EXPECT_TRUE(navigations.empty());
+  EXPECT_TRUE(scene->isTicking());
+  EXPECT_EQ(music()->volume(), 1);
+  // The fade, when it comes, still takes its 1000 frames.
+  globals.startGame = true;
+  frames(999);
+  EXPECT_TRUE(navigations.empty());
+  frames(1);
+  EXPECT_EQ(navigations, std::vector<int>{0});
+}
+
 }  // namespace
 }  // namespace lumeno::testing

@@ -274,7 +274,7 @@ TEST_F(SignupIntegration, TheFormComesUpFillsInAndReachesTheServer) {
 
 TEST_F(SignupIntegration, TheShownFormFitsAWideWindow) {
   { std::ofstream(folder / EmailAddressCollector::CounterFile) << "4"; }
-  auto form = std::make_shared<EmailAddressCollector>(*globals, "Lumeno Hebrew", "");
+  auto form = std::make_shared<EmailAddressCollector>(*globals, "Lumeno Hebrew", "news.example.org");
   stage->addChild(form);
   timers.fireAll();
   frame();

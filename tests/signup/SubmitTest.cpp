@@ -172,19 +172,28 @@ TEST(SignupSubmit, AFailedPostLeavesTheFieldsAsTheyWereAndTheCounterAdvanced) {
   }
 }
 
-TEST(SignupSubmit, WithoutANewsletterHostNothingIsSentAndTheLogSaysSo) {
+// A sign-up that cannot be sent is never asked for: without a host the form
+// does not come up, the counter keeps its value, and the log says why, once.
+TEST(SignupSubmit, WithoutANewsletterHostTheFormNeverComesUp) {
   SignupRig rig({.host = ""});
-  rig.fiveMinutes();
-  const auto& p = rig.parts();
-  rig.fillRequired();
-  rig.click(*p.submit);
-  EXPECT_TRUE(rig.platform.http.requests.empty());
   ASSERT_EQ(rig.log.size(), 1u);
-  EXPECT_NE(rig.log[0].find("not sent"), std::string::npos);
-  // As after a failed post.
+  EXPECT_NE(rig.log[0].find("no newsletter host"), std::string::npos) << rig.log[0];
+  EXPECT_NE(rig.log[0].find("never comes up"), std::string::npos) << rig.log[0];
+  rig.fiveMinutes();
+  rig.platform.scheduler.advance(3600);
   EXPECT_FALSE(rig.form->isShown());
-  EXPECT_EQ(p.t2->text(), "Dana Levi");
-  EXPECT_EQ(rig.counterFile(), "5");
+  EXPECT_FALSE(rig.form->visible());
+  EXPECT_EQ(rig.counterFile(), "4");
+  EXPECT_TRUE(rig.platform.http.requests.empty());
+  EXPECT_EQ(rig.log.size(), 1u);
+  EXPECT_EQ(rig.stage.hitTest({400, 240}), rig.scene.get()) << "the scene stays reachable";
+}
+
+TEST(SignupSubmit, WithoutANewsletterHostRunsAreStillCounted) {
+  SignupRig rig({.counterFile = "2", .host = ""});
+  rig.fiveMinutes();
+  EXPECT_EQ(rig.counterFile(), "3");
+  EXPECT_FALSE(rig.form->isShown());
 }
 
 TEST(SignupSubmit, NameEmailAndMessageNeverReachTheLog) {
@@ -197,20 +206,18 @@ TEST(SignupSubmit, NameEmailAndMessageNeverReachTheLog) {
       EXPECT_EQ(line.find("4417"), std::string::npos) << line;
     }
   };
-  // No host; a failure whose answer echoes the fields; a refusal; success.
+  // A refusal whose answer echoes the fields, and a success.
   const std::string echo = "userName=Zelda+Quorrin&userEmail=zq-7731%40mail.example&userMsg=private+words+4417";
-  const std::optional<HttpResponse> answers[] = {std::nullopt, answer(500, echo), answer(200, echo)};
+  const HttpResponse answers[] = {answer(500, echo), answer(200, echo)};
   for (const auto& response : answers) {
-    SignupRig rig({.host = response ? "news.example.org" : ""});
+    SignupRig rig;
     rig.platform.storage.failWrites = true;  // one more log line
     rig.fiveMinutes();
     rig.fillRequired(name, email);
     rig.type(*rig.parts().t6, message);
     rig.click(*rig.parts().submit);
-    if (response) {
-      ASSERT_EQ(rig.platform.http.requests.size(), 1u);
-      rig.platform.http.respond(0, *response);
-    }
+    ASSERT_EQ(rig.platform.http.requests.size(), 1u);
+    rig.platform.http.respond(0, response);
     EXPECT_FALSE(rig.log.empty());
     check(rig.log);
   }

@@ -163,6 +163,10 @@ const QueueCase QueueCases[] = {
      {{"10-yod-ah.mp3", "10-yod.mp3", "05-hei.mp3", "06-vav-vet-ah.mp3"}}},
     {"three tokens are too short for the name", {"Yud-Shva", "Hei", "Vav-Kamaz"}, "S",
      {{"10-yod-eh.mp3", "05-hei.mp3", "06-vav-vet-ah.mp3"}}},
+    {"the name after a prefix ends in hei", {"Bet-Patach", "Yud", "Hei", "Vav-Kamaz", "Mem_Sofit"}, "S",
+     {{"02-bet-ah.mp3", "10-yod.mp3", "05-hei.mp3", "06-vav-vet-ah.mp3", "13-mem.mp3"}}},
+    {"a yud with a vowel after a prefix is not the name", {"Bet-Patach", "Yud-Kamaz", "Hei", "Vav-Kamaz", "Hei"}, "S",
+     {{"02-bet-ah.mp3", "10-yod-ah.mp3", "05-hei.mp3", "06-vav-vet-ah.mp3"}}},
 
     // Segol runs.
     {"segol run, dialect C", {"Mem-Segol", "Lamed-Segol", "Chaf_Sofit"}, "C", {{"c_mem-zere.mp3", "c_lamed-segol.mp3", "c_chaf.mp3"}}},
@@ -188,8 +192,11 @@ const QueueCase QueueCases[] = {
      {{"13-mem-ih.mp3", "02-bet.mp3", "21-reish-oh.mp3"}}},
     {"a sheva under bet is sounded", {"Mem-Chirik_Chaser", "Bet-Shva", "Reish-Kamaz"}, "S",
      {{"13-mem-ih.mp3", "02-bet-eh.mp3", "21-reish-ah.mp3"}}},
-    {"only the last sheva changes", {"Yud-Chirik_Chaser", "Kaf-Shva", "Tet-Patach", "Lamed-Shva", "Mem-Kamaz"}, "S",
-     {{"10-yod-ih.mp3", "20-kuf-kaf.mp3", "09-tav-tet-ah.mp3", "12-lamed-eh.mp3", "13-mem-ah.mp3"}}},
+    {"an earlier sheva under kaf leaves the last one silent",
+     {"Yud-Chirik_Chaser", "Kaf-Shva", "Tet-Patach", "Lamed-Shva", "Mem-Kamaz"}, "S",
+     {{"10-yod-ih.mp3", "20-kuf-kaf.mp3", "09-tav-tet-ah.mp3", "12-lamed.mp3", "13-mem-ah.mp3"}}},
+    {"only the last sheva changes", {"Yud-Chirik_Chaser", "Lamed-Shva", "Tet-Patach", "Kaf-Shva", "Mem-Kamaz"}, "S",
+     {{"10-yod-ih.mp3", "12-lamed.mp3", "09-tav-tet-ah.mp3", "20-kuf-kaf-eh.mp3", "13-mem-ah.mp3"}}},
     {"a sheva after shuruk is sounded", {"Shuruk", "Lamed-Shva", "Shin-Cholam_Male", "Nun-Zere", "Nun-Shuruk"}, "S",
      {{"01-alef-uh.mp3", "12-lamed-eh.mp3", "22-shin-oh.mp3", "14-nun-eh.mp3", "14-nun-uh.mp3"}}},
 
@@ -239,6 +246,52 @@ TEST_P(BuildQueue, QueuesTheRecordingsOfEachWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BuildQueue, ::testing::ValuesIn(QueueCases));
+
+// The two mended reading rules on whole words, from pointed text to
+// recordings (dialect S), beside words of the same shapes whose reading must
+// stay as it was. Each expected reading is the word's common pronunciation.
+TEST(ReadAloud, MendedRulesReadTheseWordsRight) {
+  const struct {
+    const char* word;
+    const char* text;
+    Names files;
+  } words[] = {
+      // The divine name after a one-letter prefix: ba-do-nai, la-do-nai, va-do-nai.
+      {"ba-YHWH", "05D1 05BC 05B7 05D9 05D4 05D5 05B8 05D4",
+       {{"02-bet-ah.mp3", "04-dalet-oh.mp3", "14-nun-ah.mp3", "10-yod.mp3"}}},
+      {"la-YHWH", "05DC 05B7 05D9 05D4 05D5 05B8 05D4",
+       {{"12-lamed-ah.mp3", "04-dalet-oh.mp3", "14-nun-ah.mp3", "10-yod.mp3"}}},
+      {"va-YHWH as a later word", "05D0 05B8 05DE 05B5 05DF 0020 05D5 05B7 05D9 05D4 05D5 05B8 05D4",
+       {{"01-alef-ah.mp3", "13-mem-eh.mp3", "14-nun.mp3"},
+        {"silence.mp3", "06-vav-vet-ah.mp3", "04-dalet-oh.mp3", "14-nun-ah.mp3", "10-yod.mp3"}}},
+      // ... and words that stay: the name with its own sheva, and yods
+      // after a prefix that are no part of it (ba-yit, va-yo-mer).
+      {"YHWH", "05D9 05B0 05D4 05D5 05B8 05D4", {{"01-alef-ah.mp3", "04-dalet-oh.mp3", "14-nun-ah.mp3", "10-yod.mp3"}}},
+      {"bayit", "05D1 05BC 05B7 05D9 05B4 05EA", {{"02-bet-ah.mp3", "10-yod-ih.mp3", "09-tav-tet.mp3"}}},
+      {"vayomer", "05D5 05B7 05D9 05BC 05B9 05D0 05DE 05B6 05E8",
+       {{"06-vav-vet-ah.mp3", "10-yod-oh.mp3", "13-mem-eh.mp3", "21-reish.mp3"}}},
+
+      // The letter test looks at the last sheva only: be-dim-a (Psalm 126:5),
+      // be-mish-pat, ke-mid-bar.
+      {"bedim'a", "05D1 05BC 05B0 05D3 05B4 05DE 05B0 05E2 05B8 05D4",
+       {{"02-bet-eh.mp3", "04-dalet-ih.mp3", "13-mem.mp3", "16-ain-ah.mp3"}}},
+      {"bemishpat", "05D1 05BC 05B0 05DE 05B4 05E9 05C1 05B0 05E4 05BC 05B8 05D8",
+       {{"02-bet-eh.mp3", "13-mem-ih.mp3", "22-shin.mp3", "17-pei-ah.mp3", "09-tav-tet.mp3"}}},
+      {"kemidbar", "05DB 05BC 05B0 05DE 05B4 05D3 05B0 05D1 05BC 05B8 05E8",
+       {{"20-kuf-kaf-eh.mp3", "13-mem-ih.mp3", "04-dalet.mp3", "02-bet-ah.mp3", "21-reish.mp3"}}},
+      // ... and words that stay: a sheva under a doubled bet is itself
+      // sounded (di-be-ru), one after a silent sheva too (mish-pe-tei), and a
+      // single opening sheva (be-re-shit).
+      {"dibberu", "05D3 05BC 05B4 05D1 05BC 05B0 05E8 05D5 05BC",
+       {{"04-dalet-ih.mp3", "02-bet-eh.mp3", "21-reish-uh.mp3"}}},
+      {"mishpetei", "05DE 05B4 05E9 05C1 05B0 05E4 05BC 05B0 05D8 05B5 05D9",
+       {{"13-mem-ih.mp3", "22-shin.mp3", "17-pei-eh.mp3", "09-tav-tet-eh.mp3", "10-yod.mp3"}}},
+      {"bereshit", "05D1 05BC 05B0 05E8 05B5 05D0 05E9 05C1 05B4 05D9 05EA",
+       {{"02-bet-eh.mp3", "21-reish-eh.mp3", "22-shin-ih.mp3", "09-tav-tet.mp3"}}},
+  };
+  for (const auto& w : words)
+    EXPECT_EQ(HavaraSounds::buildQueue(HavaraReader::txt2havara(utf8(w.text)), "S"), inFolder(w.files, "S")) << w.word;
+}
 
 // Whole psalm words, from pointed text to recordings (dialect S).
 TEST(ReadAloud, PsalmWordsFromTextToRecordings) {

@@ -216,6 +216,29 @@ TEST_F(SequencerTest, AFailedOldLoadDoesNotAdvanceTheNewQueue) {
   EXPECT_EQ(playToTheEnd(), (Paths{"sounds/b1.mp3", "sounds/b2.mp3"}));
 }
 
+// A scene may answer the word-highlight hook by starting a queue of its own:
+// the new queue replaces the one being walked, plays from its first path, and
+// the old walk stops there (run under AddressSanitizer, reading on in the old
+// queue is a read of freed memory).
+TEST_F(SequencerTest, AQueueStartedFromTheHighlightHookReplacesTheOneBeingWalked) {
+  int calls = 0;
+  speech.onHighLiteWord = [&] {
+    if (++calls == 2) speech.PlaySoundList({"sounds/new.mp3"});
+  };
+  speech.PlayHavara({"Bet-Kamaz", " ", "", "Lamed-Kamaz", " ", "", "Mem-Kamaz", " ", "", "Nun-Kamaz"}, true);
+  EXPECT_EQ(playToTheEnd(), (Paths{S + "02-bet-ah.mp3", "sounds/new.mp3"}));
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(speech.is_Playing);
+}
+
+TEST_F(SequencerTest, AQueueStartedFromTheFirstHighlightIsTheOneThatPlays) {
+  speech.onHighLiteWord = [&] { speech.PlaySoundList({"sounds/new1.mp3", "sounds/new2.mp3"}); };
+  speech.PlayHavara({"Bet-Kamaz", "Lamed"}, true);
+  EXPECT_EQ(platform.sound.loadedPaths(), (Paths{"sounds/new1.mp3"})) << "loaded once, not restarted";
+  speech.onHighLiteWord = nullptr;
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/new1.mp3", "sounds/new2.mp3"}));
+}
+
 TEST(SoundsManager, EventsAfterDestructionReachNothing) {
   TestPlatform platform;
   platform.sound.manualLoads = true;

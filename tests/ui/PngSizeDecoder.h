@@ -1,7 +1,8 @@
 #pragma once
 // A test decoder for built-in pictures: decodeNow gives a clear picture of the
 // size written in the PNG's header, so layouts can be checked at the pictures'
-// real sizes without decoding them. decode() is not used by these tests.
+// real sizes without decoding them. decode() (the word pictures' way) goes
+// to the decoder given, or fails when there is none.
 
 #include <cstdint>
 #include <memory>
@@ -15,9 +16,14 @@ namespace lumeno::testing {
 
 class PngSizeDecoder : public platform::ImageDecoder {
  public:
-  void decode(std::vector<std::uint8_t>, std::function<void(std::shared_ptr<platform::Picture>)>,
+  explicit PngSizeDecoder(platform::ImageDecoder* later = nullptr) : later_(later) {}
+
+  void decode(std::vector<std::uint8_t> bytes, std::function<void(std::shared_ptr<platform::Picture>)> onReady,
               std::function<void(const std::string&)> onError) override {
-    onError("not supported");
+    if (later_)
+      later_->decode(std::move(bytes), std::move(onReady), std::move(onError));
+    else
+      onError("not supported");
   }
   std::shared_ptr<platform::Picture> decodeNow(std::span<const std::uint8_t> bytes) override {
     ++decodes;
@@ -29,6 +35,9 @@ class PngSizeDecoder : public platform::ImageDecoder {
     return std::make_shared<platform::Picture>(be32(16), be32(20));
   }
   int decodes = 0;
+
+ private:
+  platform::ImageDecoder* later_;
 };
 
 }  // namespace lumeno::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,48 @@ TEST_F(KitTest, EveryControlHoldsItsBuiltInPictureVisibleAtScaleOne) {
   }
 }
 
+// The kit's table of controls and pictures, as the kit's description gives it
+// (fixtures/controls.txt): each control holds exactly the built-in picture
+// named there, drawn smoothed or not as it says, and the kit has no other
+// picture controls.
+TEST_F(KitTest, EachControlHoldsThePictureItsTableRowNames) {
+  struct Row {
+    std::string control, picture, drawing;
+  };
+  std::vector<Row> table;
+  std::ifstream in(LUMENO_SOURCE_DIR "/tests/ui/fixtures/controls.txt");
+  for (Row r; in >> r.control;) {
+    if (r.control.starts_with("#")) {
+      std::string rest;
+      std::getline(in, rest);
+      continue;
+    }
+    in >> r.picture >> r.drawing;
+    table.push_back(r);
+  }
+  ASSERT_EQ(table.size(), 63u) << "the fixture";
+  ASSERT_EQ(UserInterface::controlTable().size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Row& row = table[i];
+    SCOPED_TRACE(row.control);
+    EXPECT_EQ(UserInterface::controlTable()[i].name, row.control) << "in the order of the kit's fields";
+    auto control = std::dynamic_pointer_cast<Container>(kit->getControl(row.control));
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->numChildren(), 1);
+    auto image = std::dynamic_pointer_cast<LazyImage>(control->childAt(0));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->name(), row.picture);
+    EXPECT_EQ(image->smoothing(), row.drawing == "unsmoothed" ? Smoothing::Pixelated : Smoothing::Smooth);
+    // Images of the same built-in bytes share one decoded picture: the
+    // control's is the named picture's own.
+    auto reference = std::make_shared<LazyImage>(BuiltInPictures::ui(row.picture), decoder);
+    reference->decodeNow();
+    image->decodeNow();
+    ASSERT_NE(reference->picture(), nullptr);
+    EXPECT_EQ(image->picture(), reference->picture());
+  }
+}
+
 // Building a kit decodes nothing; a frame decodes the pictures it draws.
 TEST_F(KitTest, PicturesAreDecodedWhenFirstDrawn) {
   EXPECT_EQ(decoder.decodes, 0);
@@ -170,6 +213,37 @@ TEST_F(KitTest, RollOverPressReleaseEndsAtTheRestScaleWithTwoClicks) {
   EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24);
   EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleY(), 0.24);
   EXPECT_EQ(playedPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/clickerx.mp3"}));
+}
+
+// Help_Btn's picture is 184 pixels square: 44.16 on screen at its rest scale.
+// Its growth stops at whichever window edge it would pass first.
+TEST_F(KitTest, AControlGrowsOnlyAsFarAsTheWindowsEdge) {
+  const double side = 184 * 0.24;
+  const struct {
+    const char* where;
+    double x, y;
+    double scale;  // after the pointer entered
+  } cases[] = {
+      {"room all round", 100, 100, 0.24 * 1.03},
+      {"1 pixel left on the right", 800 - side - 1, 100, 0.24 * (side + 1) / side},
+      {"1 pixel left below", 100, 480 - side - 1, 0.24 * (side + 1) / side},
+      {"touching the corner", 800 - side, 480 - side, 0.24},
+      {"already past the edge", 790, 100, 0.24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    place(kit->Help_Btn, c.x, c.y, 0.24);
+    pointer(PointerAction::Move, std::min(c.x + 1, 799.0), c.y + 1);
+    EXPECT_NEAR(kit->Help_Btn->scaleX(), c.scale, 1e-12);
+    EXPECT_NEAR(kit->Help_Btn->scaleY(), c.scale, 1e-12);
+    pointer(PointerAction::Move, 5, 5);
+    EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24) << "back at rest";
+  }
+  // Off the stage there is no window to keep to.
+  Container loose;
+  loose.setScale(0.5);
+  UserInterface::growInsideWindow(loose, 1.03);
+  EXPECT_DOUBLE_EQ(loose.scaleX(), 0.5 * 1.03);
 }
 
 TEST_F(KitTest, LeavingOneControlResetsAllNineteen) {

@@ -1,12 +1,6 @@
 // scene-demo: shows the main menu, its ending, the splash or a close look at
 // block faces on the real platform, for looking at them (not part of the app).
-//   scene-demo [--scene menu|ending|splash|blocks] [--faces NAME,NAME,...] [--size WxH] [--dialect S|A|C]
-//              [--preload-frames N] [--frames N] [--shot FILE.ppm --shot-frame N]
-//              [--hover LessonNumNN]
-// --preload-frames: the splash sees startGame after N frames (default 120);
-// its hand-over then shows the menu. --frames ends the program after N frames.
-// --shot writes the window as a PPM picture at frame --shot-frame.
-// --hover puts the pointer on a menu button (its feedback shows).
+// The options are in Usage below.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +28,28 @@
 using namespace lumeno;
 
 namespace {
+
+constexpr const char* Usage =
+    "usage: scene-demo [--scene menu|ending|splash|blocks] [--faces NAME,NAME,...] [--size WxH]\n"
+    "                  [--dialect S|A|C] [--preload-frames N] [--frames N] [--shot FILE.ppm [--shot-frame N]]\n"
+    "                  [--hover CONTROL]\n"
+    "\n"
+    "Shows one scene of the app on its own, for looking at it.\n"
+    "  --scene           menu (default), ending (the menu playing its ending), splash, or blocks\n"
+    "                    (block faces up close, the letters named by --faces)\n"
+    "  --size            the window's size in pixels (default 800x480)\n"
+    "  --dialect         the dialect the menu shows its badge for (default S)\n"
+    "  --preload-frames  the splash sees the pictures loaded after N frames (default 120);\n"
+    "                    its hand-over then shows the menu\n"
+    "  --frames          ends the program after N frames\n"
+    "  --shot            writes the window as a PPM picture at frame --shot-frame (default 60),\n"
+    "                    then ends the program (status 1 when the file cannot be written)\n"
+    "  --hover           puts the pointer on a menu control at frame 30 (Quit_Btn, LessonNum03...)\n";
+
+int usageError(const std::string& problem) {
+  std::fprintf(stderr, "scene-demo: %s\n%s", problem.c_str(), Usage);
+  return 2;
+}
 
 bool writePpm(const platform::Picture& picture, const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -95,11 +111,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool more = i + 1 < argc;
-    if (arg == "--scene" && more)
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(Usage, stdout);
+      return 0;
+    }
+    if (arg == "--scene" && more) {
       sceneName = argv[++i];
-    else if (arg == "--size" && more)
-      std::sscanf(argv[++i], "%dx%d", &width, &height);
-    else if (arg == "--dialect" && more)
+      if (sceneName != "menu" && sceneName != "ending" && sceneName != "splash" && sceneName != "blocks")
+        return usageError("unknown scene " + sceneName);
+    } else if (arg == "--size" && more) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+        return usageError(std::string("--size wants WxH, not ") + argv[i]);
+    } else if (arg == "--dialect" && more)
       dialect = argv[++i];
     else if (arg == "--frames" && more)
       maxFrames = std::atol(argv[++i]);
@@ -113,10 +136,10 @@ int main(int argc, char** argv) {
       faces = argv[++i];
     else if (arg == "--hover" && more)
       hover = argv[++i];
-    else {
-      std::fprintf(stderr, "scene-demo: unknown argument %s\n", arg.c_str());
-      return 2;
-    }
+    else if (!more && arg.starts_with("--"))
+      return usageError(arg + " needs a value, or is no option");
+    else
+      return usageError("unknown argument " + arg);
   }
 
   std::string error;
@@ -169,11 +192,18 @@ int main(int argc, char** argv) {
       }
     if (maxFrames >= 0 && frame >= maxFrames) platform->loop().requestQuit();
   });
-  // One frame's pixels, read after the 2D pass and before the buffers are swapped.
+  // One frame's pixels, read after the 2D pass and before the buffers are
+  // swapped; the shot is what the program was started for, so it ends then.
+  bool shotFailed = false;
   stage.onFrameDrawn = [&] {
     if (shot.empty() || stage.frameCount() != shotFrame) return;
     const auto picture = platform::GlesRenderer2D::readPixels(0, 0, width, height, height);
-    if (!writePpm(picture, shot)) std::fprintf(stderr, "scene-demo: cannot write %s\n", shot.c_str());
+    if (!writePpm(picture, shot)) {
+      std::fprintf(stderr, "scene-demo: cannot write %s\n", shot.c_str());
+      shotFailed = true;
+    }
+    platform->loop().requestQuit();
   };
-  return platform->run(stage);
+  const int status = platform->run(stage);
+  return shotFailed ? 1 : status;
 }

@@ -52,4 +52,10 @@ std::optional<std::vector<std::uint8_t>> InstallFiles::readInstallFile(const std
   return bytes;
 }
 
+bool InstallFiles::folderExists(const std::string& folder) const {
+  if (!isInstallPath(folder)) return false;
+  std::error_code error;
+  return std::filesystem::is_directory(folder_ + folder, error);
+}
+
 }  // namespace lumeno::platform

@@ -16,6 +16,9 @@ class InstallFiles : public Files {
   // app's own tables never name such paths. Safe from any thread.
   std::optional<std::vector<std::uint8_t>> readInstallFile(const std::string& path) override;
 
+  // False, like readInstallFile, for a path that would leave the install folder.
+  bool folderExists(const std::string& folder) const override;
+
   std::string installFolder() const override { return folder_; }
 
   // True when `path` names something inside the install folder: not empty, not

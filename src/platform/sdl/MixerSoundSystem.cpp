@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/MissingFileLog.h"
 #include "platform/Scheduler.h"
 #include "platform/sdl/BackgroundWorker.h"
 
@@ -62,6 +64,8 @@ struct MixerSoundSystem::Core : std::enable_shared_from_this<MixerSoundSystem::C
   Scheduler& scheduler;
   Mode mode = Mode::None;
   std::string installFolder;
+  // Loads that fail are logged here, once per path (and once per missing folder).
+  MissingFileLog failedLoads{"recording", "it is passed over in silence"};
   double bytesPerSecond = 0;
   int bytesPerFrame = 0;
 
@@ -363,19 +367,31 @@ std::shared_ptr<Sound> MixerSoundSystem::load(const std::string& path) {
     return sound;
   }
 
-  const std::string full = (!path.empty() && path.front() == '/') ? path : core_->installFolder + path;
+  const bool absolute = !path.empty() && path.front() == '/';
+  const std::string base = absolute ? std::string() : core_->installFolder;
   const double bytesPerSecond = core_->bytesPerSecond;
-  worker_->run([&scheduler, weakSound, path, full, bytesPerSecond] {
+  std::weak_ptr<Core> weakCore = core_;
+  worker_->run([&scheduler, weakSound, weakCore, path, base, bytesPerSecond] {
     ChunkPtr chunk;
-    std::string error;
-    if (SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb")) {
+    std::string why, missingFolder;
+    if (SDL_RWops* file = SDL_RWFromFile((base + path).c_str(), "rb")) {
       chunk = ownChunk(Mix_LoadWAV_RW(file, 1));
-      if (!chunk) error = path + ": " + Mix_GetError();
+      if (!chunk) why = Mix_GetError();
     } else {
-      error = path + ": " + SDL_GetError();
+      why = SDL_GetError();
+      missingFolder = MissingFileLog::missingFolderOf(path, [&base](const std::string& folder) {
+        std::error_code error;
+        return std::filesystem::is_directory(base + folder, error);
+      });
     }
     const double length = chunk && bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
-    scheduler.post([weakSound, chunk = std::move(chunk), length, error = std::move(error)]() mutable {
+    scheduler.post([weakSound, weakCore, path, chunk = std::move(chunk), length, why = std::move(why),
+                    missingFolder = std::move(missingFolder)]() mutable {
+      std::string error;
+      if (!chunk) {
+        error = path + ": " + why;
+        if (auto core = weakCore.lock()) core->failedLoads.report(path, why, missingFolder);
+      }
       if (auto s = weakSound.lock()) s->finishLoad(std::move(chunk), length, error);
     });
   });

@@ -11,6 +11,12 @@ std::optional<std::vector<std::uint8_t>> FakeFiles::readInstallFile(const std::s
   return it->second;
 }
 
+bool FakeFiles::folderExists(const std::string& folder) const {
+  for (const auto& [path, bytes] : files)
+    if (path.starts_with(folder)) return true;
+  return false;
+}
+
 void FakeFiles::add(const std::string& path, const std::string& content) {
   files[path] = std::vector<std::uint8_t>(content.begin(), content.end());
 }

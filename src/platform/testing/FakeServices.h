@@ -24,6 +24,8 @@ namespace lumeno::platform::testing {
 class FakeFiles : public Files {
  public:
   std::optional<std::vector<std::uint8_t>> readInstallFile(const std::string& path) override;
+  // A folder exists when some file that was added lies in it.
+  bool folderExists(const std::string& folder) const override;
   std::string installFolder() const override { return "/install/"; }
 
   void add(const std::string& path, const std::string& content);

@@ -68,6 +68,14 @@ TEST_F(InstallFilesTest, MissingFilesAndFoldersReadAsNothing) {
     EXPECT_FALSE(files.readInstallFile(path).has_value()) << path;
 }
 
+TEST_F(InstallFilesTest, FoldersAreToldFromFilesAndMissingOnes) {
+  EXPECT_TRUE(files.folderExists(at("sounds/")));
+  EXPECT_TRUE(files.folderExists(fixtureName + "/"));
+  EXPECT_FALSE(files.folderExists(at("maps/")));
+  EXPECT_FALSE(files.folderExists(at("sounds/a.mp3/"))) << "a file is no folder";
+  EXPECT_FALSE(files.folderExists("../" + exeFolder.filename().string() + "/")) << "outside";
+}
+
 TEST_F(InstallFilesTest, PathsThatLeaveTheInstallFolderAreRefused) {
   // Every one of these names an existing file.
   const std::string folderName = exeFolder.filename().string();

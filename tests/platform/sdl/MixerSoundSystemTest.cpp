@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/sdl/MixerSoundSystem.h"
 #include "support/SdlLoopHarness.h"
 
@@ -206,6 +207,21 @@ TEST_P(MixerPlayback, AMissingOrUndecodableFileReportsAnErrorOnALaterTurn) {
     EXPECT_EQ(s->state(), Sound::State::Failed);
     EXPECT_EQ(s->play(), nullptr);
   }
+}
+
+// The log names a recording that cannot be loaded once, however often it is
+// asked for, and a folder that is missing altogether once for all its files.
+TEST_P(MixerPlayback, FailedLoadsAreLoggedOncePerPathAndOncePerMissingFolder) {
+  std::vector<std::string> log;
+  lumeno::platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  for (const std::string path : {"missing.mp3", "rgba.png", "missing.mp3", "rgba.png", "sounds/a.mp3",
+                                 "sounds/ABSounds2/S/b.mp3", "sounds/c.mp3"})
+    loadNow(path);
+  lumeno::platform::setLogSink({});
+  ASSERT_EQ(log.size(), 3u) << ::testing::PrintToString(log);
+  EXPECT_NE(log[0].find("recording missing.mp3"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("recording rgba.png"), std::string::npos) << log[1];
+  EXPECT_NE(log[2].find("the folder sounds/ is missing"), std::string::npos) << log[2];
 }
 
 TEST_P(MixerPlayback, ASoundDroppedWhileLoadingReportsNothing) {

@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkTokens(HavaraReader::txt2havara(units, shvanaOnDagesh, tafWithDagesh));
   HavaraReader::correctExecptions(std::u16string_view(units));
 
+#ifndef SPEECH_FUZZ_TEXT_ONLY  // coverage.sh measures what text alone reaches
   // The bytes as a row of tokens, split at each NUL (as the board hands over
   // block names, but in any case and with any bytes).
   HavaraTokens row;
@@ -80,5 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   checkWriting(row);
   HavaraSounds::buildQueue(row, "S");
+#endif
   return 0;
 }

@@ -2,60 +2,25 @@
 // (or a readable listing) out, exit status 2 and one line on standard error
 // for bad input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "speech/CodePoints.h"
+#include "support/ToolRun.h"
 
 using lumeno::testing::utf8;
 using Json = nlohmann::json;
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using lumeno::testing::ToolRun;
 
-std::string shellQuoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
-  }
-  return q + "'";
-}
-
-// Runs lumeno-read with `args` (each passed as one argument, bytes as they are).
-ToolRun runTool(const std::vector<std::string>& args) {
-  const std::string errFile = "lumeno-read-stderr-" + std::to_string(getpid()) + ".txt";
-  std::string command = shellQuoted(LUMENO_READ_PATH);
-  for (const auto& a : args) command += " " + shellQuoted(a);
-  command += " 2>" + shellQuoted(errFile);
-  ToolRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  r.err = text.str();
-  std::remove(errFile.c_str());
-  return r;
+// Runs lumeno-read with `args` and `input` on its standard input.
+ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
+  return lumeno::testing::runTool(LUMENO_READ_PATH, args, input);
 }
 
 Json onlyLine(const ToolRun& r) {
@@ -128,6 +93,12 @@ TEST(LumenoRead, BadInputExitsWithStatusTwoAndOneLine) {
       {{"--dialect"}, "dialect"},
       {{"-Shuruk"}, "--"},
       {{"one", "two"}, "one TEXT"},
+      {{"--tokens", "Bet", "Bogus"}, "'Bogus' (token 2) is no block name"},
+      {{"--tokens", "Bet-Bogus"}, "Bet-Bogus"},
+      {{"--tokens", "Bogus-Kamaz"}, "Bogus-Kamaz"},
+      {{"--tokens", "--", "-"}, "'-'"},
+      {{"--tokens", "--", "Bet-Kamaz-Patach"}, "Bet-Kamaz-Patach"},
+      {{"--tokens", ""}, "''"},
   };
   for (const auto& b : bad) {
     const ToolRun r = runTool(b.args);
@@ -137,6 +108,71 @@ TEST(LumenoRead, BadInputExitsWithStatusTwoAndOneLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(b.mentions), std::string::npos) << r.err;
   }
+}
+
+// Text in Unicode's canonical order (vowel before dagesh and dot) is read as
+// the same text in the app's order, and the output says so.
+TEST(LumenoRead, MarksInAnotherOrderArePutIntoTheAppsOrder) {
+  const struct {
+    const char* name;
+    const char* canonical;
+    const char* appOrder;
+    std::vector<std::string> tokens;
+  } cases[] = {
+      {"shalom", "05E9 05B8 05C1 05DC 05D5 05B9 05DD", "05E9 05C1 05B8 05DC 05D5 05B9 05DD",
+       {"Shin-Kamaz", "Lamed-Cholam_Male", "Mem_Sofit"}},
+      {"kol", "05DB 05B8 05BC 05DC", "05DB 05BC 05B8 05DC", {"Kaf-Kamaz", "Lamed"}},
+      {"dagesh, dot and vowel on one shin", "05E9 05B8 05BC 05C1", "05E9 05BC 05C1 05B8", {"Shin-Kamaz"}},
+      // A cantillation mark and a meteg keep their places after the vowel.
+      {"other marks stay behind the vowel", "05D1 05B8 0591 05BC 05BD", "05D1 05BC 05B8 0591 05BD",
+       {"Bet-Kamaz", "\u0591", "\u05BD"}},
+  };
+  for (const auto& c : cases) {
+    const Json j = onlyLine(runTool({"--json", utf8(c.canonical)}));
+    EXPECT_EQ(j["text"], utf8(c.appOrder)) << c.name;
+    EXPECT_EQ(j["tokens"], Json(c.tokens)) << c.name;
+    ASSERT_FALSE(j["notes"].empty()) << c.name;
+    EXPECT_NE(j["notes"][0].get<std::string>().find("app's order"), std::string::npos) << c.name;
+  }
+  // Text in the app's order is read as it is, without a note.
+  const Json same = onlyLine(runTool({"--json", WorkedExample}));
+  EXPECT_EQ(same["text"], WorkedExample);
+  EXPECT_EQ(same["notes"], Json::array());
+  // The readable listing says it too.
+  const ToolRun r = runTool({utf8("05E9 05B8 05C1 05DC 05D5 05B9 05DD")});
+  EXPECT_NE(r.out.find("note: the marks of 1 letter were put into the app's order"), std::string::npos) << r.out;
+}
+
+TEST(LumenoRead, WordsReadOtherwiseThanTheirLettersSayWhy) {
+  const ToolRun name = runTool({utf8("05D9 05B0 05D4 05D5 05B8 05D4")});
+  EXPECT_NE(name.out.find("note: word 1 is the divine name: it is read Adonai"), std::string::npos) << name.out;
+  const ToolRun prefixed = runTool({utf8("05D0 05B8 05DE 05B5 05DF 0020 05DC 05B7 05D9 05D4 05D5 05B8 05D4")});
+  EXPECT_NE(prefixed.out.find("note: word 2 is the divine name"), std::string::npos) << prefixed.out;
+  const Json kol = onlyLine(runTool({"--json", utf8("05DB 05BC 05B8 05DC")}));
+  EXPECT_EQ(kol["notes"], Json({"word 1 is kol: its qamats is read o, not a"}));
+  // A word of two letters with qamats that is not kol has no note.
+  EXPECT_EQ(onlyLine(runTool({"--json", utf8("05D0 05B8 05D6")}))["notes"], Json::array());
+}
+
+TEST(LumenoRead, ADashReadsTheTextFromStandardInput) {
+  // Two lines with Windows line ends and a final line break: two words.
+  const std::string file = utf8("05D0 05B8 05D6") + "\r\n" + utf8("05D1 05BC 05B8 05E8 05B8 05D0") + "\r\n";
+  const Json j = onlyLine(runTool({"--json", "-"}, file));
+  EXPECT_EQ(j["text"], utf8("05D0 05B8 05D6 000A 05D1 05BC 05B8 05E8 05B8 05D0"));
+  EXPECT_EQ(j["tokens"], Json({"Alef-Kamaz", "Zain", "\n", "", "Bet-Kamaz", "Reish-Kamaz", "Alef"}));
+  EXPECT_EQ(j["queue"].size(), 2u);
+
+  const ToolRun bad = runTool({"-"}, "\xD7\x91\xFF");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("standard input is not valid UTF-8"), std::string::npos) << bad.err;
+}
+
+TEST(LumenoRead, HelpTellsOfTheMarkOrderAndStandardInput) {
+  const ToolRun r = runTool({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("order dagesh, shin or sin dot, vowel"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("standard input"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Adonai"), std::string::npos) << r.out;
 }
 
 }  // namespace

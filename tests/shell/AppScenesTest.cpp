@@ -1,0 +1,129 @@
+// The real root with the app's real scenes and form, on the test backends,
+// walked through the shell's whole path: the splash hands over to the menu
+// once the pictures are in and its fade is over; scene 11 plays the ending
+// with the newsletter form above it; after the ending the menu's buttons
+// work, and a double click on a lesson's home button stays on the menu.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lessons/LessonPlaceholder.h"
+#include "shell/AppRoot.h"
+#include "shell/AssetPaths.h"
+#include "shell/SceneFactories.h"
+#include "shell/SceneFixture.h"
+#include "shell/SceneMainMenu.h"
+#include "signup/EmailAddressCollector.h"
+
+namespace lumeno::testing {
+namespace {
+
+class AppScenesTest : public SceneFixture {
+ protected:
+  std::shared_ptr<AppRoot> root;
+
+  void SetUp() override {
+    SceneFixture::SetUp();
+    for (const auto& path : wordPictureLoadList(LessonContent::builtIn().MergedArrays))
+      p.files.add(path, "PNG:" + path);
+    // This run is the fifth long one, so the form is due at five minutes.
+    p.storage.files[EmailAddressCollector::CounterFile] = "4";
+    SceneFactories factories = defaultSceneFactories();
+    factories.newsletterForm = [](Globals& g, const std::string& title) {
+      return std::make_shared<EmailAddressCollector>(g, title, "news.example.org");
+    };
+    root = std::make_shared<AppRoot>(services, std::move(factories));
+    stage.addChild(root);
+  }
+  void TearDown() override {
+    stage.removeChildren();
+    root.reset();
+    SceneFixture::TearDown();
+  }
+
+  std::shared_ptr<DisplayObject> shown() const { return root->childAt(0); }
+  SceneMainMenu& menu() const { return static_cast<SceneMainMenu&>(*root->SceneList()[0]); }
+  EmailAddressCollector& form() const { return static_cast<EmailAddressCollector&>(*root->collector()); }
+};
+
+TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
+  // The splash, with the form above it; the pictures load between frames.
+  ASSERT_EQ(root->numChildren(), 2);
+  EXPECT_EQ(shown(), root->SceneList()[AppRoot::Splash]);
+  EXPECT_EQ(root->childAt(1), root->collector());
+  p.scheduler.runUntilIdle();
+  ASSERT_TRUE(root->globals()->startGame);
+  EXPECT_EQ(root->WordsArray()->size(), 188u);
+
+  // Untouched, the splash fades for 1000 frames and then shows the menu.
+  frames(999);
+  EXPECT_EQ(shown(), root->SceneList()[AppRoot::Splash]);
+  frames(1);
+  ASSERT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
+  EXPECT_EQ(root->SceneList()[AppRoot::Splash]->stage(), nullptr);
+  EXPECT_EQ(root->numChildren(), 2);
+  p.scheduler.runUntilIdle();  // the menu's context
+  frames(20);
+
+  // Five minutes in, the form comes up; lesson 9's last word leads to the
+  // ending (scene 11), which plays below the form.
+  p.scheduler.advance(EmailAddressCollector::TimerSeconds);
+  ASSERT_TRUE(form().isShown());
+  root->globals()->NavigateScenes(AppRoot::MenuEnding);
+  p.scheduler.runUntilIdle();
+  EXPECT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
+  EXPECT_TRUE(menu().endingIsPlaying);
+  EXPECT_EQ(root->childAt(1), root->collector()) << "the form stays on top";
+  const auto ending = channelOf("sounds/s4.mp3");
+  ASSERT_NE(ending, nullptr);
+  EXPECT_EQ(ending->loops, 2);
+  frames(30);
+  const Point lesson3 = centreOf(*menu().comp.LessonNum03);
+  EXPECT_TRUE(stage.hitTest(lesson3)->isInside(root->collector().get())) << "the form is hit, not the menu";
+  clickAt(lesson3);
+  EXPECT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
+
+  // The form is closed and the ending's music ends: the menu is as before.
+  clickAt(centreOf(*form().parts().circle));
+  EXPECT_FALSE(form().isShown());
+  ending->finish();
+  EXPECT_FALSE(menu().endingIsPlaying);
+  EXPECT_EQ(menu().comp.kotelSPR->parent(), nullptr);
+  EXPECT_EQ(menu().comp.plainSPR->parent(), nullptr);
+
+  // Its lesson buttons work again: lesson 3 opens.
+  clickAt(lesson3);
+  ASSERT_EQ(shown(), root->SceneList()[3]);
+  p.scheduler.runUntilIdle();
+  frames(AppRoot::SceneChangeHoldFrames);
+
+  // A double click on the lesson's home button leads to the menu, and the
+  // second click does not reach the lesson 3 button in the same place.
+  auto& lesson = static_cast<LessonPlaceholder&>(*root->SceneList()[3]);
+  const Point home = centreOf(*lesson.comp.HomeMenu_Btn);
+  ASSERT_TRUE(menu().comp.LessonNum03->boundsIn(nullptr).contains(home)) << "the two share a place";
+  clickAt(home);
+  ASSERT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
+  clickAt(home);
+  EXPECT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
+  // A deliberate click a moment later opens the lesson again.
+  p.scheduler.runUntilIdle();
+  frames(AppRoot::SceneChangeHoldFrames);
+  clickAt(home);
+  EXPECT_EQ(shown(), root->SceneList()[3]);
+  EXPECT_EQ(root->numChildren(), 2);
+}
+
+// Once the pictures are in, a press on the splash opens the menu at once.
+TEST_F(AppScenesTest, APressOnTheLoadedSplashOpensTheMenuAtOnce) {
+  p.scheduler.runUntilIdle();
+  frames(5);
+  clickAt(Point{400, 240});
+  EXPECT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
+  EXPECT_EQ(root->collector(), root->childAt(1));
+}
+
+}  // namespace
+}  // namespace lumeno::testing
