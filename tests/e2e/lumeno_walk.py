@@ -166,11 +166,22 @@ class App:
 
     # ---- the scenes ----
 
-    def wait_for_menu(self, seconds=120):
-        """Waits through the splash until the menu shows (its lesson 3 button)."""
+    def wait_for_menu(self, seconds=120, skip_fade=True):
+        """Waits until the menu shows (its lesson 3 button). With `skip_fade`
+        the walk presses on the splash now and then: once the word pictures
+        have loaded, a press ends the splash's music fade at once. The press
+        goes to the middle of the window, where the menu has no button."""
         box = menu_button_box(self.width, self.height, 3)
-        wait_for("the main menu did not come up",
-                 lambda: self.shot("menu").has_colour(LESSON3_VIOLET, box, 150), seconds, 0.5)
+        middle = (self.width / 2, self.height / 2)
+
+        def shown():
+            if self.shot("menu").has_colour(LESSON3_VIOLET, box, 150):
+                return True
+            if skip_fade:
+                self.click(middle, settle=0.1)
+            return False
+
+        wait_for("the main menu did not come up", shown, seconds, 0.5)
         time.sleep(0.5)
 
     def open_lesson(self, lesson):
