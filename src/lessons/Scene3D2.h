@@ -18,11 +18,11 @@
 // The grid's 32nd position (x = -5.6, y = 10.2) belongs to no letter.
 //
 // The rules, with B the pressed block and T its own place:
-//   place taken (at the press): another selectable object lies within 1.35
-//     of T in x and in y and within 0.75 in z (a locked one too; one lying on
-//     top of another block, 1.2 up, does not);
-//   lock (after every drag step, unless the place was taken): B within 1.4
-//     of T in each of x, y and z; B is put exactly on T and moves no more.
+//   place taken (at the press): another selectable object lies at most 1.35
+//     from T in x and in y and at most 0.75 in z (a locked one too; one
+//     lying on top of another block, 1.2 up, does not);
+//   lock (after every drag step, unless the place was taken): B at most 1.4
+//     from T in each of x, y and z; B is put exactly on T and moves no more.
 
 #include <string>
 #include <vector>
