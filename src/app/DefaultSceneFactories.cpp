@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "lessons/LessonPlaceholder.h"
+#include "lessons/Scene3D2.h"
 #include "lessons/Scene3D5.h"
 #include "shell/Globals.h"
 #include "shell/SceneFactories.h"
@@ -26,7 +27,7 @@ SceneFactories defaultSceneFactories() {
   f.mainMenu = [](Globals& g) { return std::make_shared<SceneMainMenu>(g); };
   f.playEnding = [](Container& menu) { static_cast<SceneMainMenu&>(menu).playEnding(); };
   f.lesson1 = [](Globals& g, const Names&) { return placeholder(g, 1, "The letters"); };
-  f.lesson2 = [](Globals& g, const Names&) { return placeholder(g, 2, "The order of the letters"); };
+  f.lesson2 = [](Globals& g, const Names& letters) { return Scene3D::create<Scene3D2>(g, letters); };
   f.lesson3 = [](Globals& g, const Names&) { return placeholder(g, 3, "The vowel marks"); };
   f.lesson4 = [](Globals& g, const Names&) { return placeholder(g, 4, "Vowel marks in words"); };
   f.lesson5 = [](Globals& g, BlockList blocks) { return Scene3D::create<Scene3D5>(g, std::move(blocks)); };

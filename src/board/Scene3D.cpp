@@ -7,6 +7,7 @@
 #include "board/BlockPicker.h"
 #include "board/BlockPose.h"
 #include "display/Stage.h"
+#include "platform/Log.h"
 
 namespace lumeno {
 
@@ -38,6 +39,7 @@ void Scene3D::buildScene() {
   prev_clicked.reset();
   MouseIsDown = false;
   Create_objects();
+  if (platform::traced("board")) traceBoard();
   // The pointer handlers of this visit, registered once however often the
   // board is built.
   if (!pointerHandlers_) {
@@ -48,6 +50,12 @@ void Scene3D::buildScene() {
     listenOnStage(EventType::Deactivate, [this](Event&) { endDrag(); });
   }
   afterBoardBuilt();
+}
+
+void Scene3D::traceBoard() const {
+  std::string line = "board: " + name() + ":";
+  for (const auto& object : renderer.objects) line += " " + object->Name;
+  platform::debugLog(line);
 }
 
 void Scene3D::onCleanUp() {

@@ -24,6 +24,10 @@
 // release ends a drag, whoever consumed it, and so does a move with no
 // button held or the app losing the focus. One pointer at a time.
 //
+// With the trace "board" on (LUMENO_TRACE), every build of the board writes
+// one log line: "board: <scene name>: <the objects' names in list order>",
+// so that a test can tell where a shuffled board put each block.
+//
 // Construction is two-phase, so that the lesson's own CreateUI runs:
 // make a lesson with Scene3D::create<Lesson>(arguments...).
 
@@ -141,6 +145,7 @@ class Scene3D : public render::RenderedScene {
   board::BlockFactory blocks_;
 
  private:
+  void traceBoard() const;
   void press(Point pointer, bool onControl);
   void endDrag();
   void release();

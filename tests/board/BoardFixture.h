@@ -38,6 +38,19 @@ class BoardFixture : public SceneFixture {
   }
   // Turns of the loop until nothing is left to run (context, loads).
   void settle() { p.scheduler.runUntilIdle(); }
+  // Shows the scene (a lesson is entered) and lets its context and loads come.
+  void show(const std::shared_ptr<DisplayObject>& scene) {
+    stage.addChild(scene);
+    settle();
+  }
+  // Leaves the scene by a click on `home`, takes it off the stage and, a
+  // while later, shows it again.
+  void leaveAndShowAgain(const std::shared_ptr<DisplayObject>& scene, const DisplayObject& home) {
+    clickAt(centreOf(home));
+    stage.removeChild(scene.get());
+    frames(40);
+    show(scene);
+  }
 
   void press(Point at) { pointer(platform::PointerAction::Down, at); }
   void move(Point at) { moveTo(at); }

@@ -4,7 +4,8 @@ tells where the app draws what.
 
 The app runs in its own X server (the test command starts one) with a
 private data folder (XDG_DATA_HOME), the silent audio driver and
-LUMENO_TRACE=sounds, so that its log names every recording it starts.
+LUMENO_TRACE=sounds,board, so that its log names every recording it starts
+and, at every build of a board lesson's board, the objects in list order.
 
 Geometry mirrors the app's own rules, so that click points come from what is
 drawn rather than from trial:
@@ -53,6 +54,8 @@ class App:
 
     # The log line of a recording that starts (after the app's own "lumeno: ").
     TRACE_MARK = "sound: "
+    # The log line of a board as built: "board: <scene>: <names in list order>".
+    BOARD_MARK = "board: "
 
     def __init__(self, app_path, shots, data_home=None, extra_env=None):
         self.app_path = app_path = os.path.abspath(app_path)
@@ -67,7 +70,7 @@ class App:
         env.update({
             "SDL_AUDIODRIVER": os.environ.get("SDL_AUDIODRIVER", "dummy"),
             "XDG_DATA_HOME": self.data_home,
-            "LUMENO_TRACE": "sounds",
+            "LUMENO_TRACE": "sounds,board",
         })
         env.update(extra_env or {})
         self.log = open(self.log_path, "w")
@@ -97,6 +100,18 @@ class App:
         self.log.flush()
         with open(self.log_path) as log:
             return [line.split(self.TRACE_MARK, 1)[1].strip() for line in log if self.TRACE_MARK in line]
+
+    def boards(self, scene):
+        """Every board `scene` (e.g. "Scene3D2") has built so far, oldest
+        first: each the list of its objects' names in list order."""
+        mark = self.BOARD_MARK + scene + ":"
+        return [line.split(mark, 1)[1].split() for line in self.log_lines() if mark in line]
+
+    def wait_for_board(self, scene, count, seconds=10):
+        """Waits until `scene` has built its `count`-th board; returns that board."""
+        boards = wait_for(f"{scene} did not build board {count}",
+                          lambda: len(self.boards(scene)) >= count and self.boards(scene), seconds, 0.1)
+        return boards[count - 1]
 
     def log_lines(self):
         self.log.flush()
@@ -208,6 +223,20 @@ def picture_size(name):
     with open(os.path.join(_PICTURES, name + ".png"), "rb") as f:
         head = f.read(24)
     return struct.unpack(">II", head[16:24])
+
+
+def progress_shown(shot, width, height):
+    """The share of a lesson's progress bar that its red fill covers in the
+    shot, 0 to 1 (the fill: 396 layout pixels wide from (212, 457))."""
+    x0, y = layout_point(width, height, 212, 465)
+    x1, _ = layout_point(width, height, 212 + 396, 465)
+    columns = range(int(x0) + 1, int(x1) - 1)
+    red = sum(1 for x in columns if _is_red(shot.pixel(x, y)))
+    return red / len(columns)
+
+
+def _is_red(p):
+    return p[0] > 200 and p[1] < 60 and p[2] < 60
 
 
 class Shot:
@@ -399,22 +428,51 @@ def distance_measure(a, b):
     return math.sqrt(d[0] ** 2 + 2 * d[1] ** 2 + d[2] ** 2)
 
 
+# The drag limits of the board: smallest and largest x and y a held block takes.
+BOARD_LIMITS = ((-7.2, 5.7), (8.52, 17.5))
+
+
+class _Hold:
+    """A block grabbed at the world point `grabbed`, pressed at the window
+    point `press`: the ray at the press and the press distance."""
+
+    def __init__(self, width, height, grabbed, press, camera):
+        self.camera = camera or Camera()
+        self.fit = Fit(width, height)
+        self.grabbed = grabbed
+        self.press = press or block_face_centre(width, height, grabbed, camera=self.camera)
+        d0 = picking_direction(*self.ndc(self.press), self.camera)
+        self.dist = distance_measure(self.camera.position, grabbed)
+        self.x_diff = grabbed[0] - d0[0] * self.dist
+        self.y_diff = grabbed[1] - d0[1] * self.dist
+
+    def ndc(self, p):
+        fit = self.fit
+        return ((p[0] - fit.x) * 2 / fit.width - 1, -((p[1] - fit.y) * 2 / fit.height - 1))
+
+
+def drag_landing(width, height, grabbed, pointer, press=None, camera=None):
+    """Where the drag rule puts a block grabbed at `grabbed` (its world
+    position, pressed at the window point `press`, by default its face
+    centre) while the pointer is at `pointer`: (x, y), inside the limits."""
+    hold = _Hold(width, height, grabbed, press, camera)
+    d = picking_direction(*hold.ndc(pointer), hold.camera)
+    x = d[0] * hold.dist + hold.x_diff
+    y = d[1] * hold.dist + hold.y_diff
+    x -= (x - grabbed[0]) * 0.1
+    y += (y - grabbed[1]) * 0.1
+    (x0, x1), (y0, y1) = BOARD_LIMITS
+    return (min(max(x, x0), x1), min(max(y, y0), y1))
+
+
 def drop_pointer(width, height, grabbed, drop, press=None, camera=None):
     """Where to release a block grabbed at `grabbed` (its world position,
     pressed at the window point `press`, by default its face centre) so that
     the drag puts it at `drop` (x, y). It inverts the drag rule: the block
     follows the ray at the press distance, 90 % across and 110 % up and down."""
-    camera = camera or Camera()
-    fit = Fit(width, height)
-    press = press or block_face_centre(width, height, grabbed, camera=camera)
-
-    def ndc(p):
-        return ((p[0] - fit.x) * 2 / fit.width - 1, -((p[1] - fit.y) * 2 / fit.height - 1))
-
-    d0 = picking_direction(*ndc(press), camera)
-    dist = distance_measure(camera.position, grabbed)
-    x_diff = grabbed[0] - d0[0] * dist
-    y_diff = grabbed[1] - d0[1] * dist
+    hold = _Hold(width, height, grabbed, press, camera)
+    camera, fit, ndc, press = hold.camera, hold.fit, hold.ndc, hold.press
+    dist, x_diff, y_diff = hold.dist, hold.x_diff, hold.y_diff
     # The undamped place the ray must reach, then the ray's x and y parts.
     want_x = (drop[0] - 0.1 * grabbed[0]) / 0.9
     want_y = (drop[1] + 0.1 * grabbed[1]) / 1.1

@@ -26,16 +26,8 @@ class LessonFrameTest : public BoardFixture {
     BoardFixture::SetUp();
     recordings({"sounds/s.mp3", "sounds/click.mp3", "sounds/clickerx.mp3"});
   }
-  void enter() {
-    stage.addChild(lesson);
-    settle();
-  }
-  void leaveAndEnterAgain() {
-    clickAt(centreOf(*comp.HomeMenu_Btn));
-    stage.removeChild(lesson.get());
-    frames(40);
-    enter();
-  }
+  void enter() { show(lesson); }
+  void leaveAndEnterAgain() { leaveAndShowAgain(lesson, *comp.HomeMenu_Btn); }
   int musicChannelsPlaying() {
     int n = 0;
     for (const auto& c : p.sound.channels) n += c->path == "sounds/s.mp3" && c->isPlaying();

@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include <string_view>
-
+#include "platform/Log.h"
 #include "platform/TracingSoundSystem.h"
 
 #include "platform/sdl/CurlHttpClient.h"
@@ -25,10 +24,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const SdlWindow::Options& options
   p->window_ = SdlWindow::open(options, error);
   if (!p->window_) return nullptr;
   p->sound_ = std::make_unique<MixerSoundSystem>(*p->loop_);
-  // LUMENO_TRACE=sounds: every recording that starts playing is logged.
+  // LUMENO_TRACE lists the diagnostic traces; with "sounds" every recording
+  // that starts playing is logged.
   const char* trace = SDL_getenv("LUMENO_TRACE");
+  setTraces(trace ? trace : "");
   SoundSystem* sound = p->sound_.get();
-  if (trace && std::string_view(trace).find("sounds") != std::string_view::npos) {
+  if (traced("sounds")) {
     p->tracing_ = std::make_unique<TracingSoundSystem>(*p->sound_);
     sound = p->tracing_.get();
   }
