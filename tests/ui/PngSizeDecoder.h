@@ -1,12 +1,15 @@
 #pragma once
 // A test decoder for built-in pictures: decodeNow gives a clear picture of the
 // size written in the PNG's header, so layouts can be checked at the pictures'
-// real sizes without decoding them. decode() is not used by these tests.
+// real sizes without decoding them. decode() fails at once, unless a test
+// answers it through decodeWith.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ImageDecoder.h"
@@ -15,10 +18,18 @@ namespace lumeno::testing {
 
 class PngSizeDecoder : public platform::ImageDecoder {
  public:
-  void decode(std::vector<std::uint8_t>, std::function<void(std::shared_ptr<platform::Picture>)>,
-              std::function<void(const std::string&)> onError) override {
+  using OnReady = std::function<void(std::shared_ptr<platform::Picture>)>;
+  using OnError = std::function<void(const std::string&)>;
+  void decode(std::vector<std::uint8_t> bytes, OnReady onReady, OnError onError) override {
+    if (decodeWith) {
+      decodeWith(std::move(bytes), std::move(onReady), std::move(onError));
+      return;
+    }
     onError("not supported");
   }
+  // Where decode() hands its requests when set (the test answers them, on a
+  // later turn as the real decoder does).
+  std::function<void(std::vector<std::uint8_t>, OnReady, OnError)> decodeWith;
   std::shared_ptr<platform::Picture> decodeNow(std::span<const std::uint8_t> bytes) override {
     ++decodes;
     // Signature (8), IHDR length and type (8), then width and height, big-endian.
