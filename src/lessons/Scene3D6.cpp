@@ -88,7 +88,10 @@ void Scene3D6::CreateUI() {
   frame.onReview = [this] { reviewLesson(); };
   frame.addCleanup([this] {
     comp.textF->setWidth(PlainTextWidth);
-    ++hintRequest_;  // a picture still decoding no longer shows
+    // The next visit starts without this visit's hint, and a picture still
+    // decoding never shows.
+    showHint->removeChildren();
+    ++hintRequest_;
   });
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ class Lesson6Test : public BoardFixture {
   // Where rows are built: the right end, the spacing of side-by-side snaps
   // and the depth of a mark under its letter (1.38 and 1.65 times 0.7).
   static constexpr double RowRight = 4.5, RowY = 10.8, Beside = 0.966, Under = 1.155;
+  // The lowest a dragged block goes.
+  static constexpr double BoardLimitY = 8.52;
 
   std::shared_ptr<Scene3D6> lesson;
 
@@ -93,12 +96,12 @@ class Lesson6Test : public BoardFixture {
     return std::abs(objects.back()->posX - at.x) < 1e-6 && std::abs(objects.back()->posY - at.y) < 1e-6 &&
            objects.back()->posZ == Scene3D::BoardZ;
   }
-  // Builds the row from its right end at (x, RowY).
-  void build(const std::vector<Column>& row, double x = RowRight) {
+  // Builds the row from its right end at (x, y).
+  void build(const std::vector<Column>& row, double x = RowRight, double y = RowY) {
     for (const Column& c : row) {
-      EXPECT_TRUE(dropCopy(c.head, {x, RowY})) << c.head;
+      EXPECT_TRUE(dropCopy(c.head, {x, y})) << c.head;
       if (!c.under.empty()) {
-        EXPECT_TRUE(dropCopy(c.under, {x, RowY - Under})) << c.under;
+        EXPECT_TRUE(dropCopy(c.under, {x, y - Under})) << c.under;
       }
       x -= Beside;
     }
@@ -171,6 +174,8 @@ struct ListCase {
   std::size_t size;
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) { *os << "lesson " << c.lesson; }
+
 class EveryWordTest : public Lesson6Test, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
@@ -232,13 +237,16 @@ struct RowCase {
   bool accepted;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
 class RowCheckTest : public Lesson6Test, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(RowCheckTest, TheRowMustHoldTheWordsOwnBlocks) {
   const RowCase& c = GetParam();
   make({c.entry});
   enter();
-  build(c.row);
+  // Low on the board, where the end-of-lesson panel leaves the row in view.
+  build(c.row, RowRight, BoardLimitY + Under + 0.05);
   const std::size_t before = spoken().size();
   pressBuilt();
   settle();
@@ -248,6 +256,15 @@ TEST_P(RowCheckTest, TheRowMustHoldTheWordsOwnBlocks) {
   if (c.accepted) {
     EXPECT_EQ(after.back(), "sounds/congratulations.mp3");
     EXPECT_TRUE(comp().gonextSPR->visible());
+    // Finished, the round stays on its last word: the same row pressed
+    // again repeats the finish.
+    const std::size_t again = spoken().size();
+    pressBuilt();
+    settle();
+    const Paths repeated = spokenSince(again);
+    ASSERT_FALSE(repeated.empty());
+    EXPECT_EQ(repeated.back(), "sounds/congratulations.mp3");
+    EXPECT_EQ(lesson->QuestionCounter, 0);
   } else {
     ASSERT_GE(after.size(), 4u);
     EXPECT_EQ(Paths(after.end() - 4, after.end()), tryAgain(gloss));
