@@ -75,7 +75,7 @@ Picture backdropPicture(int size) {
 }
 
 // One window, loop and surface for the whole run.
-struct Stage : WindowListener {
+struct Stage : IgnoringListener {
   Stage() {
     std::string error;
     window = SdlWindow::open({WindowWidth, WindowHeight, "Lumeno benchmark", false}, error);
@@ -104,14 +104,6 @@ struct Stage : WindowListener {
     renderer.onEnterFrame();
     window->swap();
   }
-
-  void onPointer(const PointerEvent&) override {}
-  void onKey(const KeyEvent&) override {}
-  void onTextInput(const std::string&) override {}
-  void onResize(int, int) override {}
-  void onActivate() override {}
-  void onFrame() override {}
-  void onQuitRequested() override {}
 
   SdlLoop loop;
   std::unique_ptr<SdlWindow> window;

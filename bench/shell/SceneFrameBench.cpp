@@ -32,15 +32,7 @@ double processCpuSeconds() {
 }
 
 // Lets the loop run turns without drawing frames of its own.
-struct Idle : platform::WindowListener {
-  void onPointer(const platform::PointerEvent&) override {}
-  void onKey(const platform::KeyEvent&) override {}
-  void onTextInput(const std::string&) override {}
-  void onResize(int, int) override {}
-  void onActivate() override {}
-  void onFrame() override {}
-  void onQuitRequested() override {}
-};
+using Idle = platform::IgnoringListener;
 
 struct Rig {
   Rig() {

@@ -7,6 +7,7 @@
 #include "lessons/LessonPlaceholder.h"
 #include "lessons/Scene3D2.h"
 #include "lessons/Scene3D5.h"
+#include "lessons/Scene3D6.h"
 #include "shell/Globals.h"
 #include "shell/SceneFactories.h"
 #include "shell/SceneMainMenu.h"
@@ -31,9 +32,8 @@ SceneFactories defaultSceneFactories() {
   f.lesson3 = [](Globals& g, const Names&) { return placeholder(g, 3, "The vowel marks"); };
   f.lesson4 = [](Globals& g, const Names&) { return placeholder(g, 4, "Vowel marks in words"); };
   f.lesson5 = [](Globals& g, BlockList blocks) { return Scene3D::create<Scene3D5>(g, std::move(blocks)); };
-  f.lesson6 = [](Globals& g, BlockList, const Names&, int number) {
-    static const char* titles[] = {"Two-letter words", "Three-letter words", "Longer words"};
-    return placeholder(g, number, titles[(number >= 6 && number <= 8) ? number - 6 : 0]);
+  f.lesson6 = [](Globals& g, BlockList blocks, const Names& words, int number) {
+    return Scene3D::create<Scene3D6>(g, std::move(blocks), words, number);
   };
   f.lesson9 = [](Globals& g, std::shared_ptr<WordPictureList>, const Names&) {
     return placeholder(g, 9, "Reading the psalms");

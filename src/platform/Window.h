@@ -41,6 +41,19 @@ class WindowListener {
   virtual void onQuitRequested() = 0;
 };
 
+// A listener that ignores everything: for running turns of the loop where
+// nothing is to be drawn or answered (benchmarks, pixel tests).
+class IgnoringListener : public WindowListener {
+ public:
+  void onPointer(const PointerEvent&) override {}
+  void onKey(const KeyEvent&) override {}
+  void onTextInput(const std::string&) override {}
+  void onResize(int, int) override {}
+  void onActivate() override {}
+  void onFrame() override {}
+  void onQuitRequested() override {}
+};
+
 class Window {
  public:
   virtual ~Window() = default;

@@ -65,6 +65,24 @@ void SoundsManager::AppendToSoundList(const std::vector<std::string>& paths, boo
   startQueue();
 }
 
+void SoundsManager::stop() {
+  stopCurrent();
+  SoundsBuffer.clear();
+  WordSounds.clear();
+  WordCounter = 0;
+  LetterCounter = 0;
+  is_Playing = false;
+  Dont_Interrupt = false;
+}
+
+std::size_t SoundsManager::dropPending() {
+  const std::size_t keep = WordCounter + 1;
+  if (!is_Playing || SoundsBuffer.size() <= keep) return 0;
+  const std::size_t dropped = SoundsBuffer.size() - keep;
+  SoundsBuffer.resize(keep);
+  return dropped;
+}
+
 int SoundsManager::HighLiteWord() {
   if (onHighLiteWord) onHighLiteWord();
   return 0;

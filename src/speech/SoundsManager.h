@@ -74,6 +74,13 @@ class SoundsManager {
   // Always stores `guard`. When idle, makes `paths` the whole queue and starts
   // it; while playing, adds it as the last entry (never interrupts).
   void AppendToSoundList(const std::vector<std::string>& paths, bool guard = false);
+  // Silences the sequencer: stops the recording that is sounding (no end is
+  // reported), empties the queue and clears both flags, as if the queue had
+  // run out. A scene that starts afresh calls it before it speaks again.
+  void stop();
+  // Drops the entries queued after the current one, which have not started;
+  // the current entry plays on. Nothing while idle. Returns how many went.
+  std::size_t dropPending();
   // The word-highlight hook, called before the first entry of a highlighted
   // token list and before every later entry. Shows nothing; calls
   // onHighLiteWord when set; returns 0.

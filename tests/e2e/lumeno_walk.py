@@ -18,6 +18,7 @@ drawn rather than from trial:
   vertically at an aspect of 5:3.
 """
 
+import json
 import math
 import os
 import shutil
@@ -239,6 +240,19 @@ def _is_red(p):
     return p[0] > 200 and p[1] < 60 and p[2] < 60
 
 
+_CONTENT = None
+
+
+def lesson_content():
+    """The lesson content file (names, word lists), as the app reads it."""
+    global _CONTENT
+    if _CONTENT is None:
+        here = os.path.dirname(os.path.abspath(__file__))
+        with open(os.path.join(here, "..", "..", "assets", "content", "lessons.json"), encoding="utf-8") as f:
+            _CONTENT = json.load(f)
+    return _CONTENT
+
+
 class Shot:
     """A screenshot of the app's window as rows of RGB pixels."""
 
@@ -405,6 +419,31 @@ def block_face_centre(width, height, position, size=1.0, camera=None):
     # -0.8504) stored with y negated; the turn about X brings it to (0.0522, -0.0025, 0.8504).
     x, y, z = position
     return world_to_window(width, height, (x + 0.05216 * size, y - 0.00253 * size, z + 0.85036 * size), camera)
+
+
+# The building lessons (5 to 8): blocks at scale 0.7 on the board plane z = -22,
+# a palette of the 31 letters (slots 0 to 30) and the 14 vowel marks (slots 32
+# to 45) in the upper part of the board.
+BUILDING_BLOCK_SIZE = 0.7
+BOARD_Z = -22
+
+
+def palette_position(name):
+    """The world position of a building lesson's palette block."""
+    content = lesson_content()
+    if name in content["letters"]:
+        s = content["letters"].index(name)
+        return (5.3 - 1.1 * (s % 8), 18 - 1.3 * (1 + s // 8), BOARD_Z)
+    s = 32 + content["vowels"].index(name)
+    return (-3.5 - 1.1 * (s % 4), 23.2 - 1.3 * (5 + (s - 32) // 4), BOARD_Z)
+
+
+def drag_block(app, grabbed, drop, size=BUILDING_BLOCK_SIZE, camera=None, steps=8):
+    """Drags the block at world position `grabbed` (pressed at its face) so
+    that it lands at the world point `drop` (x, y)."""
+    start = block_face_centre(app.width, app.height, grabbed, size, camera)
+    end = drop_pointer(app.width, app.height, grabbed, drop, start, camera)
+    app.drag(start, end, steps=steps)
 
 
 def picking_direction(ndc_x, ndc_y, camera=None):

@@ -28,15 +28,7 @@ Rgb at(const platform::Picture& p, double x, double y) {
   return Rgb{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
 }
 
-struct Idle : platform::WindowListener {
-  void onPointer(const platform::PointerEvent&) override {}
-  void onKey(const platform::KeyEvent&) override {}
-  void onTextInput(const std::string&) override {}
-  void onResize(int, int) override {}
-  void onActivate() override {}
-  void onFrame() override {}
-  void onQuitRequested() override {}
-};
+using Idle = platform::IgnoringListener;
 
 class ScenePixelTest : public ::testing::Test {
  protected:

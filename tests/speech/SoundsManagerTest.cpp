@@ -239,6 +239,58 @@ TEST_F(SequencerTest, AQueueStartedFromTheFirstHighlightIsTheOneThatPlays) {
   EXPECT_EQ(playToTheEnd(), (Paths{"sounds/new1.mp3", "sounds/new2.mp3"}));
 }
 
+// Stopping silences the sounding recording, forgets the queue and the guard
+// and ignores what the old recording or its load reports afterwards.
+TEST_F(SequencerTest, StopSilencesTheQueueAndClearsTheGuard) {
+  speech.PlaySoundList({"sounds/a1.mp3", "sounds/a2.mp3"}, true);
+  platform.sound.loads.back()->completeLoad();
+  auto sounding = platform.sound.channels.back();
+  speech.AppendToSoundList({"sounds/b.mp3"}, true);
+  speech.stop();
+  EXPECT_TRUE(sounding->stopped);
+  EXPECT_FALSE(speech.is_Playing);
+  EXPECT_FALSE(speech.Dont_Interrupt);
+  EXPECT_TRUE(speech.SoundsBuffer.empty());
+  if (sounding->onEnded) sounding->onEnded();
+  EXPECT_EQ(platform.sound.loads.size(), 1u) << "the old queue does not go on";
+  // Stopped while a load was pending: the load plays nothing.
+  speech.PlaySoundList({"sounds/c.mp3"}, true);
+  auto pending = platform.sound.loads.back();
+  speech.stop();
+  pending->completeLoad();
+  EXPECT_EQ(platform.sound.channels.size(), 1u);
+  // A guarded list plays again at once.
+  speech.PlaySoundList({"sounds/d.mp3"}, true);
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/a1.mp3", "sounds/d.mp3"}));
+}
+
+TEST_F(SequencerTest, DroppingPendingEntriesKeepsTheCurrentOneWhole) {
+  speech.PlaySoundList({"sounds/a1.mp3", "sounds/a2.mp3"});
+  speech.AppendToSoundList({"sounds/b.mp3"});
+  speech.AppendToSoundList({"sounds/c.mp3"});
+  platform.sound.loads.back()->completeLoad();
+  EXPECT_EQ(speech.dropPending(), 2u);
+  EXPECT_EQ(speech.dropPending(), 0u);
+  speech.AppendToSoundList({"sounds/d.mp3"});
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/a1.mp3", "sounds/a2.mp3", "sounds/d.mp3"}));
+  // Idle: nothing is pending, and nothing of the finished queue comes back.
+  EXPECT_EQ(speech.dropPending(), 0u);
+  speech.AppendToSoundList({"sounds/e.mp3"});
+  EXPECT_EQ(speech.SoundsBuffer, (lumeno::SoundQueue{{"sounds/e.mp3"}}));
+}
+
+// On the second entry, the entries after it go and the first stays played.
+TEST_F(SequencerTest, DroppingPendingEntriesCountsFromTheEntryThatPlays) {
+  speech.PlaySoundList({"sounds/a.mp3"});
+  speech.AppendToSoundList({"sounds/b.mp3"});
+  speech.AppendToSoundList({"sounds/c.mp3"});
+  platform.sound.loads.back()->completeLoad();
+  platform.sound.channels.back()->finish();
+  ASSERT_EQ(loadingPath(), "sounds/b.mp3");
+  EXPECT_EQ(speech.dropPending(), 1u);
+  EXPECT_EQ(playToTheEnd(), (Paths{"sounds/a.mp3", "sounds/b.mp3"}));
+}
+
 TEST(SoundsManager, EventsAfterDestructionReachNothing) {
   TestPlatform platform;
   platform.sound.manualLoads = true;

@@ -1,13 +1,16 @@
 #pragma once
 // A test decoder for built-in pictures: decodeNow gives a clear picture of the
 // size written in the PNG's header, so layouts can be checked at the pictures'
-// real sizes without decoding them. decode() (the word pictures' way) goes
-// to the decoder given, or fails when there is none.
+// real sizes without decoding them. decode() (the word pictures' way) goes to
+// the decoder given, or to decodeWith when a test answers it itself; it fails
+// when there is neither.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ImageDecoder.h"
@@ -16,15 +19,26 @@ namespace lumeno::testing {
 
 class PngSizeDecoder : public platform::ImageDecoder {
  public:
-  explicit PngSizeDecoder(platform::ImageDecoder* later = nullptr) : later_(later) {}
+  using OnReady = std::function<void(std::shared_ptr<platform::Picture>)>;
+  using OnError = std::function<void(const std::string&)>;
 
-  void decode(std::vector<std::uint8_t> bytes, std::function<void(std::shared_ptr<platform::Picture>)> onReady,
-              std::function<void(const std::string&)> onError) override {
-    if (later_)
-      later_->decode(std::move(bytes), std::move(onReady), std::move(onError));
-    else
-      onError("not supported");
+  explicit PngSizeDecoder(platform::ImageDecoder* later = nullptr) {
+    if (later)
+      decodeWith = [later](std::vector<std::uint8_t> bytes, OnReady onReady, OnError onError) {
+        later->decode(std::move(bytes), std::move(onReady), std::move(onError));
+      };
   }
+
+  void decode(std::vector<std::uint8_t> bytes, OnReady onReady, OnError onError) override {
+    if (decodeWith) {
+      decodeWith(std::move(bytes), std::move(onReady), std::move(onError));
+      return;
+    }
+    onError("not supported");
+  }
+  // Where decode() hands its requests when set (the test answers them, on a
+  // later turn as the real decoder does).
+  std::function<void(std::vector<std::uint8_t>, OnReady, OnError)> decodeWith;
   std::shared_ptr<platform::Picture> decodeNow(std::span<const std::uint8_t> bytes) override {
     ++decodes;
     // Signature (8), IHDR length and type (8), then width and height, big-endian.
@@ -35,9 +49,6 @@ class PngSizeDecoder : public platform::ImageDecoder {
     return std::make_shared<platform::Picture>(be32(16), be32(20));
   }
   int decodes = 0;
-
- private:
-  platform::ImageDecoder* later_;
 };
 
 }  // namespace lumeno::testing
