@@ -6,6 +6,7 @@
 
 #include "lessons/LessonPlaceholder.h"
 #include "lessons/Scene3D5.h"
+#include "lessons/Scene3D9.h"
 #include "shell/Globals.h"
 #include "shell/SceneFactories.h"
 #include "shell/SceneMainMenu.h"
@@ -34,8 +35,10 @@ SceneFactories defaultSceneFactories() {
     static const char* titles[] = {"Two-letter words", "Three-letter words", "Longer words"};
     return placeholder(g, number, titles[(number >= 6 && number <= 8) ? number - 6 : 0]);
   };
-  f.lesson9 = [](Globals& g, std::shared_ptr<WordPictureList>, const Names&) {
-    return placeholder(g, 9, "Reading the psalms");
+  f.lesson9 = [](Globals& g, std::shared_ptr<WordPictureList> pictures, const Names& merged) {
+    // The psalm tables come with the word lists, from the same content file.
+    const LessonContent content = LessonContent::builtIn();
+    return StandaloneLesson::create<Scene3D9>(g, std::move(pictures), merged, content.psalem126, content.psalem23);
   };
   f.splash = [](Globals& g, const Names& letters) { return std::make_shared<splash>(g, letters); };
   f.newsletterForm = [](Globals& g, const std::string& title) {
