@@ -1,10 +1,10 @@
 #include "lessons/Scene3D9.h"
 
-#include <cctype>
 #include <utility>
 
 #include "board/BlockFactory.h"
 #include "platform/Log.h"
+#include "shell/AssetPaths.h"
 
 namespace lumeno {
 
@@ -186,8 +186,7 @@ std::shared_ptr<render::Object3D> Scene3D9::blockAt(int slot) const {
 
 std::string Scene3D9::gloss(int m) const {
   if (m < 0 || static_cast<std::size_t>(m) >= merged_.size()) return "";
-  const std::string& entry = merged_[static_cast<std::size_t>(m)];
-  return entry.substr(0, entry.find('.'));
+  return splitEntry(merged_[static_cast<std::size_t>(m)]).gloss;
 }
 
 platform::GpuHandle Scene3D9::wordTexture(int m, board::LetterStyle style) {
@@ -211,12 +210,6 @@ void Scene3D9::showStyle(board::LetterStyle style) {
 
 // ---- Questions and answers ----
 
-std::string Scene3D9::wordSound(const std::string& gloss, const char* suffix) {
-  std::string path = "sounds/" + gloss + suffix + ".mp3";
-  for (char& ch : path) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return path;
-}
-
 std::optional<std::string> Scene3D9::currentQuestion() const {
   if (now().finished || QuestionCounter < 0 || static_cast<std::size_t>(QuestionCounter) >= QuestionsList.size())
     return std::nullopt;
@@ -224,11 +217,11 @@ std::optional<std::string> Scene3D9::currentQuestion() const {
 }
 
 void Scene3D9::ask() {
-  if (const auto question = currentQuestion()) TextReader.PlaySoundList({Drums, FindTheWord, wordSound(*question, "2")});
+  if (const auto question = currentQuestion()) TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(*question)});
 }
 
 void Scene3D9::repeatWord() {
-  if (const auto question = currentQuestion()) TextReader.PlaySoundList({wordSound(*question, "2")});
+  if (const auto question = currentQuestion()) TextReader.PlaySoundList({wordSoundPath(*question)});
 }
 
 double Scene3D9::progress() const { return comp.square2->scaleX(); }
@@ -241,7 +234,7 @@ void Scene3D9::onBlockPressed(render::Object3D& block) {
   if (!question) return;
   const std::string& asked = *question;
   if (block.Name != asked) {
-    TextReader.PlaySoundList({Drums, FindTheWord, wordSound(asked, "2"), Please});
+    TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(asked), Please});
     return;
   }
   PsalmState& p = now();
@@ -249,13 +242,14 @@ void Scene3D9::onBlockPressed(render::Object3D& block) {
   block.Locked = true;
   if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < p.finishedOnes.size())
     p.finishedOnes[static_cast<std::size_t>(block.Index)] = 1;
-  std::vector<std::string> said{ThatsRight, Drums, TheWord, wordSound(asked, "2"), Means, wordSound(asked, ""), Drums};
+  std::vector<std::string> said{ThatsRight, Drums, TheWord, wordSoundPath(asked),
+                                Means, meaningSoundPath(asked), Drums};
   const int count = static_cast<int>(QuestionsList.size());
   if (QuestionCounter + 1 < count) {
     setProgress(double(QuestionCounter + 1) / count);
     p.QuestionCounter = ++QuestionCounter;
     said.push_back(FindTheWord);
-    said.push_back(wordSound(QuestionsList[static_cast<std::size_t>(QuestionCounter)], "2"));
+    said.push_back(wordSoundPath(QuestionsList[static_cast<std::size_t>(QuestionCounter)]));
     TextReader.PlaySoundList(said);
     return;
   }

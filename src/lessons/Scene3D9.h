@@ -120,7 +120,6 @@ class Scene3D9 : public StandaloneLesson {
   // The texture of merged entry m's word picture in `style` (0 when the
   // picture is missing).
   platform::GpuHandle wordTexture(int m, board::LetterStyle style);
-  static std::string wordSound(const std::string& gloss, const char* suffix);
 
   std::shared_ptr<const WordPictureList> Words_;
   std::vector<std::string> merged_;

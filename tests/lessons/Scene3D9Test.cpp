@@ -323,7 +323,8 @@ TEST_F(Lesson9Test, ARepeatedWordIsAskedPerCellAndEachAnswerLocksOnlyTheBlockPre
   tap(*another);
   EXPECT_TRUE(another->Locked);
   EXPECT_FALSE(one->Locked);
-  const long left = std::count(lesson->QuestionsList.begin() + lesson->QuestionCounter, lesson->QuestionsList.end(), word);
+  const auto& questions = lesson->QuestionsList;
+  const long left = std::count(questions.begin() + lesson->QuestionCounter, questions.end(), word);
   long unfoundBlocks = 0;
   for (std::size_t i = 1; i < objects().size(); ++i)
     unfoundBlocks += objects()[i]->Name == word && !objects()[i]->Locked;
