@@ -519,13 +519,18 @@ TEST_F(Lesson9Test, SwitchingPsalmsAndStylesMakesNoNewGpuResources) {
   EXPECT_EQ(gpu->liveResourceCount(), resources);
 }
 
-TEST_F(Lesson9Test, TheFullScreenViewMovesInByFourPointTwo) {
+TEST_F(Lesson9Test, TheFullScreenViewMovesInByFourPointTwoAndLastsAcrossAPsalmSwitch) {
   enter();
   clickButton(*comp().FullScreen);
   const auto& camera = *lesson->renderer.camera;
   EXPECT_NEAR(camera.positionZ(), 4 - 4.2 * 0.894427, 1e-5);
   EXPECT_FALSE(comp().song1buttonSPR->visible());
-  // The board still answers in the view.
+  // The board still answers in the view; the board of the psalm it moves
+  // to keeps the view's camera, the controls stay hidden.
+  answer(50);
+  ASSERT_EQ(lesson->current(), Psalm::P23);
+  EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4 - 4.2 * 0.894427, 1e-5);
+  EXPECT_FALSE(comp().song1buttonSPR->visible());
   answer();
   EXPECT_EQ(lesson->QuestionCounter, 1);
   clickButton(*comp().SmallScreen);
