@@ -8,6 +8,7 @@
 #include "lessons/Scene3D2.h"
 #include "lessons/Scene3D5.h"
 #include "lessons/Scene3D6.h"
+#include "lessons/Scene3D9.h"
 #include "shell/Globals.h"
 #include "shell/SceneFactories.h"
 #include "shell/SceneMainMenu.h"
@@ -35,8 +36,10 @@ SceneFactories defaultSceneFactories() {
   f.lesson6 = [](Globals& g, BlockList blocks, const Names& words, int number) {
     return Scene3D::create<Scene3D6>(g, std::move(blocks), words, number);
   };
-  f.lesson9 = [](Globals& g, std::shared_ptr<WordPictureList>, const Names&) {
-    return placeholder(g, 9, "Reading the psalms");
+  f.lesson9 = [](Globals& g, std::shared_ptr<WordPictureList> pictures, const Names& merged) {
+    // The psalm tables come with the word lists, from the same content file.
+    const LessonContent content = LessonContent::builtIn();
+    return StandaloneLesson::create<Scene3D9>(g, std::move(pictures), merged, content.psalem126, content.psalem23);
   };
   f.splash = [](Globals& g, const Names& letters) { return std::make_shared<splash>(g, letters); };
   f.newsletterForm = [](Globals& g, const std::string& title) {

@@ -1,8 +1,19 @@
 #include "board/BlockPicker.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
+
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec4.hpp>
 
 namespace lumeno::board {
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+}  // namespace
 
 std::optional<glm::dvec2> viewCoordinates(const render::ViewFit& fit, Point pointer) {
   if (fit.width <= 0 || fit.height <= 0) return std::nullopt;
@@ -19,6 +30,37 @@ std::optional<PickRay> pickingRay(const render::Camera3D& camera, const render::
   return ray;
 }
 
+double drawnBoxDistance(const render::Object3D& object, const PickRay& ray) {
+  if (object.BoundingBox.empty()) return NaN;
+  glm::dvec3 low = object.BoundingBox.front(), high = low;
+  for (const glm::dvec3& corner : object.BoundingBox) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  // In the object's own coordinates the box is axis-aligned; the inverse
+  // placement keeps the ray's parameter, so the entry is a distance along
+  // the world ray.
+  if (glm::determinant(object.modelToWorld) == 0) return NaN;
+  const glm::dmat4 toModel = glm::inverse(object.modelToWorld);
+  const glm::dvec3 origin(toModel * glm::dvec4(ray.origin, 1));
+  const glm::dvec3 direction(toModel * glm::dvec4(ray.direction, 0));
+  double enter = -std::numeric_limits<double>::infinity();
+  double leave = std::numeric_limits<double>::infinity();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (direction[axis] == 0) {
+      if (origin[axis] < low[axis] || origin[axis] > high[axis]) return NaN;
+      continue;
+    }
+    double near = (low[axis] - origin[axis]) / direction[axis];
+    double far = (high[axis] - origin[axis]) / direction[axis];
+    if (near > far) std::swap(near, far);
+    enter = std::max(enter, near);
+    leave = std::min(leave, far);
+  }
+  if (enter > leave || leave < 0) return NaN;
+  return enter;
+}
+
 std::optional<PickHit> pickNearest(const std::vector<std::shared_ptr<render::Object3D>>& objects,
                                    const PickRay& ray, const PickOptions& options) {
   std::optional<PickHit> hit;
@@ -26,8 +68,12 @@ std::optional<PickHit> pickNearest(const std::vector<std::shared_ptr<render::Obj
   for (std::size_t i = options.firstIndex; i < objects.size(); ++i) {
     const auto& object = objects[i];
     if (!object || (options.selectableOnly && !object->IsSelectable)) continue;
-    const double d = options.test == PickTest::Box ? object->intersectRay(ray.origin, ray.direction)
-                                                   : object->intersectRay2(ray.origin, ray.direction);
+    double d = NaN;
+    switch (options.test) {
+      case PickTest::Box: d = object->intersectRay(ray.origin, ray.direction); break;
+      case PickTest::Sphere: d = object->intersectRay2(ray.origin, ray.direction); break;
+      case PickTest::DrawnBox: d = drawnBoxDistance(*object, ray); break;
+    }
     // A miss is NaN and fails both comparisons; "not greater" lets a later
     // object win a tie.
     if (d > 0 && d <= best) {

@@ -38,6 +38,11 @@ std::optional<PickRay> pickingRay(const render::Camera3D& camera, const render::
 enum class PickTest {
   Box,     // Object3D::intersectRay, the angular box test
   Sphere,  // Object3D::intersectRay2, the sphere test
+  // The box of the object's vertices as it is drawn (its placement matrix:
+  // position, scales and turns). A press anywhere on a drawn block picks it,
+  // however closely its neighbours stand; the distance is where the ray
+  // enters the box, in units of the ray's direction.
+  DrawnBox,
 };
 
 struct PickOptions {
@@ -54,6 +59,10 @@ struct PickHit {
   double distance = 0;
   std::size_t index = 0;
 };
+
+// Where the ray enters the object's drawn box (see PickTest::DrawnBox), or
+// NaN when it passes by. Negative when the ray starts inside the box.
+double drawnBoxDistance(const render::Object3D& object, const PickRay& ray);
 
 // The nearest object hit at a positive distance; among equal distances the
 // later one in the list wins. nullopt when nothing is hit.

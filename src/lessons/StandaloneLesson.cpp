@@ -59,8 +59,10 @@ void StandaloneLesson::onPress(Event& event) {
   Stage* stage = this->stage();
   const bool onControl = stage && event.target != stage;
   const auto hit = pickAt(Point{event.stageX, event.stageY});
-  const bool counts = hit && !onControl && pressable(*hit->object);
-  if (!counts) {
+  // A block the lesson does not take (a word already found) ignores the
+  // press altogether: the selection stays where it was.
+  if (hit && !onControl && !pressable(*hit->object)) return;
+  if (!hit || onControl) {
     if (lastClicked && (!hit || lastClicked != hit->object)) lastClicked->UnSelectObject();
     onNothingPressed(onControl);
     return;

@@ -10,7 +10,8 @@
 // A press on a 2D control, or one that hits no block, only takes the
 // selection off the block pressed before (unless that is the block under the
 // pointer) and tells the lesson (onNothingPressed). A press on a block the
-// lesson accepts (pressable) goes on to onBlockPressed.
+// lesson accepts (pressable) goes on to onBlockPressed; one on a block it does
+// not accept changes nothing.
 //
 // Construction is two-phase, so that the lesson's own CreateUI runs:
 // make a lesson with StandaloneLesson::create<Lesson>(arguments...).
@@ -86,7 +87,8 @@ class StandaloneLesson : public render::RenderedScene {
  protected:
   // The lesson's own entry steps, after the frame's.
   virtual void onEntry() {}
-  // Whether a press on this block counts (a found word does not).
+  // Whether a press on this block counts (a found word does not); one that
+  // does not count is ignored, selection included.
   virtual bool pressable(const render::Object3D&) const { return true; }
   // A press on a block: it is selected and pressed already.
   virtual void onBlockPressed(render::Object3D&) {}

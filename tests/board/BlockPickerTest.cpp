@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/BlockPicker.h"
+#include "board/BlockPose.h"
 #include "render/SceneRenderer.h"
 
 namespace lumeno::testing {
@@ -98,6 +99,42 @@ TEST_F(PickNearest, TheSphereTestUsesTheRadius) {
   EXPECT_FALSE(board::pickNearest(objects, ray, sphere));
   block->radius = 0.8;
   EXPECT_EQ(board::pickNearest(objects, ray, sphere)->object, block);
+}
+
+TEST(DrawnBox, TheBoxIsTheVerticesAsDrawnWithScalesAndTurns) {
+  // A slab 1 wide, 2 high and 0.5 deep in the mesh, drawn at half height
+  // and 0.7 depth; a ray straight down the z axis from z = 10.
+  render::Object3D slab;
+  slab.BoundingBox = {{-0.5, -1, -0.25}, {0.5, 1, 0.25}};
+  slab.modelToWorld = glm::dmat4(1.0);
+  slab.modelToWorld[1][1] = 0.5;
+  slab.modelToWorld[2][2] = 0.7;
+  auto along = [](double x, double y) { return board::PickRay{{x, y, 10}, {0, 0, -1}}; };
+  EXPECT_NEAR(board::drawnBoxDistance(slab, along(0.45, 0.45)), 10 - 0.25 * 0.7, 1e-12) << "near a corner";
+  EXPECT_TRUE(std::isnan(board::drawnBoxDistance(slab, along(0, 0.55)))) << "past the scaled height";
+  EXPECT_TRUE(std::isnan(board::drawnBoxDistance(slab, along(0.55, 0))));
+  // Turned a quarter about X, its height lies along z and its depth along y.
+  board::turnInPlace(slab, 90, 1, 0, 0);
+  EXPECT_TRUE(std::isnan(board::drawnBoxDistance(slab, along(0, 0.2))));
+  EXPECT_NEAR(board::drawnBoxDistance(slab, along(0, 0.1)), 10 - 0.7, 1e-12);
+  // A ray pointing away, or a box with no size, is never hit ahead.
+  EXPECT_TRUE(std::isnan(board::drawnBoxDistance(slab, board::PickRay{{0, 0, 10}, {0, 0, 1}})));
+  slab.modelToWorld[0][0] = 0;
+  EXPECT_TRUE(std::isnan(board::drawnBoxDistance(slab, along(0, 0))));
+}
+
+TEST_F(PickNearest, TheDrawnBoxTestTakesTheBlockTheRayEntersFirst) {
+  // Two blocks in a row along the ray; the sphere about each is far too
+  // small to be hit, the boxes are.
+  auto far = add({0, 13, -22}, 0.01);
+  auto near = add({0, 6.5, -9}, 0.01);
+  board::PickOptions drawn;
+  drawn.test = board::PickTest::DrawnBox;
+  const auto hit = board::pickNearest(objects, ray, drawn);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, near);
+  EXPECT_LT(hit->distance, glm::length(glm::dvec3(0, 6.5, -13))) << "where the ray enters, before the centre";
+  (void)far;
 }
 
 }  // namespace

@@ -73,13 +73,20 @@ class BoardFixture : public SceneFixture {
     const render::ViewFit& fit = scene.renderer.lastFit();
     return Point{fit.x + (nx + 1) / 2 * fit.width, fit.y + (1 - ny) / 2 * fit.height};
   }
-  // The middle of a block's drawn front face: its mesh centre is
-  // (0.0522, -0.0025, -0.8504) times the mesh size, stored with y negated and
-  // turned about X with the block.
-  static Point faceCentre(const render::RenderedScene& scene, const render::Object3D& block) {
+  // A point of a block's drawn front face: the flat part of the face spans
+  // x -0.4980 .. 0.6023 and y -0.6994 .. 0.6944 at z -0.8504 in the mesh,
+  // times the mesh size, stored with y negated and turned about X with the
+  // block. (fx, fy) run from 0 to 1 across it.
+  static Point facePoint(const render::RenderedScene& scene, const render::Object3D& block, double fx, double fy) {
     const double s = block.size();
-    const glm::dvec4 local(0.05216 * s, 0.002525 * s, -0.85036 * s, 1.0);
+    const double x = -0.498012 + fx * (0.602332 + 0.498012);
+    const double y = -0.699410 + fy * (0.694360 + 0.699410);
+    const glm::dvec4 local(x * s, -y * s, -0.850359 * s, 1.0);
     return drawnAt(scene, glm::dvec3(block.modelToWorld * local));
+  }
+  // The middle of a block's drawn front face.
+  static Point faceCentre(const render::RenderedScene& scene, const render::Object3D& block) {
+    return facePoint(scene, block, 0.5, 0.5);
   }
 
   // The pointer position at which the block held by `held` lands on the

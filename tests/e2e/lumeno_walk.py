@@ -40,14 +40,22 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, probe, seconds, interval=0.3):
+def wait_for_quietly(probe, seconds, interval=0.3):
+    """The first true result of probe() within `seconds`, or None."""
     end = time.time() + seconds
     while time.time() < end:
         result = probe()
         if result:
             return result
         time.sleep(interval)
-    fail(what)
+    return None
+
+
+def wait_for(what, probe, seconds, interval=0.3):
+    result = wait_for_quietly(probe, seconds, interval)
+    if not result:
+        fail(what)
+    return result
 
 
 class App:
@@ -121,13 +129,21 @@ class App:
 
     def wait_for_sound(self, path, after=0, seconds=10):
         """Waits until `path` has started since trace entry `after`; returns its index."""
+        return self.wait_for_sound_where(lambda p: p == path, path, after, seconds)
+
+    def wait_for_sound_where(self, test, what, after=0, seconds=10):
+        """Waits until a recording for which test(path) holds has started since
+        trace entry `after`; returns the index of the first."""
         def started():
             trace = self.sounds()
             for i in range(after, len(trace)):
-                if trace[i] == path:
+                if test(trace[i]):
                     return i + 1
             return None
-        return wait_for(f"the app did not play {path} (trace: {self.sounds()[after:]})", started, seconds) - 1
+        found = wait_for_quietly(started, seconds, 0.05)
+        if not found:
+            fail(f"the app did not play {what} (trace since {after}: {self.sounds()[after:]})")
+        return found - 1
 
     def quit(self):
         if self.process.poll() is None:
@@ -156,9 +172,11 @@ class App:
             time.sleep(0.05)
         run("xdotool", "mouseup", "1")
 
-    def click(self, point, settle=0.25):
+    def click(self, point, settle=0.25, hover=0.15):
+        """Moves to `point`, waits `hover` (a button shows its roll-over),
+        clicks, and waits `settle`."""
         self.move(point)
-        time.sleep(0.15)
+        time.sleep(hover)
         run("xdotool", "click", "1")
         time.sleep(settle)
 
@@ -205,6 +223,23 @@ class App:
         # Presses right after a scene change may be dropped; the lesson's
         # board needs its GPU context and a frame or two.
         time.sleep(1.2)
+
+
+# ---------------------------------------------------------------- content
+
+
+def lesson_content():
+    """The lesson content file the app is built from (word lists, psalm tables)."""
+    import json
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "..", "assets", "content", "lessons.json")) as f:
+        return json.load(f)
+
+
+def merged_glosses(content):
+    """The glosses of the merged word list (2-letter, 3-letter, longer words)."""
+    return [entry.split(".", 1)[0] for key in ("sound2Letter", "sound3Letter", "sound45Letter")
+            for entry in content[key]]
 
 
 # ---------------------------------------------------------------- pictures
@@ -412,13 +447,28 @@ def world_to_window(width, height, point, camera=None):
     return (fit.x + (nx + 1) / 2 * fit.width, fit.y + (1 - ny) / 2 * fit.height)
 
 
-def block_face_centre(width, height, position, size=1.0, camera=None):
-    """The window point of the middle of a block's front face: a block at
-    `position`, turned to face the camera, with mesh size `size`."""
-    # The front face's centre in mesh coordinates is (0.0522, -0.0025,
-    # -0.8504) stored with y negated; the turn about X brings it to (0.0522, -0.0025, 0.8504).
-    x, y, z = position
-    return world_to_window(width, height, (x + 0.05216 * size, y - 0.00253 * size, z + 0.85036 * size), camera)
+# The flat part of a block's front face in mesh coordinates: x and y ranges
+# at depth z (stored with y negated; the turn about X brings it to +z).
+FACE_X = (-0.498012, 0.602332)
+FACE_Y = (-0.699410, 0.694360)
+FACE_Z = 0.850359
+
+
+def block_face_point(width, height, position, fx=0.5, fy=0.5, size=1.0, scales=(1, 1, 1), camera=None):
+    """The window point of a point of a block's front face: a block at
+    `position`, turned to face the camera, with mesh size `size` and base
+    scales `scales`; (fx, fy) run from 0 to 1 across the face's flat part,
+    left to right and bottom to top."""
+    x = FACE_X[0] + fx * (FACE_X[1] - FACE_X[0])
+    y = FACE_Y[0] + fy * (FACE_Y[1] - FACE_Y[0])
+    px, py, pz = position
+    sx, sy, sz = scales
+    return world_to_window(width, height, (px + sx * x * size, py + sy * y * size, pz + sz * FACE_Z * size), camera)
+
+
+def block_face_centre(width, height, position, size=1.0, camera=None, scales=(1, 1, 1)):
+    """The window point of the middle of a block's front face."""
+    return block_face_point(width, height, position, 0.5, 0.5, size, scales, camera)
 
 
 # The building lessons (5 to 8): blocks at scale 0.7 on the board plane z = -22,
