@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
   } else {
     text = options.arguments.front();
   }
-  const HavaraTokens tokens = lumeno::HavaraReader::txt2havara(text);
+  // As the app reads it in that dialect (a tav with dagesh apart in "A").
+  const HavaraTokens tokens =
+      lumeno::HavaraReader::txt2havara(text, false, lumeno::HavaraSounds::tellsTavByDagesh(options.dialect));
   const lumeno::SoundQueue queue = lumeno::HavaraSounds::buildQueue(tokens, options.dialect);
 
   if (options.json) {
