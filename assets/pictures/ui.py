@@ -197,6 +197,8 @@ ICONS = {
     "review": (f'<path d="M74,30 A30,30 0 1 0 80,56" fill="none" stroke="{W}" stroke-width="10" stroke-linecap="round"/>'
                f'<path d="M62,26 L84,14 L84,40 Z" fill="{W}"/>'),
     "flag": (f'<path d="M22,92 V10" stroke="{W}" stroke-width="8" stroke-linecap="round"/><path d="M26,12 H82 L68,30 L82,48 H26 Z" fill="{S.GOLD}"/>'),
+    "swap": (f'<path d="M12,32 H80 M64,16 L80,32 L64,48 M88,68 H20 M36,52 L20,68 L36,84" fill="none" stroke="{W}" '
+             f'stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>'),
     "door": (f'<rect x="22" y="10" width="46" height="80" rx="4" fill="{W}"/><circle cx="58" cy="52" r="5" fill="{S.CORAL}"/>'
              f'<path d="M74,50 H94 M84,40 L94,50 L84,60" fill="none" stroke="{W}" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>'),
 }
@@ -247,9 +249,25 @@ def lesson_button(n, w, h):
 
 def menu_badge(name, w, h, label, colour):
     nw = w / MENU_SQUEEZE
+    size = fitted_size([label], nw - h * 0.7, h * 0.36)
     body = (defs() + f'<rect x="6" y="6" width="{nw - 12:.1f}" height="{h - 14}" rx="{h / 2 - 8}" fill="{colour}" '
             f'stroke="#FFFFFF" stroke-width="7" filter="url(#sh)"/>'
-            + S.text(nw / 2, h * 0.62, label, h * 0.36, fill="#FFFFFF"))
+            + S.text(nw / 2, h * 0.5 + size * 0.36, label, size, fill="#FFFFFF"))
+    return squeezed(name, w, h, S.document(round(nw), h, body))
+
+
+def reading_switch(name, w, h, target):
+    """The menu's switch to the other reading: a swap sign and "Switch to" the
+    reading it switches to, on one line, as large as the badge's text allows."""
+    nw = w / MENU_SQUEEZE
+    left = h * 0.95
+    width = nw - left - h * 0.35
+    label = f"Switch to {target}"
+    size = fitted_size([label], width, h * 0.36)
+    body = (defs() + f'<rect x="6" y="6" width="{nw - 12:.1f}" height="{h - 14}" rx="{h / 2 - 8}" fill="{S.TEAL}" '
+            f'stroke="#FFFFFF" stroke-width="7" filter="url(#sh)"/>'
+            f'<g transform="translate({h * 0.22:.1f},{h * 0.17:.1f}) scale({h * 0.6 / 100:.4f})">{ICONS["swap"]}</g>'
+            + S.text(left + width / 2, h * 0.5 + size * 0.36, label, size, fill="#FFFFFF"))
     return squeezed(name, w, h, S.document(round(nw), h, body))
 
 
@@ -520,8 +538,11 @@ def all_ui():
 
 
 SIMPLE = {
-    "dialect1": lambda n, w, h, _: menu_badge(n, w, h, "Dialect A", S.VIOLET),
+    "dialect0": lambda n, w, h, _: menu_badge(n, w, h, "Sephardi reading", S.VIOLET),
+    "dialect1": lambda n, w, h, _: menu_badge(n, w, h, "Ashkenazi reading", S.VIOLET),
     "dialect2": lambda n, w, h, _: menu_badge(n, w, h, "Dialect C", S.VIOLET),
+    "readA": lambda n, w, h, _: reading_switch(n, w, h, "Ashkenazi"),
+    "readS": lambda n, w, h, _: reading_switch(n, w, h, "Sephardi"),
     "Exit": lambda n, w, h, _: exit_button(w, h),
     "Question": lambda n, w, h, _: disc(w, S.ORANGE, ICONS["question"]),
     "Type00": lambda n, w, h, _: disc(w, S.TEAL, letter_icon("block")),

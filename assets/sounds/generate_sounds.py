@@ -18,8 +18,11 @@ process so that it comes out the same every time. Beside the manifest,
 said.json notes what espeak-ng said in each spoken file (its own phonemes) and
 at what pace.
 
+The syllable recordings of dialects A and C are named after the engine's
+tokens; those that say just what a syllable of S says are copies of it.
+
 Index: tool checks, recipes (letters and vowels, prompts, words, syllables,
-music), the manifest, running the jobs, main.
+the other dialects, music), the manifest, running the jobs, main.
 """
 
 import argparse
@@ -202,31 +205,73 @@ def word_recipes(recipes, content, phrases, syllables, reader):
         recipes.add(f"{key}.mp3", speech_recipe([voices.english(meaning)]))
 
 
+def syllable_recipe(stem, vowel, voices, syllables):
+    """A syllable recording of the engine: the stem's consonant with `vowel`
+    (espeak-ng phonemes), or without a vowel (None) in the stem's plain form."""
+    consonant = stem["consonant"]
+    if vowel:
+        return speech_recipe([voices.hebrew(consonant + "'" + vowel)])
+    if stem["plain"] == "stop":
+        return speech_recipe([voices.consonant("'a" + consonant + "a", beforeVowel=True)])
+    if stem["plain"] == "continuant":
+        return speech_recipe([voices.consonant("'a" + consonant)])
+    if stem["plain"] == "break":
+        return {"type": "silence", "seconds": syllables["breakSeconds"]}
+    fail(f"syllables.json: unknown plain form '{stem['plain']}'")
+
+
 def syllable_recipes(recipes, syllables, phrases, effects):
     """The engine's syllable recordings: every stem in its six forms, the furtive
     patah, the pause between words and the drum of "!"."""
     folder = syllables["folder"]
     voices = Voices(phrases)
     for stem in syllables["stems"]:
-        consonant = stem["consonant"]
         for suffix, vowel in syllables["vowels"].items():
-            path = f"{folder}/{stem['stem']}{suffix}.mp3"
-            if vowel:
-                recipes.add(path, speech_recipe([voices.hebrew(consonant + "'" + vowel)]))
-            elif stem["plain"] == "stop":
-                part = voices.consonant("'a" + consonant + "a", beforeVowel=True)
-                recipes.add(path, speech_recipe([part]))
-            elif stem["plain"] == "continuant":
-                recipes.add(path, speech_recipe([voices.consonant("'a" + consonant)]))
-            elif stem["plain"] == "break":
-                recipes.add(path, {"type": "silence", "seconds": syllables["breakSeconds"]})
-            else:
-                fail(f"syllables.json: unknown plain form '{stem['plain']}'")
+            recipes.add(f"{folder}/{stem['stem']}{suffix}.mp3", syllable_recipe(stem, vowel, voices, syllables))
     furtive = syllables["furtive"]
     recipes.add(f"{folder}/{furtive['file']}", speech_recipe([voices.hebrew("'" + furtive["phonemes"])]))
     silence = syllables["silence"]
     recipes.add(f"{folder}/{silence['file']}", {"type": "silence", "seconds": silence["seconds"]})
     recipes.add(f"{folder}/{syllables['drums']['file']}", {"type": "effect", "effect": effects["drums"]})
+
+
+def dialect_recipes(recipes, syllables, phrases):
+    """The per-token recordings of dialects A and C (see syllables.json): every
+    letter bare and with every vowel, every vowel with no letter, and the files
+    named after a whole token. A file that says just what a file made before
+    it says (a syllable of S, or another letter of the same sound) is a copy of
+    that file, so the two are alike to the sample."""
+    table = syllables["dialects"]
+    stems = {stem["stem"]: stem for stem in syllables["stems"]}
+    s_folder = syllables["folder"]
+    voices = Voices(phrases)
+    made = {}  # a recipe (as JSON) -> the first file made from it
+    for path, recipe in recipes.files.items():
+        if path.startswith(s_folder + "/"):
+            made.setdefault(json.dumps(recipe, sort_keys=True), path)
+    for dialect in ("A", "C"):
+        own = table.get(dialect, {})
+        letters = dict(table["letters"], **own.get("letters", {}))
+        vowels = dict(table["vowels"], **own.get("vowels", {}))
+        folder = f"{os.path.dirname(s_folder)}/{dialect}"
+        prefix = f"{folder}/{dialect.lower()}_"
+
+        def add(name, recipe):
+            path = f"{prefix}{name}.mp3"
+            source = made.setdefault(json.dumps(recipe, sort_keys=True), path)
+            recipes.add(path, recipe if source == path else {"type": "copy", "from": source})
+
+        for letter, stem in letters.items():
+            if stem not in stems:
+                fail(f"syllables.json: dialect {dialect} says '{letter}' with the unknown stem '{stem}'")
+            add(letter, syllable_recipe(stems[stem], None, voices, syllables))
+            for name, vowel in vowels.items():
+                add(f"{letter}-{name}", syllable_recipe(stems[stem], vowel, voices, syllables))
+        alone = stems[letters[table["alone"]]]
+        for name, vowel in vowels.items():
+            add(f"-{name}", syllable_recipe(alone, vowel, voices, syllables))
+        for name, file in table["specials"].items():
+            recipes.add(f"{prefix}{name}.mp3", {"type": "copy", "from": f"{s_folder}/{file}"})
 
 
 def music_recipes(recipes, music_data):
@@ -251,6 +296,7 @@ def all_recipes(content, reader):
     prompt_recipes(recipes, phrases, music_data["effects"])
     music_recipes(recipes, music_data)
     syllable_recipes(recipes, syllables, phrases, music_data["effects"])
+    dialect_recipes(recipes, syllables, phrases)
     word_recipes(recipes, content, phrases, syllables, reader)
     return recipes.files
 
@@ -260,6 +306,30 @@ def all_recipes(content, reader):
 def fingerprint(recipe, generator):
     text = json.dumps(recipe, sort_keys=True, ensure_ascii=False)
     return hashlib.sha256((generator + text).encode()).hexdigest()
+
+
+def wanted_fingerprints(recipes, generator):
+    """Each file's fingerprint; a copy's includes its source's, so that a
+    changed source is copied again."""
+    wanted = {path: fingerprint(recipe, generator) for path, recipe in recipes.items() if recipe["type"] != "copy"}
+    for path, recipe in recipes.items():
+        if recipe["type"] == "copy":
+            if recipe["from"] not in wanted:
+                fail(f"'{path}' would copy '{recipe['from']}', which is no recording made here")
+            wanted[path] = fingerprint(dict(recipe, source=wanted[recipe["from"]]), generator)
+    return wanted
+
+
+def copy_file(out_dir, path, source):
+    """Copies a made recording to `path`; returns an error or None."""
+    target = os.path.join(out_dir, path)
+    try:
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(os.path.join(out_dir, source), target + ".part")
+        os.replace(target + ".part", target)
+    except OSError as error:
+        return str(error)
+    return None
 
 
 def load_manifest(path):
@@ -343,14 +413,16 @@ def main():
         del manifest[path]
     said = {path: note for path, note in said.items() if path in recipes}
 
-    wanted = {path: fingerprint(recipe, generator) for path, recipe in recipes.items()}
+    wanted = wanted_fingerprints(recipes, generator)
     todo = [path for path in sorted(recipes)
             if manifest.get(path) != wanted[path] or not os.path.isfile(os.path.join(args.out, path))
             or (recipes[path]["type"] == "speech" and path not in said)]
-    print(f"generate_sounds: {len(todo)} of {len(recipes)} recordings to make, {args.jobs} at a time",
-          flush=True)
+    copies = [path for path in todo if recipes[path]["type"] == "copy"]
+    todo = [path for path in todo if recipes[path]["type"] != "copy"]
+    print(f"generate_sounds: {len(todo)} of {len(recipes)} recordings to make, {args.jobs} at a time, "
+          f"and {len(copies)} to copy", flush=True)
 
-    errors = []
+    errors, failed = [], set()
     if todo:
         jobs = [(path, recipes[path], args.out) for path in todo]
         # One fresh process per file: espeak-ng carries state from one utterance
@@ -359,12 +431,29 @@ def main():
             for path, error, note in pool.imap_unordered(make_file, jobs):
                 if error:
                     errors.append(f"{path}: {error}")
+                    failed.add(path)
                     manifest.pop(path, None)
                     said.pop(path, None)
                 else:
                     manifest[path] = wanted[path]
                     if note is not None:
                         said[path] = note
+    # Copies come after the files they copy, and say what those say.
+    for path in copies:
+        source = recipes[path]["from"]
+        error = f"its source {source} was not made" if source in failed else copy_file(args.out, path, source)
+        if error:
+            errors.append(f"{path}: {error}")
+            manifest.pop(path, None)
+        else:
+            manifest[path] = wanted[path]
+    for path, recipe in recipes.items():
+        if recipe["type"] == "copy":
+            if recipe["from"] in said:
+                said[path] = said[recipe["from"]]
+            else:
+                said.pop(path, None)
+    if todo or copies:
         save_manifest(manifest_path, manifest)
     save_manifest(said_path, said)
     if errors:

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 #include "shell/AssetPaths.h"
+#include "shell/ReadingChoice.h"
 
 namespace lumeno {
 
@@ -32,10 +33,11 @@ void AppRoot::StartApp() {
   if (started_) return;
   started_ = true;
 
-  // 1. The settings record, with the platform tag and dialect of this build.
+  // 1. The settings record, with the platform tag of this build, and its
+  // dialect unless the learner chose another reading in an earlier run.
   globals_ = std::make_unique<Globals>(services_);
   globals_->system = build::PlatformTag;
-  globals_->dialect = build::Dialect;
+  globals_->dialect = ReadingChoice(services_.storage).startDialect(build::Dialect);
 
   // 2.-4. The letter and vowel tables, the three word lists and their merge.
   content_ = LessonContent::builtIn();

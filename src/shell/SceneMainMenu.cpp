@@ -3,7 +3,9 @@
 #include "display/Stage.h"
 #include "pictures/BuiltInPictures.h"
 #include "platform/ImageDecoder.h"
+#include "platform/Log.h"
 #include "platform/SystemServices.h"
+#include "shell/ReadingChoice.h"
 #include "ui/LazyImage.h"
 
 namespace lumeno {
@@ -31,21 +33,14 @@ SceneMainMenu::SceneMainMenu(Globals& g)
     button.setPosition(ButtonPositions[i].x, ButtonPositions[i].y);
     button.setScale(1);
     menuPicture->addChild(buttons[i]);
-    button.addListener(EventType::RollOver, [this, &button](Event&) { onRollOverButtons(button); });
-    button.addListener(EventType::RollOut, [this](Event&) { onRollOutButtons(); });
-    button.addListener(EventType::Press, [this, &button](Event&) { onMouseDownButtons(button); });
-    button.addListener(EventType::Release, [this](Event&) { onMouseUpButtons(); });
+    attachFeedback(button);
   }
 
-  if (globals.dialect == "A")
-    badge = comp.dialect1SPR;
-  else if (globals.dialect == "C")
-    badge = comp.dialect2SPR;
-  if (badge) {
-    badge->setPosition(BadgePosition.x, BadgePosition.y);
-    badge->setScale(1);
-    menuPicture->addChild(badge);
+  for (const auto& control : {comp.ReadAshkenazi_Btn, comp.ReadSephardi_Btn}) {
+    attachFeedback(*control);
+    control->addListener(EventType::Click, [this](Event&) { onReadingSwitch(); });
   }
+  showReading();
 
   void (SceneMainMenu::*const lessons[9])() = {&SceneMainMenu::onScene01, &SceneMainMenu::onScene02,
                                                &SceneMainMenu::onScene03, &SceneMainMenu::onScene04,
@@ -59,7 +54,42 @@ SceneMainMenu::SceneMainMenu(Globals& g)
 
 SceneMainMenu::~SceneMainMenu() { dropEndingMusic(); }
 
-void SceneMainMenu::onShown() { listenOnStage(EventType::Activate, [this](Event&) { onWakeUp(); }); }
+void SceneMainMenu::onShown() {
+  showReading();
+  listenOnStage(EventType::Activate, [this](Event&) { onWakeUp(); });
+}
+
+void SceneMainMenu::showReading() {
+  for (const auto& shown : {badge, readingSwitch})
+    if (shown && shown->parent()) shown->parent()->removeChild(shown.get());
+  badge = nullptr;
+  readingSwitch = nullptr;
+  if (globals.dialect == "S") {
+    badge = comp.dialect0SPR;
+    readingSwitch = comp.ReadAshkenazi_Btn;
+  } else if (globals.dialect == "A") {
+    badge = comp.dialect1SPR;
+    readingSwitch = comp.ReadSephardi_Btn;
+  } else if (globals.dialect == "C") {
+    badge = comp.dialect2SPR;
+  }
+  const auto place = [this](const UserInterface::Control& control, Point at) {
+    if (!control) return;
+    control->setPosition(at.x, at.y);
+    control->setScale(1);
+    menuPicture->addChild(control);
+  };
+  place(badge, BadgePosition);
+  place(readingSwitch, ReadingSwitchPosition);
+}
+
+void SceneMainMenu::onReadingSwitch() {
+  if (!ReadingChoice::offers(globals.dialect)) return;
+  globals.dialect = ReadingChoice::other(globals.dialect);
+  if (!ReadingChoice(globals.platform.storage).keep(globals.dialect))
+    platform::debugLog("menu: could not keep the reading choice; it holds for this run");
+  showReading();
+}
 
 void SceneMainMenu::onFrame() {
   renderer.onEnterFrame();  // clear to black and present
@@ -95,6 +125,13 @@ void SceneMainMenu::Exit() {
 
 void SceneMainMenu::onWakeUp() { setVisible(true); }
 
+void SceneMainMenu::attachFeedback(Container& button) {
+  button.addListener(EventType::RollOver, [this, &button](Event&) { onRollOverButtons(button); });
+  button.addListener(EventType::RollOut, [this](Event&) { onRollOutButtons(); });
+  button.addListener(EventType::Press, [this, &button](Event&) { onMouseDownButtons(button); });
+  button.addListener(EventType::Release, [this](Event&) { onMouseUpButtons(); });
+}
+
 void SceneMainMenu::onRollOverButtons(Container& button) {
   UserInterface::growInsideWindow(button, UserInterface::RollOverGrowth);
   sounds_.play(std::string(UserInterface::RollOverSound));
@@ -108,6 +145,8 @@ void SceneMainMenu::onMouseDownButtons(Container& button) {
 
 void SceneMainMenu::onRollOutButtons() {
   for (auto& button : buttons) button->setScale(1);
+  comp.ReadAshkenazi_Btn->setScale(1);
+  comp.ReadSephardi_Btn->setScale(1);
 }
 
 void SceneMainMenu::onMouseUpButtons() { onRollOutButtons(); }

@@ -1,13 +1,21 @@
 #pragma once
 // SceneMainMenu: scene 0, the hub of the app, and scene 11, the hub playing
 // its ending. One large menu picture with the nine lesson buttons, the quit
-// button and, for the dialects "A" and "C", a dialect badge. It draws nothing
-// in 3D, but holds the GPU context while shown and clears the surface behind
-// its 2D layer to black every frame.
+// button, a dialect badge and the reading switch. It draws nothing in 3D, but
+// holds the GPU context while shown and clears the surface behind its 2D
+// layer to black every frame.
+//
+// The reading: while the dialect is "S" or "A", the badge shows which reading
+// is chosen (dialect0SPR for Sephardi, dialect1SPR for Ashkenazi) and the
+// switch beside it goes to the other one, for every scene's speech at once
+// (each speech engine reads Globals.dialect when it reads and plays), and
+// keeps it for the next runs (ReadingChoice). A build for "C" shows its badge
+// dialect2SPR and no switch; any other dialect shows neither.
 //
 // Layout: the picture's container lies at (30, 0) in the layer at scale 0.45;
-// the buttons and the badge are its children at scale 1, placed in the
-// picture's own pixels (ButtonPositions, BadgePosition).
+// the buttons, the badge and the switch are its children at scale 1, placed
+// in the picture's own pixels (ButtonPositions, BadgePosition,
+// ReadingSwitchPosition).
 //
 // The ending (playEnding): the kit's kotel picture covers the layer, the
 // plain flies across above the layer at 10 pixels a frame, and
@@ -41,6 +49,8 @@ class SceneMainMenu : public render::RenderedScene {
                                                              {820, 1250},
                                                              {1370, 1300}}};
   static constexpr Point BadgePosition{670, 890};
+  // Right of the badge, level with it.
+  static constexpr Point ReadingSwitchPosition{990, 890};
   static constexpr Point PicturePosition{30, 0};
   static constexpr double PictureScale = 0.45;
   // The flying picture of the ending: start, turning point and speed.
@@ -49,8 +59,9 @@ class SceneMainMenu : public render::RenderedScene {
   static constexpr double PlainStep = 10;
 
   // Builds the layer, the picture and the controls and attaches the handlers
-  // (`globals` outlives the scene). The badge follows globals.dialect as it
-  // is now. The menu starts each time it is added to the stage.
+  // (`globals` outlives the scene). The badge and the switch follow
+  // globals.dialect as it is now, and again each time the menu is shown. The
+  // menu starts each time it is added to the stage.
   explicit SceneMainMenu(Globals& globals);
   ~SceneMainMenu() override;
 
@@ -73,12 +84,16 @@ class SceneMainMenu : public render::RenderedScene {
   void Exit();
   // The app came to the foreground: the menu shows again.
   void onWakeUp();
+  // The reading switch: the other of "S" and "A" becomes globals.dialect and
+  // is kept in the private storage folder (a failed write is logged; the
+  // choice still holds for this run); the badge and the switch follow.
+  void onReadingSwitch();
 
-  // The menu's own feedback for its 10 buttons (the quit button also has the
-  // kit's, which runs first): entering grows a button by 1.03 with a click
-  // (less at the window's edge, which it never passes),
-  // a press shrinks it by 0.95 with the press sound, leaving or releasing
-  // sets all 10 back to scale 1.
+  // The menu's own feedback for its 10 buttons and the reading switches (the
+  // quit button also has the kit's, which runs first): entering grows a
+  // button by 1.03 with a click (less at the window's edge, which it never
+  // passes), a press shrinks it by 0.95 with the press sound, leaving or
+  // releasing sets them all back to scale 1.
   void onRollOverButtons(Container& button);
   void onMouseDownButtons(Container& button);
   void onRollOutButtons();
@@ -90,8 +105,10 @@ class SceneMainMenu : public render::RenderedScene {
   std::shared_ptr<Container> menuPicture;
   // LessonNum01 .. LessonNum09, Quit_Btn.
   std::array<UserInterface::Control, 10> buttons;
-  // dialect1SPR ("A"), dialect2SPR ("C") or none.
+  // dialect0SPR ("S"), dialect1SPR ("A"), dialect2SPR ("C") or none.
   UserInterface::Control badge;
+  // ReadAshkenazi_Btn ("S"), ReadSephardi_Btn ("A") or none.
+  UserInterface::Control readingSwitch;
   // True from playEnding until its music has finished.
   bool endingIsPlaying = false;
 
@@ -101,6 +118,10 @@ class SceneMainMenu : public render::RenderedScene {
 
  private:
   void leaveFor(int scene);
+  // The menu's own feedback on a button (the handlers above).
+  void attachFeedback(Container& button);
+  // Shows the badge and the switch of globals.dialect.
+  void showReading();
   void endingMusicEnded();
   void dropEndingMusic();
 

@@ -173,6 +173,8 @@ std::string_view HavaraSounds::vowelPart(std::string_view token) {
 
 bool HavaraSounds::hasVowel(std::string_view token) { return token.find('-') != std::string_view::npos; }
 
+bool HavaraSounds::tellsTavByDagesh(std::string_view dialect) { return dialect == "A"; }
+
 std::string HavaraSounds::fileFor(std::string_view token, std::string_view dialect) {
   std::string path(Assets);
   path += "ABSounds" + std::to_string(speed) + "/";

@@ -50,6 +50,12 @@ class HavaraSounds {
   // True when the token contains a "-".
   static bool hasVowel(std::string_view token);
 
+  // Whether `dialect` tells a tav with a dagesh (t) from one without (s):
+  // only "A" does. There the text is read with txt2havara's tafWithDagesh, so
+  // that the two get tokens of their own ("Taf", "Saf") and recordings of
+  // their own; "S" and "C" read both as t, and read them as "Saf".
+  static bool tellsTavByDagesh(std::string_view dialect);
+
   // The path of the recording that reads one token in `dialect`, or "" when
   // it has none (dialect "S" only: a token without a table index).
   static std::string fileFor(std::string_view token, std::string_view dialect);

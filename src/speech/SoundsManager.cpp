@@ -13,6 +13,10 @@ SoundsManager::SoundsManager(Globals& globals)
 // our handlers; they hold only a weak reference, which dies here.
 SoundsManager::~SoundsManager() = default;
 
+HavaraTokens SoundsManager::txt2havara(std::string_view text) const {
+  return HavaraReader::txt2havara(text, false, HavaraSounds::tellsTavByDagesh(globals_.dialect));
+}
+
 HavaraTokens SoundsManager::txt2havara(std::string_view text, bool shvanaOnDagesh, bool tafWithDagesh) const {
   return HavaraReader::txt2havara(text, shvanaOnDagesh, tafWithDagesh);
 }

@@ -24,8 +24,9 @@ namespace lumeno {
 class SoundsManager {
  public:
   // Keeps a reference to `globals`, which must outlive this object; the
-  // dialect is read from it each time a token list is played, and recordings
-  // are loaded through globals.platform.sound.
+  // dialect is read from it each time text is read or a token list is played
+  // (so a change of the learner's reading choice reaches every scene at
+  // once), and recordings are loaded through globals.platform.sound.
   explicit SoundsManager(Globals& globals);
   ~SoundsManager();
   SoundsManager(const SoundsManager&) = delete;
@@ -33,9 +34,13 @@ class SoundsManager {
 
   // ---- Text and tokens (no sound; see HavaraReader and HavaraWriter) ----
 
-  // Pointed UTF-8 text to tokens. Both flags are off everywhere in the app.
-  HavaraTokens txt2havara(std::string_view text, bool shvanaOnDagesh = false,
-                          bool tafWithDagesh = false) const;
+  // Pointed UTF-8 text to tokens as the dialect of the moment reads it: both
+  // flags off, except tafWithDagesh in a dialect that tells a tav with a
+  // dagesh from one without (HavaraSounds::tellsTavByDagesh, dialect "A").
+  // The board reading and the word lessons call this one.
+  HavaraTokens txt2havara(std::string_view text) const;
+  // The same with the flags given.
+  HavaraTokens txt2havara(std::string_view text, bool shvanaOnDagesh, bool tafWithDagesh = false) const;
   // The fixed word corrections and the silent yod after segol.
   std::string correctExecptions(std::string_view text) const;
   // Tokens (names in any case) back to pointed UTF-8 text, without spaces.

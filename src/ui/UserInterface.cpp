@@ -31,6 +31,9 @@ const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       {"dialect1SPR", "dialect1", &UI::dialect1SPR},
       {"dialect2SPR", "dialect2", &UI::dialect2SPR},
+      {"dialect0SPR", "dialect0", &UI::dialect0SPR},
+      {"ReadAshkenazi_Btn", "readA", &UI::ReadAshkenazi_Btn},
+      {"ReadSephardi_Btn", "readS", &UI::ReadSephardi_Btn},
       {"LessonNum01", "Lesson1", &UI::LessonNum01},
       {"LessonNum02", "Lesson2", &UI::LessonNum02},
       {"LessonNum03", "Lesson3", &UI::LessonNum03},

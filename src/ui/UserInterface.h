@@ -76,6 +76,9 @@ class UserInterface {
 
   // ---- The controls, in the order of the kit's table ----
   Control dialect1SPR, dialect2SPR;
+  // The main menu's reading choice: the label of the Sephardi reading (the
+  // Ashkenazi one is dialect1SPR), and the switches to each reading.
+  Control dialect0SPR, ReadAshkenazi_Btn, ReadSephardi_Btn;
   Control LessonNum01, LessonNum02, LessonNum03, LessonNum04, LessonNum05, LessonNum06, LessonNum07, LessonNum08,
       LessonNum09;
   Control Quit_Btn, Help_Btn, Ashuri_Btn, Ktav_Btn, snd1_Btn, snd2_Btn, start_quiz_Btn, Hint_Btn, star1_Btn,

@@ -4,6 +4,7 @@
 #include <set>
 #include <string_view>
 
+#include "platform/Utf8.h"
 #include "shell/AssetPaths.h"
 #include "shell/LessonContent.h"
 
@@ -80,6 +81,63 @@ std::vector<Recording> RecordingCatalog::ofKind(RecordingKind kind) const {
   for (const Recording& r : recordings)
     if (r.kind == kind) out.push_back(r);
   return out;
+}
+
+std::string RecordingCatalog::perTokenName(const std::string& file) {
+  std::string name = file.substr(file.find('_') + 1);
+  if (name.ends_with(".mp3")) name.resize(name.size() - 4);
+  return name;
+}
+
+RecordingKind RecordingCatalog::perTokenKind(const std::string& file) {
+  const std::string name = perTokenName(file);
+  if (name == "silence") return RecordingKind::Pause;
+  if (name == "!") return RecordingKind::Drums;
+  if (name == "alef-shva") return RecordingKind::Consonant;  // plays as plain alef does
+  const std::size_t dash = name.find('-');
+  return dash != std::string::npos && dash + 1 < name.size() ? RecordingKind::Syllable : RecordingKind::Consonant;
+}
+
+void RecordingCatalog::addDialect(const std::string& dialect, const LessonContent& content,
+                                  const WordReader& readWord, const TokenReader& readTokens) {
+  // Paths are gathered first: the rows of two columns are many, and most
+  // name the same recordings.
+  std::set<std::string> paths;
+  const auto collect = [&](const std::vector<std::vector<std::string>>& queue) {
+    for (const auto& entry : queue) paths.insert(entry.begin(), entry.end());
+  };
+  for (const std::string& entry : content.MergedArrays) collect(readWord(splitEntry(entry).word));
+
+  // A column: a letter, bare or with a mark (the board reading writes both an
+  // under-mark and a mark that stands beside the letter as letter-mark).
+  std::vector<std::string> columns;
+  for (const std::string& letter : content.Alef_Bet_Letters) {
+    columns.push_back(letter);
+    for (const std::string& mark : content.NikudList) columns.push_back(letter + "-" + mark);
+  }
+  for (const std::string& first : columns) {
+    collect(readTokens({first}, TokenSource::BoardRow));
+    collect(readTokens({"shuruk", first}, TokenSource::BoardRow));
+    for (const std::string& second : columns) collect(readTokens({first, second}, TokenSource::BoardRow));
+  }
+  const std::vector<std::vector<std::string>> special = {
+      {"Bet-Kamaz", " ", "", "Bet-Kamaz"},     // the pause that opens the second word
+      {"Bet-Kamaz", "Alef-Shva", "Bet"},       // a silent sheva after qamats: alef with sheva
+      {"Bet", " ", "-Cholam_Male", "Bet"},     // a word that starts with vav and holam
+      {"Bet", " ", "-Shuruk", "Bet"},          // ... and with vav and dagesh
+      {"Bet-Patach", "!"},
+  };
+  for (const auto& tokens : special) collect(readTokens(tokens, TokenSource::Sequencer));
+
+  for (const std::string& path : paths) {
+    const std::string file = path.substr(path.rfind('/') + 1);
+    // A character that no rule names (a stray mark, such as the holam left
+    // over after hiriq and yod) has no recording in any dialect, as it has no
+    // index in S: the engine passes its path over.
+    const std::string name = perTokenName(file);
+    if (name != "!" && utf8Length(name) == 1) continue;
+    add(path, perTokenKind(file), "dialect " + dialect);
+  }
 }
 
 RecordingCatalog RecordingCatalog::build(const LessonContent& content, const WordReader& readWord) {

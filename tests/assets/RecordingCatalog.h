@@ -41,6 +41,12 @@ struct Recording {
 
 // The engine's reading of a pointed word: one list of recording paths per word.
 using WordReader = std::function<std::vector<std::vector<std::string>>(const std::string& word)>;
+// What the engine plays for a list of tokens: a board row given by block names
+// (read back through text, as the board reading does), or tokens handed to
+// the sequencer as they are.
+enum class TokenSource { BoardRow, Sequencer };
+using TokenReader =
+    std::function<std::vector<std::vector<std::string>>(const std::vector<std::string>& tokens, TokenSource)>;
 
 class RecordingCatalog {
  public:
@@ -53,6 +59,16 @@ class RecordingCatalog {
   // alef with sheva (which names the same file as plain alef).
   static std::vector<std::string> syllableTable();
 
+  // Adds every path the engine can play in one of the dialects named per
+  // token (any but "S"), read with `readWord` and `readTokens` in that
+  // dialect: the words of `content`; every row a learner builds of one or two
+  // columns from the palette (a letter bare or with any of the vowel marks);
+  // a row that starts with shuruk; and token lists that hold the special
+  // tokens (the pause between words, alef with sheva, a word that starts with
+  // holam male, "!").
+  void addDialect(const std::string& dialect, const LessonContent& content, const WordReader& readWord,
+                  const TokenReader& readTokens);
+
   std::vector<Recording> recordings;
   // The glosses whose reading queued nothing at all, for a failure message.
   std::vector<std::string> silentWords;
@@ -62,6 +78,13 @@ class RecordingCatalog {
   // Whether a file of the syllable folder holds a vowel (a syllable) rather than
   // a consonant alone, a pause or the drums.
   static bool holdsAVowel(const std::string& file);
+
+  // What a file of a per-token dialect folder holds ("a_bet-kamaz.mp3" a
+  // syllable, "a_bet.mp3" a consonant, "a_silence.mp3" the pause, "a_!.mp3"
+  // the drums; "a_alef-shva.mp3" is alef's break, a consonant), and the token
+  // it is named after without the dialect's prefix ("bet-kamaz").
+  static RecordingKind perTokenKind(const std::string& file);
+  static std::string perTokenName(const std::string& file);
 
  private:
   Recording& add(std::string path, RecordingKind kind, std::string origin);

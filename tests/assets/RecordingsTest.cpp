@@ -22,9 +22,12 @@
 #include "assets/Mp3Stream.h"
 #include "assets/RecordingCatalog.h"
 #include "assets/SoundLevels.h"
+#include "platform/testing/TestPlatform.h"
+#include "shell/Globals.h"
 #include "shell/LessonContent.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
+#include "speech/SoundsManager.h"
 
 namespace fs = std::filesystem;
 using namespace lumeno;
@@ -49,6 +52,22 @@ class Recordings : public ::testing::Test {
     catalog = new RecordingCatalog(RecordingCatalog::build(content, [](const std::string& word) {
       return HavaraSounds::buildQueue(HavaraReader::txt2havara(word), "S");
     }));
+    // The other dialects, read as a scene's engine reads in them: text to
+    // tokens by SoundsManager in that dialect, tokens to the queue that
+    // PlayHavara builds.
+    platform::testing::TestPlatform platform;
+    Globals globals{platform.services};
+    const SoundsManager engine{globals};
+    for (const char* dialect : {"A", "C"}) {
+      globals.dialect = dialect;
+      catalog->addDialect(
+          dialect, content,
+          [&](const std::string& word) { return HavaraSounds::buildQueue(engine.txt2havara(word), dialect); },
+          [&](const std::vector<std::string>& tokens, TokenSource source) {
+            if (source == TokenSource::Sequencer) return HavaraSounds::buildQueue(tokens, dialect);
+            return HavaraSounds::buildQueue(engine.txt2havara(engine.Havara2text(tokens)), dialect);
+          });
+    }
     checked = new std::vector<Checked>();
     for (const Recording& r : catalog->recordings) {
       Checked c{r, false, {}, {}};
@@ -94,7 +113,10 @@ class Recordings : public ::testing::Test {
 
   static bool isGlottalStop(const Recording& r) {
     // Plain alef and plain ayin are a glottal stop: a short break, not a sound.
-    return r.path.ends_with("/01-alef.mp3") || r.path.ends_with("/16-ain.mp3");
+    if (r.path.ends_with("/01-alef.mp3") || r.path.ends_with("/16-ain.mp3")) return true;
+    if (r.path.find("/S/") != std::string::npos) return false;
+    const std::string name = RecordingCatalog::perTokenName(r.path.substr(r.path.rfind('/') + 1));
+    return name == "alef" || name == "ain" || name == "alef-shva";
   }
 
   static RecordingCatalog* catalog;
@@ -142,6 +164,41 @@ std::optional<std::string> soundOf(const std::string& file) {
   return consonant->second + vowel;
 }
 
+// The sounds of the per-token recordings of dialects A and C, by the letter
+// and the vowel a file is named after. C reads as S. A is the Ashkenazi
+// reading a prayer-book learner hears: tav without dagesh (saf) is s, qamats
+// is o, holam oy and tsere ey; the rest as in S. A vowel with no letter is
+// said as on alef.
+const std::map<std::string, std::string, std::less<>> LetterSounds = {
+    {"", "?"},      {"alef", "?"},  {"bet", "b"},     {"vet", "v"},     {"gimel", "g"},   {"daled", "d"},
+    {"hei", "h"},   {"vav", "v"},   {"zain", "z"},    {"chet", "X"},    {"tet", "t"},     {"yud", "j"},
+    {"chaf", "X"},  {"kaf", "k"},   {"lamed", "l"},   {"mem", "m"},     {"nun", "n"},     {"samech", "s"},
+    {"sin", "s"},   {"ain", "?"},   {"pei", "p"},     {"fei", "f"},     {"tzadi", "ts"},  {"kuf", "k"},
+    {"reish", "Q\""}, {"shin", "S"}, {"saf", "t"},   {"taf", "t"}};
+const std::map<std::string, std::string, std::less<>> VowelSounds = {
+    {"kamaz", "a"},  {"patach", "a"}, {"segol", "e"},  {"zere", "e"},   {"chirik", "i"},
+    {"cholam", "o"}, {"shuruk", "u"}, {"kubutz", "u"}, {"shvana", "e"}};
+
+// The phonemes of a per-token file ("bet-kamaz") in `dialect`; nullopt for a
+// name of no known letter or vowel.
+std::optional<std::string> perTokenSound(const std::string& dialect, const std::string& name) {
+  if (name == "chet-patach_gnuva") return "aX";
+  const std::size_t dash = name.find('-');
+  const std::string letter = name.substr(0, dash);
+  const std::string vowel = dash == std::string::npos ? "" : name.substr(dash + 1);
+  const auto consonant = LetterSounds.find(letter);
+  const auto sound = VowelSounds.find(vowel);
+  if (consonant == LetterSounds.end() || (!vowel.empty() && sound == VowelSounds.end())) return std::nullopt;
+  std::string c = consonant->second, v = vowel.empty() ? "" : sound->second;
+  if (dialect == "A") {
+    if (letter == "saf") c = "s";
+    if (vowel == "kamaz") v = "o";
+    if (vowel == "cholam") v = "oj";
+    if (vowel == "zere") v = "ej";
+  }
+  return c + v;
+}
+
 // What the generator noted of each spoken recording: espeak-ng's own phonemes
 // for every spoken part, and the pace it chose.
 nlohmann::json saidNotes() {
@@ -178,6 +235,33 @@ TEST_F(Recordings, EveryPathTheAppCanPlayIsPresent) {
     if (!c.present) missing.push_back(c.recording.path + " (" + c.recording.origin + ")");
   EXPECT_TRUE(missing.empty()) << listed(missing);
   EXPECT_TRUE(catalog->silentWords.empty()) << "words the engine reads as nothing: " << catalog->silentWords.size();
+}
+
+TEST_F(Recordings, TheOtherDialectsAreDerivedFromTheEngine) {
+  // A few paths that the rows and tokens of the catalogue must reach, by the
+  // per-token naming: qamats, hataf patah (as patah), a sheva sounded at the
+  // start of a word, hiriq and holam male and chaser alike, final forms as
+  // their letters, the two tavs of A, and the tokens named whole.
+  std::map<std::string, int> perDialect;
+  for (const Recording& r : catalog->recordings)
+    if (r.origin.starts_with("dialect ")) ++perDialect[r.origin];
+  std::cout << "paths the engine can play: A " << perDialect["dialect A"] << ", C " << perDialect["dialect C"] << "\n";
+  const char* expected[] = {
+      "A/a_bet-kamaz.mp3",     "A/a_chet-patach.mp3",       "A/a_bet-shvana.mp3",  "A/a_lamed-chirik.mp3",
+      "A/a_lamed-cholam.mp3",  "A/a_chaf.mp3",              "A/a_taf-kamaz.mp3",   "A/a_saf.mp3",
+      "A/a_silence.mp3",       "A/a_alef-shva.mp3",         "A/a_-cholam.mp3",     "A/a_!.mp3",
+      "A/a_chet-patach_gnuva.mp3", "C/c_mem-zere.mp3",      "C/c_saf-kamaz.mp3",   "C/c_silence.mp3",
+      "C/c_alef-shuruk.mp3",
+  };
+  for (const char* path : expected) {
+    const std::string full = std::string("sounds/ABSounds2/") + path;
+    EXPECT_TRUE(std::any_of(catalog->recordings.begin(), catalog->recordings.end(),
+                            [&](const Recording& r) { return r.path == full; }))
+        << full;
+  }
+  // C reads every tav as one, so it never asks for a tav of its own.
+  EXPECT_FALSE(std::any_of(catalog->recordings.begin(), catalog->recordings.end(),
+                           [](const Recording& r) { return r.path.starts_with("sounds/ABSounds2/C/c_taf"); }));
 }
 
 TEST_F(Recordings, TheEngineNamesTheSyllablesAsTheTableDoes) {
@@ -323,11 +407,13 @@ TEST_F(Recordings, AllRecordingsFitTheBudget) {
   EXPECT_LE(total, 25u * 1000 * 1000) << total << " bytes";
 }
 
-TEST_F(Recordings, OnlyTheDialectOfTheBuildIsShipped) {
-  std::vector<std::string> folders;
+TEST_F(Recordings, TheSyllableFoldersAreThoseOfTheThreeDialects) {
+  // S ships with every build; A can be chosen in the menu and C is a build
+  // setting, and the recordings are the same for every build.
+  std::set<std::string> folders;
   for (const auto& entry : fs::directory_iterator(AppDir / "sounds" / "ABSounds2"))
-    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
-  EXPECT_EQ(folders, std::vector<std::string>{"S"});
+    if (entry.is_directory()) folders.insert(entry.path().filename().string());
+  EXPECT_EQ(folders, (std::set<std::string>{"A", "C", "S"}));
 }
 
 TEST_F(Recordings, HebrewWordsAreSaidAtAboutThreeSyllablesASecond) {
@@ -387,6 +473,43 @@ TEST_F(Recordings, EveryHebrewWordSaysThePhonemesTheEngineQueues) {
     if (said != expected) problems.push_back(r.path + ": says \"" + said + "\", the engine reads \"" + expected + "\"");
   }
   EXPECT_EQ(words.size(), 93u);
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, TheOtherDialectsSayTheirOwnSounds) {
+  // espeak-ng's account of each per-token recording (a copy says what its
+  // source says) against the sounds of its dialect; and at the pace of the
+  // Hebrew of S, three syllables a second.
+  const nlohmann::json notes = saidNotes();
+  ASSERT_TRUE(notes.is_object() && !notes.empty()) << "no notes of what espeak-ng said";
+  std::vector<std::string> problems;
+  std::size_t checked = 0;
+  for (const Checked* c : decoded({RecordingKind::Syllable, RecordingKind::Consonant})) {
+    const std::string& path = c->recording.path;
+    if (path.find("/S/") != std::string::npos || isGlottalStop(c->recording)) continue;
+    const std::string dialect = path.substr(std::string("sounds/ABSounds2/").size(), 1);
+    const std::string name = RecordingCatalog::perTokenName(path.substr(path.rfind('/') + 1));
+    const auto expected = perTokenSound(dialect, name);
+    const std::string key = path.substr(std::string("sounds/").size());
+    if (!expected) {
+      problems.push_back(path + ": named after no known letter and vowel");
+      continue;
+    }
+    if (!notes.contains(key)) {
+      problems.push_back(path + ": no note of what was said");
+      continue;
+    }
+    std::string said;
+    for (const auto& part : notes[key]["parts"]) {
+      for (const auto& phoneme : part["said"]) said += phoneme.get<std::string>();
+      if (part.contains("pace") && (part["pace"].get<double>() < 2.5 || part["pace"].get<double>() > 3.5))
+        problems.push_back(path + ": said at " + std::to_string(part["pace"].get<double>()) + " syllables a second");
+    }
+    std::erase(said, ':');
+    if (said != *expected) problems.push_back(path + ": says \"" + said + "\", dialect " + dialect + " reads \"" + *expected + "\"");
+    ++checked;
+  }
+  EXPECT_GT(checked, 400u);
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 

@@ -218,6 +218,17 @@ class App:
         wait_for("the main menu did not come up", shown, seconds, 0.5)
         time.sleep(0.5)
 
+    def quit_with_menu_button(self):
+        """Clicks the menu's quit button and waits for the app to end cleanly
+        (this build is not "IOS")."""
+        self.click(menu_button_centre(self.width, self.height, 10))
+        try:
+            status = self.process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            fail("the quit button did not end the app")
+        if status != 0:
+            fail(f"the app ended with status {status} after the quit button")
+
     def open_lesson(self, lesson):
         self.click(menu_button_centre(self.width, self.height, lesson))
         # Presses right after a scene change may be dropped; the lesson's
@@ -384,18 +395,50 @@ def _menu_point(width, height, px, py):
     return (fit.x + (px * 0.45) * sx, fit.y + (py * 0.45) * sy)
 
 
-def menu_button_box(width, height, lesson):
-    """The window box (x0, y0, x1, y1) of the menu's button of lesson 1..9 (10: quit)."""
-    bx, by = MENU_BUTTONS[lesson - 1]
-    w, h = picture_size("Exit" if lesson == 10 else "Lesson%d" % lesson)
-    x0, y0 = _menu_point(width, height, bx, by)
-    x1, y1 = _menu_point(width, height, bx + w, by + h)
+# The reading's badge and, beside it, the switch to the other reading.
+MENU_BADGE = (670, 890)
+MENU_READING_SWITCH = (990, 890)
+
+
+def menu_control_box(width, height, position, picture):
+    """The window box (x0, y0, x1, y1) of a menu control at `position` (the
+    menu picture's pixels) showing `picture`."""
+    w, h = picture_size(picture)
+    x0, y0 = _menu_point(width, height, position[0], position[1])
+    x1, y1 = _menu_point(width, height, position[0] + w, position[1] + h)
     return (x0, y0, x1, y1)
 
 
-def menu_button_centre(width, height, lesson):
-    x0, y0, x1, y1 = menu_button_box(width, height, lesson)
+def menu_button_box(width, height, lesson):
+    """The window box (x0, y0, x1, y1) of the menu's button of lesson 1..9 (10: quit)."""
+    return menu_control_box(width, height, MENU_BUTTONS[lesson - 1], "Exit" if lesson == 10 else "Lesson%d" % lesson)
+
+
+def box_centre(box):
+    x0, y0, x1, y1 = box
     return ((x0 + x1) / 2, (y0 + y1) / 2)
+
+
+def menu_button_centre(width, height, lesson):
+    return box_centre(menu_button_box(width, height, lesson))
+
+
+# The building lessons' palette (lessons 5 to 8): block size and where each
+# slot of the combined block list stands (letters 0..30, marks 32..45).
+BOARD_BLOCK_SIZE = 0.7
+
+
+def palette_slot(s):
+    if s < 31:
+        return (5.3 - 1.1 * (s % 8), 18 - 1.3 * (1 + s // 8), -22)
+    return (-3.5 - 1.1 * (s % 4), 23.2 - 1.3 * (5 + (s - 32) // 4), -22)
+
+
+def board_drop(app, world_from, world_to):
+    """Drags the block at `world_from` (from its face centre) so that it
+    lands at the board point `world_to` (x, y)."""
+    start = block_face_centre(app.width, app.height, world_from, BOARD_BLOCK_SIZE)
+    app.drag(start, drop_pointer(app.width, app.height, world_from, world_to, start))
 
 
 def _sub(a, b):

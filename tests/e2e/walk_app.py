@@ -9,7 +9,6 @@ the menu's quit button ends the app cleanly. Screenshots of each step and the
 app's log are left in the folder given as the second argument.
 """
 
-import subprocess
 import sys
 import time
 
@@ -56,14 +55,8 @@ def main():
         app.click(home)
         app.wait_for_menu(15)
 
-        # The quit button at the bottom right ends the app (this build is not "IOS").
-        app.click(w.menu_button_centre(app.width, app.height, 10))
-        try:
-            status = app.process.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            w.fail("the quit button did not end the app")
-        if status != 0:
-            w.fail(f"the app ended with status {status} after the quit button")
+        # The quit button at the bottom right ends the app.
+        app.quit_with_menu_button()
         print("the app walked from the splash to the menu, into lesson 3, home again and quit")
     finally:
         app.quit()

@@ -18,15 +18,8 @@ import lumeno_walk as w
 
 APP = sys.argv[1]
 SHOTS = sys.argv[2] if len(sys.argv) > 2 else "."
-SIZE = 0.7  # the building lessons' block size
-
-
-def slot(s):
-    """Where palette slot s stands (letters 0..30, marks 32..45)."""
-    if s < 31:
-        return (5.3 - 1.1 * (s % 8), 18 - 1.3 * (1 + s // 8), -22)
-    return (-3.5 - 1.1 * (s % 4), 23.2 - 1.3 * (5 + (s - 32) // 4), -22)
-
+SIZE = w.BOARD_BLOCK_SIZE
+slot = w.palette_slot
 
 BET, TET, MEM, KAMAZ = slot(1), slot(9), slot(15), slot(44)
 HOME = ((450, 18), "home", 0.26)
@@ -57,8 +50,7 @@ def main():
         return shot.share(is_block, (x - 12, y - 12, x + 12, y + 12), step=2) > 0.3
 
     def drop(world_from, world_to):
-        start = face(world_from)
-        app.drag(start, w.drop_pointer(W, H, world_from, world_to, start))
+        w.board_drop(app, world_from, world_to)
 
     try:
         app.wait_for_menu()

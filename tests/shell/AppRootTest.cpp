@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class RecordingScene : public Container {
   std::string what;
   int shown = 0;
   Globals* globals = nullptr;
+  std::string dialect;  // as the scene found it when it was made
   std::vector<std::string> names;
   BlockList blocks;
   int number = -1;
@@ -45,6 +47,7 @@ struct Recorder {
   std::shared_ptr<RecordingScene> make(const std::string& what, Globals& g) {
     auto s = std::make_shared<RecordingScene>(what);
     s->globals = &g;
+    s->dialect = g.dialect;
     made.push_back(s);
     return s;
   }
@@ -155,6 +158,29 @@ TEST_F(AppRootTest, StartUpBuildsEveryScenceOnceShowsTheSplashUnderTheForm) {
   EXPECT_EQ(rootChildren(), (std::vector<std::string>{"splash", "form"}));
   EXPECT_EQ(scene(10).shown, 1);
   EXPECT_EQ(recorder.made.back()->title, "Lumeno Hebrew");
+}
+
+// A reading chosen in an earlier run is the dialect of this one, from the
+// first scene made; a file that holds no choice leaves the build's dialect.
+TEST_F(AppRootTest, StartUpTakesTheReadingKeptFromAnEarlierRun) {
+  struct Case {
+    std::optional<std::string> file;
+    const char* dialect;
+  };
+  for (const Case& c : {Case{"A", "A"}, Case{"S", "S"}, Case{"ashkenazi", "S"}, Case{std::nullopt, "S"}}) {
+    SCOPED_TRACE(c.file.value_or("no file"));
+    TestPlatform run;
+    if (c.file) run.storage.files["dialect.ini"] = *c.file;
+    Recorder made;
+    auto stage = std::make_shared<Stage>(run.window, run.renderer2D);
+    auto root = std::make_shared<AppRoot>(run.services, made.factories());
+    stage->addChild(root);
+    ASSERT_NE(root->globals(), nullptr);
+    EXPECT_EQ(root->globals()->dialect, c.dialect);
+    ASSERT_FALSE(made.made.empty());
+    EXPECT_EQ(made.made.front()->dialect, c.dialect) << "the menu is made with it";
+    stage->removeChild(root.get());
+  }
 }
 
 TEST_F(AppRootTest, ScenesGetTheirRegistryArguments) {

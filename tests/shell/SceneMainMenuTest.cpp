@@ -54,7 +54,8 @@ TEST_F(MenuTest, PictureAndButtonsAreLaidOutInThePicturesPixels) {
   EXPECT_EQ(menu->menuPicture->scaleX(), 0.45);
   EXPECT_EQ(menu->menuPicture->scaleY(), 0.45);
   const auto children = names(*menu->menuPicture);
-  ASSERT_EQ(children.size(), 11u);  // the picture, then the ten buttons
+  // The picture, the ten buttons, then the badge and the switch of the reading.
+  ASSERT_EQ(children.size(), 13u);
   EXPECT_EQ(children[0], "mainmenu");
   for (std::size_t i = 0; i < std::size(kSpots); ++i) {
     const Spot& s = kSpots[i];
@@ -68,31 +69,101 @@ TEST_F(MenuTest, PictureAndButtonsAreLaidOutInThePicturesPixels) {
   }
 }
 
-TEST_F(MenuTest, BadgeFollowsTheDialect) {
+// The badge shows the reading: a label for Sephardi, dialect1SPR for
+// Ashkenazi, dialect2SPR for a build in dialect C; beside it the switch to
+// the other reading, where there is a choice.
+TEST_F(MenuTest, BadgeAndSwitchFollowTheDialect) {
   struct Case {
     const char* dialect;
     const char* badge;  // nullptr: none
+    const char* readingSwitch;
   };
-  for (const Case& c : {Case{"S", nullptr}, Case{"A", "dialect1SPR"}, Case{"C", "dialect2SPR"}, Case{"X", nullptr}}) {
+  for (const Case& c : {Case{"S", "dialect0SPR", "ReadAshkenazi_Btn"}, Case{"A", "dialect1SPR", "ReadSephardi_Btn"},
+                        Case{"C", "dialect2SPR", nullptr}, Case{"X", nullptr, nullptr}}) {
     SCOPED_TRACE(c.dialect);
     globals.dialect = c.dialect;
     build();
+    std::vector<std::string> expected;
+    for (const char* name : {c.badge, c.readingSwitch})
+      if (name) expected.push_back(name);
     const auto children = names(*menu->menuPicture);
-    const bool one = std::count(children.begin(), children.end(), "dialect1SPR") == 1;
-    const bool two = std::count(children.begin(), children.end(), "dialect2SPR") == 1;
-    if (!c.badge) {
-      EXPECT_EQ(menu->badge, nullptr);
-      EXPECT_FALSE(one || two);
-      continue;
+    EXPECT_EQ(std::vector<std::string>(children.begin() + 11, children.end()), expected);
+    EXPECT_EQ(menu->badge ? menu->badge->name() : "none", c.badge ? c.badge : "none");
+    EXPECT_EQ(menu->readingSwitch ? menu->readingSwitch->name() : "none", c.readingSwitch ? c.readingSwitch : "none");
+    if (c.badge) {
+      EXPECT_EQ(menu->badge->x(), 670);
+      EXPECT_EQ(menu->badge->y(), 890);
+      EXPECT_EQ(menu->badge->scaleX(), 1);
     }
-    ASSERT_NE(menu->badge, nullptr);
-    EXPECT_EQ(menu->badge->name(), c.badge);
-    EXPECT_EQ(one, std::string(c.badge) == "dialect1SPR");
-    EXPECT_EQ(two, std::string(c.badge) == "dialect2SPR");
-    EXPECT_EQ(menu->badge->x(), 670);
-    EXPECT_EQ(menu->badge->y(), 890);
-    EXPECT_EQ(menu->badge->scaleX(), 1);
+    if (c.readingSwitch) {
+      EXPECT_EQ(menu->readingSwitch->x(), 990);
+      EXPECT_EQ(menu->readingSwitch->y(), 890);
+      EXPECT_EQ(menu->readingSwitch->scaleX(), 1);
+    }
   }
+}
+
+// The switch goes back and forth between the readings: each click changes
+// the dialect every scene reads in, keeps it in the private storage folder,
+// and shows the badge and the switch of the new reading.
+TEST_F(MenuTest, TheSwitchChangesTheReadingAtOnceAndKeepsIt) {
+  show();
+  ASSERT_EQ(globals.dialect, "S");
+  clickAt(centreOf(*menu->readingSwitch));
+  EXPECT_EQ(globals.dialect, "A");
+  EXPECT_EQ(p.storage.files.at("dialect.ini"), "A");
+  EXPECT_EQ(menu->badge, menu->comp.dialect1SPR);
+  EXPECT_EQ(menu->readingSwitch, menu->comp.ReadSephardi_Btn);
+  EXPECT_EQ(menu->comp.dialect0SPR->parent(), nullptr);
+  EXPECT_EQ(menu->comp.ReadAshkenazi_Btn->parent(), nullptr);
+  EXPECT_EQ(menu->comp.ReadSephardi_Btn->scaleX(), 1);
+
+  clickAt(centreOf(*menu->readingSwitch));
+  EXPECT_EQ(globals.dialect, "S");
+  EXPECT_EQ(p.storage.files.at("dialect.ini"), "S");
+  EXPECT_EQ(menu->badge, menu->comp.dialect0SPR);
+  EXPECT_EQ(menu->readingSwitch, menu->comp.ReadAshkenazi_Btn);
+  EXPECT_EQ(p.storage.writes, 2);
+  EXPECT_TRUE(navigations.empty());
+}
+
+TEST_F(MenuTest, AChoiceThatCannotBeKeptStillHoldsForThisRun) {
+  p.storage.failWrites = true;
+  show();
+  clickAt(centreOf(*menu->readingSwitch));
+  EXPECT_EQ(globals.dialect, "A");
+  EXPECT_EQ(menu->badge, menu->comp.dialect1SPR);
+  EXPECT_TRUE(p.storage.files.empty());
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.find("reading choice") != std::string::npos; }),
+            1);
+}
+
+// Shown again, the menu shows the reading in use, however it came to change.
+TEST_F(MenuTest, TheBadgeIsBroughtUpToDateWhenTheMenuIsShown) {
+  show();
+  stage.removeChild(menu.get());
+  globals.dialect = "A";
+  show();
+  EXPECT_EQ(menu->badge, menu->comp.dialect1SPR);
+  EXPECT_EQ(menu->readingSwitch, menu->comp.ReadSephardi_Btn);
+  const auto children = names(*menu->menuPicture);
+  EXPECT_EQ(children.size(), 13u);
+}
+
+TEST_F(MenuTest, TheSwitchHasTheButtonsFeedback) {
+  show();
+  auto& reading = *menu->readingSwitch;
+  const Point at = centreOf(reading);
+  moveTo(at);
+  EXPECT_DOUBLE_EQ(reading.scaleX(), 1.03);
+  pointer(PointerAction::Down, at);
+  EXPECT_DOUBLE_EQ(reading.scaleY(), 1.03 * 0.95);
+  moveTo(Point{1, 479});
+  EXPECT_EQ(reading.scaleX(), 1);
+  EXPECT_EQ(globals.dialect, "S") << "a press that leaves the switch does not switch";
+  p.scheduler.runUntilIdle();
+  EXPECT_EQ(p.sound.playedPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/clickerx.mp3"}));
 }
 
 // No 3D: the menu only clears its surface to black and presents it.
@@ -134,8 +205,9 @@ TEST_F(MenuTest, LayerIsFittedToTheWindow) {
   EXPECT_EQ(context()->backWidth, 784);
 }
 
-// However the window is shaped, every button and the badge lie wholly inside it.
-TEST_F(MenuTest, ButtonsAndBadgeStayInsideTheWindow) {
+// However the window is shaped, every button, the badge and the switch lie
+// wholly inside it.
+TEST_F(MenuTest, ButtonsBadgeAndSwitchStayInsideTheWindow) {
   globals.dialect = "A";
   build();
   struct Size {
@@ -150,6 +222,7 @@ TEST_F(MenuTest, ButtonsAndBadgeStayInsideTheWindow) {
     stage.onResize(s.w, s.h);
     std::vector<UserInterface::Control> controls(menu->buttons.begin(), menu->buttons.end());
     controls.push_back(menu->badge);
+    controls.push_back(menu->readingSwitch);
     for (const auto& control : controls) {
       const Rect r = control->boundsIn(nullptr);
       EXPECT_GE(r.x, 0) << control->name();

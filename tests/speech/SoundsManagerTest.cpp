@@ -178,6 +178,47 @@ TEST_F(SequencerTest, TheDialectIsReadEachTimeATokenListIsPlayed) {
   EXPECT_EQ(loadingPath(), "sounds/ABSounds2/C/c_bet-kamaz.mp3");
 }
 
+// Dialect "A" reads a tav with a dagesh as t and one without as s, so its
+// reading keeps them apart ("Taf", "Saf"); "S" and "C" read both as t, under
+// the one token "Saf". The text is Shabbat, then Torah (tav with dagesh).
+TEST_F(SequencerTest, OnlyDialectAReadsATavWithDageshApart) {
+  const std::string text = utf8("05E9 05C1 05B7 05D1 05BC 05B8 05EA 0020 05EA 05BC 05D5 05B9 05E8 05B8 05D4");
+  struct Case {
+    const char* dialect;
+    const char* taf;  // the token of the tav with dagesh
+    Paths files;
+  };
+  const Case cases[] = {
+      {"S", "Saf-Cholam_Male",
+       {S + "22-shin-ah.mp3", S + "02-bet-ah.mp3", S + "09-tav-tet.mp3", S + "silence.mp3", S + "09-tav-tet-oh.mp3",
+        S + "21-reish-ah.mp3"}},
+      {"A", "Taf-Cholam_Male",
+       {"a_shin-patach.mp3", "a_bet-kamaz.mp3", "a_saf.mp3", "a_silence.mp3", "a_taf-cholam.mp3",
+        "a_reish-kamaz.mp3"}},
+      {"C", "Saf-Cholam_Male",
+       {"c_shin-patach.mp3", "c_bet-kamaz.mp3", "c_saf.mp3", "c_silence.mp3", "c_saf-cholam.mp3",
+        "c_reish-kamaz.mp3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialect);
+    globals.dialect = c.dialect;
+    const HavaraTokens tokens = speech.txt2havara(text);
+    ASSERT_EQ(tokens.size(), 8u);
+    EXPECT_EQ(tokens[2], "Saf");
+    EXPECT_EQ(tokens[5], c.taf);
+    // The flags given outright are the flags used, whatever the dialect.
+    EXPECT_EQ(speech.txt2havara(text, false, false)[5], "Saf-Cholam_Male");
+    const std::size_t before = platform.sound.playedPaths().size();
+    speech.PlayHavara(tokens, false);
+    Paths played = playToTheEnd();
+    played.erase(played.begin(), played.begin() + static_cast<long>(before));
+    Paths expected = c.files;
+    if (std::string(c.dialect) != "S")
+      for (auto& f : expected) f = "sounds/ABSounds2/" + std::string(c.dialect) + "/" + f;
+    EXPECT_EQ(played, expected);
+  }
+}
+
 // A new queue replaces one whose recording is sounding: that recording stops,
 // and an end it might still report does not advance the new queue.
 TEST_F(SequencerTest, ANewQueueStopsTheSoundingRecordingAndIgnoresItsEnd) {

@@ -220,7 +220,9 @@ int main(int argc, char** argv) {
                       " put into the app's order (dagesh, shin or sin dot, vowel) before reading");
     }
   }
-  const HavaraTokens tokens = lumeno::HavaraReader::txt2havara(text);
+  // As the app reads it in that dialect (a tav with dagesh apart in "A").
+  const HavaraTokens tokens =
+      lumeno::HavaraReader::txt2havara(text, false, lumeno::HavaraSounds::tellsTavByDagesh(options.dialect));
   const lumeno::SoundQueue queue = lumeno::HavaraSounds::buildQueue(tokens, options.dialect);
   for (std::string& note : readingNotes(tokens, options.dialect)) notes.push_back(std::move(note));
 

@@ -130,10 +130,12 @@ def _consonant_part(part, notes):
         raise audio.ToolFailed(f"espeak-ng gave too few phonemes for {part}")
     start, _ = utterance.segment(1)
     end = len(utterance.samples)
+    kept = utterance.phonemes[1:]  # what the cut holds: ts is two phonemes
     if part.get("beforeVowel"):
         end = utterance.phonemes[-1][0]
+        kept = kept[:-1]
     cut = utterance.samples[start:end]
-    notes.append({"said": [name for _, name in utterance.phonemes[1:2]]})
+    notes.append({"said": [name for _, name in kept]})
     return _to_level_limited(cut, utterance.rate, audio.CONSONANT_LEVEL_DB)
 
 

@@ -63,6 +63,11 @@ TEST(LumenoRead, DialectSelectsTheNaming) {
   const Json j = onlyLine(runTool({"--dialect", "A", "--json", utf8("05D0 05B5 05D9 05DA 05B0")}));
   EXPECT_EQ(j["tokens"], Json({"Alef-Zere", "Yud", "Chaf_Sofit-Shva"}));
   EXPECT_EQ(j["queue"], queue({{"sounds/ABSounds2/A/a_alef-zere.mp3", "sounds/ABSounds2/A/a_chaf.mp3"}}));
+  // As in the app, dialect A reads a tav with a dagesh apart from one without.
+  const Json torah = onlyLine(runTool({"--dialect", "A", "--json", utf8("05EA 05BC 05D5 05B9 05E8 05B8 05D4")}));
+  EXPECT_EQ(torah["tokens"], Json({"Taf-Cholam_Male", "Reish-Kamaz", "Hei"}));
+  const Json sephardi = onlyLine(runTool({"--json", utf8("05EA 05BC 05D5 05B9 05E8 05B8 05D4")}));
+  EXPECT_EQ(sephardi["tokens"], Json({"Saf-Cholam_Male", "Reish-Kamaz", "Hei"}));
 }
 
 TEST(LumenoRead, EmptyEntriesAndSeparatorsAreKept) {

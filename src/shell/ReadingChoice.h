@@ -1,0 +1,45 @@
+#pragma once
+// The reading a learner or parent chooses in the main menu: Sephardi ("S") or
+// Ashkenazi ("A"). The choice lasts between runs in the file "dialect.ini" in
+// the app's private storage folder, beside the usage counter: its whole
+// content is the dialect's letter, written whole and replaced atomically. A
+// missing or unreadable file, or one that holds anything else, leaves the
+// build's dialect. A build for dialect "C" offers no choice and ignores the
+// file.
+
+#include <string>
+#include <string_view>
+
+#include "platform/Storage.h"
+
+namespace lumeno {
+
+class ReadingChoice {
+ public:
+  static constexpr const char* FileName = "dialect.ini";
+
+  // `storage` must outlive this object.
+  explicit ReadingChoice(platform::Storage& storage) : storage_(storage) {}
+
+  // Whether the learner may choose `dialect`, and may choose while it is the
+  // dialect in use: "S" and "A".
+  static bool offers(std::string_view dialect);
+  // The choice the menu's switch makes from `dialect`: "A" from "S", "S" from
+  // anything else.
+  static std::string other(std::string_view dialect);
+
+  // The dialect a run starts with: the kept choice when the build's dialect
+  // is one the learner may choose and the file holds "S" or "A" (spaces and
+  // line ends around it aside); otherwise `buildDialect`.
+  std::string startDialect(std::string_view buildDialect) const;
+
+  // Keeps `dialect` for the next runs. Returns false, and writes nothing, for
+  // a dialect the learner may not choose; false also when the file could not
+  // be written (the file then holds the earlier choice, or none).
+  bool keep(std::string_view dialect);
+
+ private:
+  platform::Storage& storage_;
+};
+
+}  // namespace lumeno
