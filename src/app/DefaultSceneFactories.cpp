@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "lessons/LessonPlaceholder.h"
+#include "lessons/Scene3D1.h"
+#include "lessons/Scene3D3.h"
+#include "lessons/Scene3D4.h"
 #include "lessons/Scene3D5.h"
 #include "shell/Globals.h"
 #include "shell/SceneFactories.h"
@@ -25,10 +28,10 @@ SceneFactories defaultSceneFactories() {
   SceneFactories f;
   f.mainMenu = [](Globals& g) { return std::make_shared<SceneMainMenu>(g); };
   f.playEnding = [](Container& menu) { static_cast<SceneMainMenu&>(menu).playEnding(); };
-  f.lesson1 = [](Globals& g, const Names&) { return placeholder(g, 1, "The letters"); };
+  f.lesson1 = [](Globals& g, const Names& letters) { return StandaloneLesson::create<Scene3D1>(g, letters); };
   f.lesson2 = [](Globals& g, const Names&) { return placeholder(g, 2, "The order of the letters"); };
-  f.lesson3 = [](Globals& g, const Names&) { return placeholder(g, 3, "The vowel marks"); };
-  f.lesson4 = [](Globals& g, const Names&) { return placeholder(g, 4, "Vowel marks in words"); };
+  f.lesson3 = [](Globals& g, const Names& marks) { return StandaloneLesson::create<Scene3D3>(g, marks); };
+  f.lesson4 = [](Globals& g, const Names& marks) { return StandaloneLesson::create<Scene3D4>(g, marks); };
   f.lesson5 = [](Globals& g, BlockList blocks) { return Scene3D::create<Scene3D5>(g, std::move(blocks)); };
   f.lesson6 = [](Globals& g, BlockList, const Names&, int number) {
     static const char* titles[] = {"Two-letter words", "Three-letter words", "Longer words"};
