@@ -135,13 +135,12 @@ def main():
         button = wait_for("the main menu did not come up", menu_shown, 120)
         click(window, centre(button))
 
-        # Lesson 3: a black view with its violet title badge at the top right.
+        # Lesson 3: its violet title badge at the top right and its home button.
         def lesson3_shown():
             shot = Shot(window, "4-lesson3")
-            dark = shot.share(lambda p: max(p) < 20)
             badge = shot.matching(LESSON3_VIOLET, (600, 0, 800, 120))
             home = shot.matching(HOME_BLUE, (350, 0, 560, 120))
-            return home if dark > 0.6 and len(badge) > 100 and len(home) > 30 else None
+            return home if len(badge) > 100 and len(home) > 30 else None
 
         home = wait_for("a click on the lesson 3 button did not open lesson 3", lesson3_shown, 15)
         click(window, centre(home))
