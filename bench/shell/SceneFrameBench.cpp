@@ -13,13 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "display/Stage.h"
-#include "platform/sdl/SdlLoop.h"
-#include "platform/sdl/SdlPlatform.h"
-#include "shell/Globals.h"
 #include "shell/LessonContent.h"
 #include "shell/SceneMainMenu.h"
 #include "shell/splash.h"
+#include "support/SceneRig.h"
 
 using namespace lumeno;
 
@@ -31,47 +28,8 @@ double processCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Lets the loop run turns without drawing frames of its own.
-struct Idle : platform::WindowListener {
-  void onPointer(const platform::PointerEvent&) override {}
-  void onKey(const platform::KeyEvent&) override {}
-  void onTextInput(const std::string&) override {}
-  void onResize(int, int) override {}
-  void onActivate() override {}
-  void onFrame() override {}
-  void onQuitRequested() override {}
-};
-
-struct Rig {
-  Rig() {
-    std::string error;
-    platform = platform::SdlPlatform::open({800, 480, "Lumeno scene benchmark", false}, error);
-    if (!platform) {
-      std::fprintf(stderr, "scene_frame_bench: %s\n", error.c_str());
-      return;
-    }
-    globals = std::make_unique<Globals>(platform->services());
-    globals->NavigateScenes = [](int) {};
-    stage = std::make_unique<Stage>(platform->window(), platform->services().renderer2D);
-  }
-  // Runs loop turns until `done` holds.
-  template <class Done>
-  void runUntil(Done done) {
-    while (!done()) platform->loop().runTurn(platform->window(), idle, false);
-  }
-  void frame() {
-    platform->window().beginFrame();
-    stage->onFrame();
-    platform->window().swap();
-  }
-  std::unique_ptr<platform::SdlPlatform> platform;
-  std::unique_ptr<Globals> globals;
-  std::unique_ptr<Stage> stage;
-  Idle idle;
-};
-
-Rig& rig() {
-  static Rig r;
+bench::SceneRig& rig() {
+  static bench::SceneRig r("scene_frame_bench");
   return r;
 }
 
