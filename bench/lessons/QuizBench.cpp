@@ -1,5 +1,5 @@
 // Lesson 1 on the real platform (run it under xvfb-run for llvmpipe):
-//   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x800x24" build/bench/lessons/lessons_bench
+//   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x800x24" build/bench/lessons/quiz_bench
 // BM_Lesson1StyleSwitch: one switch of the 31 letter blocks' style (script,
 // then plain on the next iteration). BM_Lesson1QuizRestart: start_Q
 // (shuffle, the board built again on the same context, the first question).
@@ -19,7 +19,7 @@ using namespace lumeno;
 namespace {
 
 bench::SceneRig& rig() {
-  static bench::SceneRig r("lessons_bench");
+  static bench::SceneRig r("quiz_bench");
   return r;
 }
 
