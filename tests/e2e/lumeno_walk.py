@@ -110,7 +110,7 @@ class App:
                 if trace[i] == path:
                     return i + 1
             return None
-        return wait_for(f"the app did not play {path} (trace: {self.sounds()[after:]})", started, seconds) - 1
+        return wait_for(f"the app did not play {path} (trace: {self.sounds()[after:]})", started, seconds, 0.05) - 1
 
     def wait_for_first(self, paths, after=0, seconds=10):
         """Waits until one of `paths` has started since trace entry `after`;
@@ -121,7 +121,8 @@ class App:
                 if trace[i] in paths:
                     return i + 1, trace[i]
             return None
-        index, path = wait_for(f"the app played none of {paths} (trace: {self.sounds()[after:]})", started, seconds)
+        index, path = wait_for(f"the app played none of {paths} (trace: {self.sounds()[after:]})", started, seconds,
+                               0.05)
         return index - 1, path
 
     def wait_for_question(self, after=0, seconds=10):
@@ -135,7 +136,7 @@ class App:
                 if t.startswith("sounds/find_") and t.endswith(".mp3") and not t.endswith("_please.mp3"):
                     return i + 1, t[len("sounds/find_"):-len(".mp3")]
             return None
-        index, name = wait_for(f"no question was asked (trace: {self.sounds()[after:]})", asked, seconds)
+        index, name = wait_for(f"no question was asked (trace: {self.sounds()[after:]})", asked, seconds, 0.05)
         return index - 1, name
 
     def quit(self):

@@ -21,6 +21,7 @@ Screenshots of each step and the app's log are left in the folder given as
 the second argument.
 """
 
+import difflib
 import os
 import sys
 import time
@@ -109,10 +110,16 @@ class Walk:
         return self.box(position, None, size=(400 * scale, 70 * scale))
 
     def expect_text(self, shot, position, scale, lines):
+        """Each of `lines` is read in the text field (letters and digits
+        compared; about one misread letter in eight is forgiven)."""
         read = shot.text_in(self.text_box(position, scale))
         got = [letters_only(line) for line in read]
+
+        def found(want):
+            want = letters_only(want)
+            return any(want in line or difflib.SequenceMatcher(None, want, line).ratio() >= 0.85 for line in got)
         for want in lines:
-            if not any(letters_only(want) in line for line in got):
+            if not found(want):
                 w.fail(f"{shot.path}: the text field does not read {want!r} (read {read})")
 
     def click_home(self):
