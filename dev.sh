@@ -22,7 +22,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   fonts-liberation fonts-liberation2 culmus fonts-ldco fontconfig librsvg2-bin imagemagick python3-fonttools zlib1g-dev
   espeak-ng lame sox libsox-fmt-mp3 libmpg123-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool tesseract-ocr
 )
 
 setup() {

@@ -1,11 +1,13 @@
-// The app's own scenes for the registry of AppRoot. Lessons that are not built
-// yet are LessonPlaceholder scenes, made with their lesson's arguments.
+// The app's own scenes for the registry of AppRoot, each made with its
+// registry slot's arguments.
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "lessons/LessonPlaceholder.h"
 #include "lessons/Scene3D2.h"
+#include "lessons/Scene3D1.h"
+#include "lessons/Scene3D3.h"
+#include "lessons/Scene3D4.h"
 #include "lessons/Scene3D5.h"
 #include "lessons/Scene3D6.h"
 #include "lessons/Scene3D9.h"
@@ -17,21 +19,15 @@
 
 namespace lumeno {
 
-namespace {
-std::shared_ptr<Container> placeholder(Globals& g, int lesson, const char* title) {
-  return std::make_shared<LessonPlaceholder>(g, lesson, title);
-}
-}  // namespace
-
 SceneFactories defaultSceneFactories() {
   using Names = SceneFactories::Names;
   SceneFactories f;
   f.mainMenu = [](Globals& g) { return std::make_shared<SceneMainMenu>(g); };
   f.playEnding = [](Container& menu) { static_cast<SceneMainMenu&>(menu).playEnding(); };
-  f.lesson1 = [](Globals& g, const Names&) { return placeholder(g, 1, "The letters"); };
+  f.lesson1 = [](Globals& g, const Names& letters) { return StandaloneLesson::create<Scene3D1>(g, letters); };
   f.lesson2 = [](Globals& g, const Names& letters) { return Scene3D::create<Scene3D2>(g, letters); };
-  f.lesson3 = [](Globals& g, const Names&) { return placeholder(g, 3, "The vowel marks"); };
-  f.lesson4 = [](Globals& g, const Names&) { return placeholder(g, 4, "Vowel marks in words"); };
+  f.lesson3 = [](Globals& g, const Names& marks) { return StandaloneLesson::create<Scene3D3>(g, marks); };
+  f.lesson4 = [](Globals& g, const Names& marks) { return StandaloneLesson::create<Scene3D4>(g, marks); };
   f.lesson5 = [](Globals& g, BlockList blocks) { return Scene3D::create<Scene3D5>(g, std::move(blocks)); };
   f.lesson6 = [](Globals& g, BlockList blocks, const Names& words, int number) {
     return Scene3D::create<Scene3D6>(g, std::move(blocks), words, number);

@@ -129,10 +129,13 @@ void LessonFrame::addCleanup(std::function<void()> step) { cleanups_.push_back(s
 void LessonFrame::setShown(const std::shared_ptr<DisplayObject>& control, bool shown) {
   if (!control) return;
   if (fullScreen_) {
-    // The view hides every control; what it restores follows the change.
+    // The view hides every control; what it restores follows the change. A
+    // control the view shows (the end-of-lesson panel, a lesson's overlay)
+    // is hidden at once.
     const int index = scene_.UI->childIndex(control.get());
     if (index >= 0 && static_cast<std::size_t>(index) < BtnArrayState.size()) {
       BtnArrayState[static_cast<std::size_t>(index)] = shown;
+      if (!shown) control->setVisible(false);
       return;
     }
   }

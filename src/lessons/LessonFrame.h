@@ -125,8 +125,9 @@ class LessonFrame {
   // end-of-lesson panel with its two buttons shows.
   void showEndOfLesson();
   void hideEndOfLesson();
-  // Shows or hides a control of the layer; during the full-screen view the
-  // state is also what the view restores.
+  // Shows or hides a control of the layer. During the full-screen view the
+  // state is what the view restores, and a hidden control is hidden at once
+  // (the view may show the end-of-lesson panel or a lesson's overlay).
   void setShown(const std::shared_ptr<DisplayObject>& control, bool shown);
 
   // ---- State ----

@@ -96,6 +96,9 @@ class App:
         fail("the window has no geometry: " + geometry)
 
     def resize(self, width, height):
+        # To the screen's top left first, so that a bigger window stays whole
+        # on the screen (a screenshot shows only what is on it).
+        run("xdotool", "windowmove", "--sync", self.window, "0", "0")
         run("xdotool", "windowsize", "--sync", self.window, str(width), str(height))
         wait_for(f"the window did not take {width}x{height}", lambda: self.window_size() == (width, height), 5)
         self.width, self.height = width, height
@@ -144,6 +147,33 @@ class App:
         if not found:
             fail(f"the app did not play {what} (trace since {after}: {self.sounds()[after:]})")
         return found - 1
+
+    def wait_for_first(self, paths, after=0, seconds=10):
+        """Waits until one of `paths` has started since trace entry `after`;
+        returns (its index, the path) of the first one."""
+        def started():
+            trace = self.sounds()
+            for i in range(after, len(trace)):
+                if trace[i] in paths:
+                    return i + 1, trace[i]
+            return None
+        index, path = wait_for(f"the app played none of {paths} (trace: {self.sounds()[after:]})", started, seconds,
+                               0.05)
+        return index - 1, path
+
+    def wait_for_question(self, after=0, seconds=10):
+        """Waits for a find-quiz question ("sounds/find_<name>.mp3", not its
+        repeat) since trace entry `after`; returns (its index, the name in
+        lower case)."""
+        def asked():
+            trace = self.sounds()
+            for i in range(after, len(trace)):
+                t = trace[i]
+                if t.startswith("sounds/find_") and t.endswith(".mp3") and not t.endswith("_please.mp3"):
+                    return i + 1, t[len("sounds/find_"):-len(".mp3")]
+            return None
+        index, name = wait_for(f"no question was asked (trace: {self.sounds()[after:]})", asked, seconds, 0.05)
+        return index - 1, name
 
     def quit(self):
         if self.process.poll() is None:
@@ -264,9 +294,7 @@ def picture_size(name):
     """The pixel size of a built-in UI picture, read from the build's PNG."""
     global _PICTURES
     if _PICTURES is None:
-        here = os.path.dirname(os.path.abspath(__file__))
-        _PICTURES = os.environ.get("LUMENO_UI_PICTURES", os.path.join(here, "..", "..", "build", "assets",
-                                                                      "pictures", "ui"))
+        _PICTURES = _pictures_folder()
     with open(os.path.join(_PICTURES, name + ".png"), "rb") as f:
         head = f.read(24)
     return struct.unpack(">II", head[16:24])
@@ -297,6 +325,18 @@ def lesson_content():
         with open(os.path.join(here, "..", "..", "assets", "content", "lessons.json"), encoding="utf-8") as f:
             _CONTENT = json.load(f)
     return _CONTENT
+
+
+def _pictures_folder():
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.environ.get("LUMENO_UI_PICTURES", os.path.join(here, "..", "..", "build", "assets", "pictures", "ui"))
+
+
+def picture_pixels(name, width, height):
+    """The built-in UI picture `name` stretched to width x height: rows of RGBA."""
+    path = os.path.join(_pictures_folder(), name + ".png")
+    raw = run("convert", path, "-resize", f"{width}x{height}!", "rgba:-", text=False).stdout
+    return [[tuple(raw[(y * width + x) * 4:(y * width + x) * 4 + 4]) for x in range(width)] for y in range(height)]
 
 
 class Shot:
@@ -338,6 +378,40 @@ class Shot:
                 hit += bool(test(self.pixel(x, y)))
         return hit / total if total else 0
 
+    def text_in(self, box):
+        """The text drawn in the window box (x0, y0, x1, y1), read by OCR:
+        light text on the dark view, so the crop is inverted and enlarged."""
+        x0, y0, x1, y1 = [int(round(v)) for v in box]
+        out = subprocess.run(["convert", self.path, "-crop", f"{x1 - x0}x{y1 - y0}+{x0}+{y0}", "+repage",
+                              "-colorspace", "gray", "-negate", "-resize", "200%", "png:-"],
+                             check=True, capture_output=True).stdout
+        read = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=out, check=True,
+                              capture_output=True).stdout.decode("utf-8", "replace")
+        return [line.strip() for line in read.splitlines() if line.strip()]
+
+    def picture_difference(self, name, box):
+        """How far the window box (x0, y0, x1, y1) is from the built picture
+        `name` stretched over it: the mean difference per colour channel,
+        0 to 255, over the picture's opaque pixels."""
+        x0, y0, x1, y1 = [int(round(v)) for v in box]
+        picture = picture_pixels(name, x1 - x0, y1 - y0)
+        total = count = 0
+        for y in range(0, y1 - y0, 2):
+            for x in range(0, x1 - x0, 2):
+                r, g, b, a = picture[y][x]
+                if a < 250 or not (0 <= x0 + x < self.width and 0 <= y0 + y < self.height):
+                    continue
+                p = self.pixel(x0 + x, y0 + y)
+                total += abs(p[0] - r) + abs(p[1] - g) + abs(p[2] - b)
+                count += 3
+        return total / count if count else 255
+
+    def shows_picture(self, name, box, tolerance=25, others=()):
+        """Whether the box shows the picture `name`: within `tolerance`, and
+        nearer to it than to any of the pictures `others` (look-alikes)."""
+        difference = self.picture_difference(name, box)
+        return difference < tolerance and all(difference < self.picture_difference(o, box) for o in others)
+
     def differs_from(self, other, box=None, step=2):
         x0, y0, x1, y1 = [int(v) for v in (box or (0, 0, self.width, self.height))]
         changed = total = 0
@@ -372,6 +446,18 @@ def layout_point(width, height, x, y):
     """A point of a lesson's 800 x 480 layout in window pixels."""
     fit = Fit(width, height)
     return (fit.x + x * fit.layer_width / 800, fit.y + y * fit.layer_height / 480)
+
+
+def control_box(width, height, position, picture, scale=None, size=None):
+    """The window box (x0, y0, x1, y1) of a lesson control at `position`
+    (layout pixels) showing `picture` at `scale`, or stretched to `size`
+    (layout pixels)."""
+    if size is None:
+        w, h = picture_size(picture)
+        size = (w * scale, h * scale)
+    x0, y0 = layout_point(width, height, position[0], position[1])
+    x1, y1 = layout_point(width, height, position[0] + size[0], position[1] + size[1])
+    return (x0, y0, x1, y1)
 
 
 def control_centre(width, height, position, picture, scale):
@@ -626,3 +712,47 @@ def drop_pointer(width, height, grabbed, drop, press=None, camera=None):
         u -= (dd * ex - b * ey) / det
         v -= (-c * ex + a * ey) / det
     return (fit.x + (u + 1) / 2 * fit.width, fit.y + (1 - v) / 2 * fit.height)
+
+
+# ---------------------------------------------------------------- block faces
+
+_GLYPH_SAMPLES = 40  # samples across the face, each way
+_GLYPH_CELLS = 20    # cells of the signature, each way
+
+
+def face_glyph(shot, width, height, position, size=1.0, camera=None):
+    """A signature of the dark sign drawn on a block's front face: the sign's
+    box on the face (shares of the face, 0 to 1) and its dark cells on a
+    20 x 20 grid over that box. Signs of different letters differ; the same
+    letter on blocks at different places of the board gives close
+    signatures (see glyph_distance)."""
+    x, y, z = position
+    half = 0.5 * size
+    x0, y0 = block_face_centre(width, height, (x - half, y + half, z), size, camera)
+    x1, y1 = block_face_centre(width, height, (x + half, y - half, z), size, camera)
+    n = _GLYPH_SAMPLES
+    dark = [[False] * n for _ in range(n)]
+    for j in range(n):
+        for i in range(n):
+            r, g, b = shot.pixel(x0 + (x1 - x0) * (i + 0.5) / n, y0 + (y1 - y0) * (j + 0.5) / n)
+            dark[j][i] = r * 0.3 + g * 0.59 + b * 0.11 < 110
+    # The face's shaded rim is left out.
+    cells = [(i, j) for j in range(4, n - 4) for i in range(4, n - 4) if dark[j][i]]
+    if not cells:
+        return None
+    bx0, bx1 = min(c[0] for c in cells), max(c[0] for c in cells) + 1
+    by0, by1 = min(c[1] for c in cells), max(c[1] for c in cells) + 1
+    m = _GLYPH_CELLS
+    grid = [[dark[int(by0 + (by1 - by0) * (j + 0.5) / m)][int(bx0 + (bx1 - bx0) * (i + 0.5) / m)]
+             for i in range(m)] for j in range(m)]
+    return (bx0 / n, by0 / n, bx1 / n, by1 / n), grid
+
+
+def glyph_distance(a, b):
+    """How unlike two face signatures are (0: the same): differing cells plus
+    100 times the summed difference of the signs' boxes."""
+    if a is None or b is None:
+        return float("inf")
+    (box_a, grid_a), (box_b, grid_b) = a, b
+    cells = sum(grid_a[j][i] != grid_b[j][i] for j in range(_GLYPH_CELLS) for i in range(_GLYPH_CELLS))
+    return cells + 100 * sum(abs(box_a[k] - box_b[k]) for k in range(4))

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lessons/LessonPlaceholder.h"
+#include "lessons/StandaloneLesson.h"
 #include "shell/AppRoot.h"
 #include "shell/AssetPaths.h"
 #include "shell/SceneFactories.h"
@@ -101,7 +101,7 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
 
   // A double click on the lesson's home button leads to the menu, and the
   // second click does not reach the lesson 3 button in the same place.
-  auto& lesson = static_cast<LessonPlaceholder&>(*root->SceneList()[3]);
+  auto& lesson = dynamic_cast<StandaloneLesson&>(*root->SceneList()[3]);
   const Point home = centreOf(*lesson.comp.HomeMenu_Btn);
   ASSERT_TRUE(menu().comp.LessonNum03->boundsIn(nullptr).contains(home)) << "the two share a place";
   clickAt(home);

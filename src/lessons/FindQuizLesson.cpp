@@ -1,0 +1,211 @@
+#include "lessons/FindQuizLesson.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace lumeno {
+
+namespace {
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// Where the letters and marks boards stand.
+constexpr double GridRight = 6.8, GridTop = 20.5, GridZ = -28;
+constexpr double GridColumnStep = 2, GridRowStep = 2.2;
+}  // namespace
+
+FindQuizLesson::FindQuizLesson(Globals& globals, LessonFrame::Options options, std::vector<std::string> items,
+                               Start start, EmptyPress emptyPress)
+    : StandaloneLesson(globals, std::move(options)),
+      Alef_Bet_Letters(std::move(items)),
+      start_(start),
+      emptyPress_(emptyPress),
+      clicks_(globals.platform.sound) {}
+
+// ---- Names ----
+
+std::vector<std::string> FindQuizLesson::itemSounds(const std::string& name) {
+  const std::string base = "sounds/" + lowerCase(name);
+  return {base + "2.mp3", base + ".mp3"};
+}
+
+std::string FindQuizLesson::questionSound(const std::string& name) {
+  return "sounds/find_" + lowerCase(name) + ".mp3";
+}
+
+std::string FindQuizLesson::pleaseSound(const std::string& name) {
+  return "sounds/find_" + lowerCase(name) + "_please.mp3";
+}
+
+std::string FindQuizLesson::exploreText(const std::string& name) {
+  return "Letter Name:\n" + UserInterface::searchAndReplace(name, "_", " ");
+}
+
+std::string FindQuizLesson::questionText(const std::string& name) { return "Find \"" + name + "\""; }
+
+std::string FindQuizLesson::wrongText(const std::string& name) { return questionText(name) + "\nplease..."; }
+
+std::string FindQuizLesson::logName() const { return "lesson " + std::to_string(frame.options().lesson); }
+
+// ---- Controls ----
+
+void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterface::Control& title,
+                                QuizButton quizButton) {
+  auto& c = comp;
+  using R = ControlRow;
+  std::vector<ControlRow> rows = {
+      R::scaled(c.textF, textScale, textAt),
+      R::scaled(title, 0.38, {645, 15}),
+      R::scaled(c.Help_Btn, 0.24, {735, 415}),
+      R::scaled(c.Ashuri_Btn, 0.18, {70, 8}),
+      R::scaled(c.Ktav_Btn, 0.18, {110, 8}),
+      R::scaled(c.snd1_Btn, 0.39, {153, 13}, false),
+      R::scaled(c.snd2_Btn, 0.39, {153, 13}),
+  };
+  if (quizButton == QuizButton::Shown) rows.push_back(R::scaled(c.start_quiz_Btn, 0.39, {200, 13}));
+  for (ControlRow row : {
+           R::scaled(c.star1_Btn, 0.19, {15, 7}),
+           R::scaled(c.HomeMenu_Btn, 0.26, {450, 18}),
+           R::scaled(c.Orvel_Btn, 0.25, {745, 7}),
+           R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
+           R::scaled(c.FullScreen, 0.4, {18, 442}),
+           R::scaled(c.progr_Btn, 0.19, {110, 455}),
+           R::scaled(c.square1, 1, {210, 455}),
+           R::scaled(c.square2, 0, 1, {212, 457}),
+           R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
+           R::sized(frame.helpPanel(), 500, 380, {245, 52}, false),
+           R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
+           R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false),
+           R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false),
+       })
+    rows.push_back(std::move(row));
+  frame.addControls(rows);
+  c.textF->setText("");
+  if (quizButton == QuizButton::Shown)
+    c.start_quiz_Btn->addListener(EventType::Click, [this](Event& e) {
+      e.consume();
+      start_Q();
+    });
+  frame.onReview = [this] { start_Q(); };
+}
+
+// ---- Visits ----
+
+void FindQuizLesson::onEntry() {
+  resetQuestions();
+  comp.textF->setText("");
+  if (start_ == Start::Explore) {
+    Quiz_Mode = false;
+    setProgress(0);
+    return;
+  }
+  // A new quiz at every entry, asked before the board is drawn; the board
+  // follows when the GPU context is ready.
+  Quiz_Mode = true;
+  beginQuiz();
+}
+
+void FindQuizLesson::resetQuestions() {
+  QuestionsList = Alef_Bet_Letters;
+  QuestionCounter = 0;
+}
+
+void FindQuizLesson::setProgress(double share) { comp.square2->setScaleX(share); }
+
+// ---- The quiz ----
+
+void FindQuizLesson::start_Q() {
+  Quiz_Mode = true;
+  onQuizStarting();
+  rebuildBoard();
+  beginQuiz();
+  frame.restartMusic();
+}
+
+void FindQuizLesson::beginQuiz() {
+  comp.ShuffleArray(QuestionsList);
+  QuestionCounter = 0;
+  setProgress(0);
+  frame.hideEndOfLesson();
+  if (QuestionsList.empty()) {
+    platform::debugLog(logName() + ": no items to ask for, the quiz asks nothing");
+    comp.textF->setText("");
+    return;
+  }
+  const std::string& first = QuestionsList.front();
+  comp.textF->setText(questionText(first));
+  TextReader.PlaySoundList({DrumsSound, questionSound(first)});
+}
+
+void FindQuizLesson::quizClick(const std::string& name) {
+  clicks_.play(ClickSound);
+  if (QuestionCounter < 0 || static_cast<std::size_t>(QuestionCounter) >= QuestionsList.size()) return;
+  const std::string& asked = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
+  if (name != asked) {
+    comp.textF->setText(wrongText(asked));
+    TextReader.PlaySoundList({DrumsSound, pleaseSound(asked)});
+    return;
+  }
+  const auto count = static_cast<int>(QuestionsList.size());
+  if (QuestionCounter + 1 < count) {
+    ++QuestionCounter;
+    setProgress(static_cast<double>(QuestionCounter) / count);
+    const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
+    comp.textF->setText(questionText(next));
+    TextReader.PlaySoundList({PraiseSound, DrumsSound, questionSound(next)});
+    return;
+  }
+  // The last question: the counter stays on it, so a further press on a
+  // block of its name ends the lesson again.
+  comp.textF->setText("");
+  TextReader.PlaySoundList({CongratulationsSound});
+  frame.showEndOfLesson();
+  setProgress(1);
+}
+
+// ---- Presses ----
+
+void FindQuizLesson::exploreClick(const std::string& name) {
+  TextReader.PlaySoundList(itemSounds(name));
+  comp.textF->setText(exploreText(name));
+  comp.progressStatus(SelectedLetters, name, static_cast<int>(Alef_Bet_Letters.size()));
+}
+
+void FindQuizLesson::onBlockPressed(render::Object3D& block) {
+  if (Quiz_Mode)
+    quizClick(block.Name);
+  else
+    exploreClick(block.Name);
+}
+
+void FindQuizLesson::onNothingPressed(bool) {
+  if (emptyPress_ == EmptyPress::ClearsText) comp.textF->setText("");
+}
+
+// ---- The letters and marks boards ----
+
+void FindQuizLesson::buildGrid(int perRow) {
+  auto& list = objects();
+  list.clear();
+  list.push_back(blocks.backdrop());
+  LettersList = Alef_Bet_Letters;
+  if (LettersList.empty()) platform::debugLog(logName() + ": no items, the board stays empty");
+  if (Quiz_Mode) comp.ShuffleArray(LettersList);
+  for (std::size_t i = 0; i < LettersList.size(); ++i) {
+    const int at = static_cast<int>(i);
+    const int column = at % perRow, row = at / perRow + 1;
+    const glm::dvec3 place(GridRight - GridColumnStep * column, GridTop - GridRowStep * row, GridZ);
+    auto block = blocks.block(LettersList[i], place, 1.0);
+    if (!block) continue;
+    block->Index = at;
+    list.push_back(std::move(block));
+  }
+}
+
+}  // namespace lumeno

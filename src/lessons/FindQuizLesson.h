@@ -1,0 +1,114 @@
+#pragma once
+// FindQuizLesson: the explore click and the find quiz of the letter lesson,
+// the vowel-mark lesson and the marks-in-words lesson, on the stand-alone
+// lesson base.
+//
+// Explore mode (the letters, the vowel marks): a press on a block plays the
+// item's two recordings, writes "Letter Name:" and its name, and counts the
+// item once in SelectedLetters for the progress bar.
+//
+// Find quiz: start_Q shuffles the questions, builds the board again, asks
+// the first ("Find "Alef"", drums, the question's recording). A press on a
+// block plays the click at once; the block of the asked name (any block of
+// that name) advances to the next question with praise, any other block asks
+// again with "please...". The last right answer ends the lesson: the text
+// empties, the music stops, "congratulations" plays and the end-of-lesson
+// panel shows. The quiz stays on after its end, so further presses repeat
+// the ending (a block of the last name) or the prompt (any other).
+//
+// A lesson gives its items (the letters or the marks) and its rules (explore
+// or quiz from the entry, whether a press on empty space empties the text),
+// builds its board in Create_objects and adds its controls in CreateUI.
+
+#include <string>
+#include <vector>
+
+#include "lessons/StandaloneLesson.h"
+#include "ui/SoundEffects.h"
+
+namespace lumeno {
+
+class FindQuizLesson : public StandaloneLesson {
+ public:
+  // How the lesson's visits go.
+  enum class Start {
+    Explore,  // each visit starts in explore mode; the quiz button starts the quiz
+    Quiz,     // each visit starts a new quiz (there is no explore mode)
+  };
+  // What a press on empty space or on a control does to the text field.
+  enum class EmptyPress { ClearsText, KeepsText };
+
+  // `items`: the names the lesson explores and asks for, in table order (the
+  // lesson keeps its own copy). `globals` outlives the scene.
+  FindQuizLesson(Globals& globals, LessonFrame::Options options, std::vector<std::string> items, Start start,
+                 EmptyPress emptyPress);
+
+  // Starts or restarts the find quiz (the quiz button, ReviewLessonSPR).
+  void start_Q();
+
+  // ---- The names of the recordings and the texts (an item's `name` as in
+  // the content tables, "Chaf_sofit") ----
+  // "sounds/chaf_sofit2.mp3", then "sounds/chaf_sofit.mp3".
+  static std::vector<std::string> itemSounds(const std::string& name);
+  // "sounds/find_chaf_sofit.mp3".
+  static std::string questionSound(const std::string& name);
+  // "sounds/find_chaf_sofit_please.mp3".
+  static std::string pleaseSound(const std::string& name);
+  static constexpr const char* DrumsSound = "sounds/drums.mp3";
+  static constexpr const char* PraiseSound = "sounds/thats_wright2.mp3";
+  static constexpr const char* CongratulationsSound = "sounds/congratulations.mp3";
+  static constexpr const char* ClickSound = "sounds/clickerx.mp3";
+  // "Letter Name:\nChaf sofit".
+  static std::string exploreText(const std::string& name);
+  // "Find \"Chaf_sofit\"".
+  static std::string questionText(const std::string& name);
+  // The question's text, a line break and "please...".
+  static std::string wrongText(const std::string& name);
+
+  // The lesson's own copy of its item list, in table order.
+  std::vector<std::string> Alef_Bet_Letters;
+  // The order the letters and marks boards are laid out in: the item list,
+  // shuffled when the board is built for a quiz.
+  std::vector<std::string> LettersList;
+
+ protected:
+  void onEntry() override;
+  void onBlockPressed(render::Object3D& block) override;
+  void onNothingPressed(bool onControl) override;
+  // Runs first in start_Q (the vowel-mark lesson hides its quiz button).
+  virtual void onQuizStarting() {}
+
+  // Whether the toolbar has the quiz button (start_quiz_Btn, whose click
+  // runs start_Q) as its extra button.
+  enum class QuizButton { Shown, None };
+  // Adds the lesson toolbar in its order: the text field at `textAt` and
+  // `textScale`, the title badge `title`, help, the letter styles, music,
+  // the quiz button, credits, home, the maker's logo, the full-screen
+  // buttons, the progress bar, the credit and help panels and the
+  // end-of-lesson panel with its two buttons. ReviewLessonSPR runs start_Q.
+  void addToolbar(Point textAt, double textScale, const UserInterface::Control& title, QuizButton quizButton);
+
+  // The backdrop and one block of size 1 for each name of LettersList
+  // (rebuilt from the item list, shuffled in a quiz), `perRow` to a row:
+  // block i stands at x = 6.8 - 2c, y = 20.5 - 2.2r, z = -28 with column
+  // c = i mod perRow and row r = i / perRow + 1, the first at the top right
+  // and each row running right to left.
+  void buildGrid(int perRow);
+  // The lesson's name in log lines ("lesson 3").
+  std::string logName() const;
+
+ private:
+  void exploreClick(const std::string& name);
+  void quizClick(const std::string& name);
+  // Resets the questions to the item list in table order.
+  void resetQuestions();
+  // Shuffles the questions, asks the first and hides the end panel.
+  void beginQuiz();
+  void setProgress(double share);
+
+  Start start_;
+  EmptyPress emptyPress_;
+  SoundEffects clicks_;
+};
+
+}  // namespace lumeno
