@@ -224,6 +224,7 @@ class NullGpuContext : public GpuContext {
   void enableErrorChecking(bool) override {}
   void setCulling(CullMode) override {}
   void setBlendFactors(BlendFactor, BlendFactor) override {}
+  void setDepthTest(DepthTest) override {}
   void configureBackBuffer(int, int, int, bool) override {}
   int backBufferWidth() const override { return 980; }
   int backBufferHeight() const override { return 600; }
@@ -242,6 +243,8 @@ class NullGpuContext : public GpuContext {
   void clear(float, float, float, float, float, std::uint32_t) override {}
   void drawTriangles(GpuHandle) override {}
   void present() override {}
+  bool presentKept() override { return false; }
+  std::uint64_t uploadCount() const override { return 0; }
   void dispose() override {}
   bool isDisposed() const override { return false; }
   int liveResourceCount() const override { return int(handles_); }
