@@ -1,5 +1,6 @@
 #include "render/SceneRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 #include <string>
@@ -129,6 +130,7 @@ void SceneRenderer::onContextCreated(std::shared_ptr<platform::GpuContext> conte
   if (!context) return;
   if (context_ && context_ != context) context_->dispose();
   context_ = std::move(context);
+  lastFrameValid_ = false;
   context_->enableErrorChecking(true);
   context_->setCulling(platform::CullMode::Back);
   onResizeEvent();
@@ -150,7 +152,8 @@ void SceneRenderer::onResizeEvent() {
   if (!shown_) return;
   const ViewFit fit = fitToWindow(window_.width(), window_.height());
   surface_.setPosition(fit.x, fit.y);
-  if (context_) context_->configureBackBuffer(fit.width, fit.height, AntiAlias, true);
+  // A view with nothing in it needs no buffer to draw into.
+  if (context_ && content_ == Content::LitObjects) context_->configureBackBuffer(fit.width, fit.height, AntiAlias, true);
   stageW = fit.width;
   stageH = fit.height;
   if (onFit) onFit(fit);
@@ -158,6 +161,7 @@ void SceneRenderer::onResizeEvent() {
 
 bool SceneRenderer::beginFrame() {
   if (!context_) return false;
+  lastFrameValid_ = false;
   if (content_ == Content::LitObjects) context_->setProgram(program);
   context_->clear(0, 0, 0, 1, 1, 0);
   return true;
@@ -191,17 +195,90 @@ void SceneRenderer::endFrame() {
   if (context_) context_->present();
 }
 
-void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
-  if (!beginFrame()) return;
-  if (content_ == Content::LitObjects && camera) {
-    const glm::dmat4 worldToClip = camera->worldToClipMatrix();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      Object3D& object = *objects[i];
-      if (beforeDraw) beforeDraw(object, i);
-      drawObject(object, worldToClip);
-    }
+bool SceneRenderer::isOpaque(const Object3D& object) {
+  // The shader's alpha is 11 d texel.a material.a + ambient.a with d >= 0 and
+  // texel.a >= 0; at 1 or more it is clamped to 1, and blending then writes
+  // the colour itself.
+  return float(object.EmbientColor.a) >= 1.0f && float(object.MaterialColor->a) >= 0.0f;
+}
+
+void SceneRenderer::readInputs(FrameInputs& inputs) const {
+  inputs.context = context_.get();
+  inputs.uploads = context_->uploadCount();
+  inputs.windowWidth = window_.width();
+  inputs.windowHeight = window_.height();
+  inputs.surfaceX = surface_.x();
+  inputs.surfaceY = surface_.y();
+  inputs.backWidth = context_->backBufferWidth();
+  inputs.backHeight = context_->backBufferHeight();
+  inputs.program = program;
+  inputs.worldToClip = camera ? camera->worldToClipMatrix() : glm::dmat4(0.0);
+  inputs.light = LightPos;
+  inputs.objects.resize(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const Object3D& object = *objects[i];
+    ObjectInputs& in = inputs.objects[i];
+    in.positions = object.positions;
+    in.texCoords = object.texCoords;
+    in.tris = object.tris;
+    in.normals = object.normals;
+    in.texture = object.texture;
+    in.material = *object.MaterialColor;
+    in.ambient = object.EmbientColor;
+    in.modelToWorld = object.modelToWorld;
+    in.backdrop = object.isBackGroundObject;
   }
+}
+
+// Every object is opaque here, so the picture at a sample is the nearest
+// fragment, ties going to the one drawn first. The backdrops at the head of
+// the list move behind the opaque run after them: drawn last to first with
+// LessOrEqual, each still wins the ties it won when drawn first (against the
+// blocks and the backdrops after it), and loses where something is nearer.
+// Only a backdrop fragment exactly at the far depth, which the clear already
+// holds, would differ.
+void SceneRenderer::drawObjects(const glm::dmat4& worldToClip) {
+  platform::GpuContext& gpu = *context_;
+  const std::size_t count = objects.size();
+  std::size_t backdrops = 0;
+  while (backdrops < count && objects[backdrops]->isBackGroundObject && isOpaque(*objects[backdrops])) ++backdrops;
+  std::size_t opaqueEnd = backdrops;
+  while (opaqueEnd < count && isOpaque(*objects[opaqueEnd])) ++opaqueEnd;
+  if (opaqueEnd == backdrops) backdrops = 0;  // nothing to draw before them
+
+  auto draw = [&](std::size_t i, platform::DepthTest test) {
+    const Object3D& object = *objects[i];
+    if (isOpaque(object))
+      gpu.setBlendFactors(platform::BlendFactor::One, platform::BlendFactor::Zero);
+    else
+      gpu.setBlendFactors(platform::BlendFactor::SourceAlpha, platform::BlendFactor::OneMinusSourceAlpha);
+    gpu.setDepthTest(test);
+    drawObject(object, worldToClip);
+  };
+  for (std::size_t i = backdrops; i < opaqueEnd; ++i) draw(i, platform::DepthTest::Less);
+  for (std::size_t i = backdrops; i > 0; --i) draw(i - 1, platform::DepthTest::LessOrEqual);
+  for (std::size_t i = std::max(opaqueEnd, backdrops); i < count; ++i) draw(i, platform::DepthTest::Less);
+  gpu.setBlendFactors(platform::BlendFactor::SourceAlpha, platform::BlendFactor::OneMinusSourceAlpha);
+  gpu.setDepthTest(platform::DepthTest::Less);
+}
+
+void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
+  if (!context_ || content_ != Content::LitObjects) return;
+  if (beforeDraw)
+    for (std::size_t i = 0; i < objects.size(); ++i) beforeDraw(*objects[i], i);
+  // A minimised window shows nothing; its next frame is compared as usual.
+  if (!window_.isDrawable()) return;
+  readInputs(thisFrame_);
+  if (lastFrameValid_ && thisFrame_ == lastFrame_ && context_->presentKept()) {
+    ++keptFrames_;
+    return;
+  }
+  beginFrame();
+  if (camera) drawObjects(thisFrame_.worldToClip);
   endFrame();
+  std::swap(lastFrame_, thisFrame_);
+  lastFrameValid_ = true;
+  ++drawnFrames_;
 }
 
 void SceneRenderer::clearListeners() {
@@ -212,6 +289,7 @@ void SceneRenderer::clearListeners() {
   if (context_) context_->dispose();
   context_.reset();
   program = 0;
+  lastFrameValid_ = false;
 }
 
 }  // namespace lumeno::render

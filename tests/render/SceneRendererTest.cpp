@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -251,24 +252,269 @@ TEST_F(SceneRendererTest, SplashVariantAimsAtTheOriginAndStepsObjectsBeforeTheyA
   EXPECT_EQ(renderer.objects[1]->modelToWorld[3].z, -21);
 }
 
-TEST(SceneRendererMenu, ClearOnlyMakesNoProgramAndDrawsNothing) {
+// Nothing in the view: no program, no back buffer (not even on a resize), and
+// a frame neither clears nor presents; the window behind stays black.
+TEST(SceneRendererMenu, ClearOnlyMakesNoProgramOrBackBufferAndDrawsNothing) {
   TestPlatform platform;
   SceneRenderer menu(platform.gpu, platform.window, SceneRenderer::Content::ClearOnly);
+  std::vector<ViewFit> fits;
+  menu.onFit = [&](const ViewFit& f) { fits.push_back(f); };
   bool ready = false;
   menu.onContextReady = [&] { ready = true; };
   menu.show();
   platform.scheduler.runTurn();
   ASSERT_TRUE(ready);
   FakeGpuContext& gpu = *platform.gpu.contexts.back();
-  EXPECT_EQ(gpu.backWidth, 784);  // 800 x 480
   EXPECT_TRUE(gpu.errorChecking);
   EXPECT_EQ(gpu.culling, CullMode::Back);
   EXPECT_FALSE(menu.camera.has_value());
   EXPECT_TRUE(gpu.programs.empty());
-  menu.onEnterFrame();
-  EXPECT_EQ(gpu.clears, 1);
-  EXPECT_EQ(gpu.presents, 1);
+  platform.window.widthValue = 1000;
+  platform.window.heightValue = 600;
+  menu.onResizeEvent();
+  ASSERT_EQ(fits.size(), 2u);
+  EXPECT_EQ(fits.back().width, 980);  // the layer is fitted all the same
+  EXPECT_EQ(menu.stageW, 980);
+  EXPECT_EQ(gpu.configureCalls, 0);
+  for (int i = 0; i < 3; ++i) menu.onEnterFrame();
+  EXPECT_EQ(gpu.clears, 0);
+  EXPECT_EQ(gpu.presents + gpu.keptPresents, 0);
   EXPECT_TRUE(gpu.draws.empty());
   menu.clearListeners();
   EXPECT_TRUE(gpu.isDisposed());
+}
+
+// ---- Frames that would draw the same picture ----
+
+class SceneRendererSkipTest : public SceneRendererTest {
+ protected:
+  void SetUp() override {
+    SceneRendererTest::SetUp();
+    renderer.show();
+    platform.scheduler.runTurn();
+  }
+  struct Counts {
+    int clears, presents, kept;
+    std::size_t draws;
+  };
+  Counts counts() {
+    FakeGpuContext& gpu = context();
+    return {gpu.clears, gpu.presents, gpu.keptPresents, gpu.draws.size()};
+  }
+  // Runs one frame; true when it was drawn (cleared, every object drawn,
+  // presented), false when the kept picture was shown instead.
+  bool frameWasDrawn() {
+    const Counts before = counts();
+    renderer.onEnterFrame();
+    const Counts after = counts();
+    const bool drawn = after.clears == before.clears + 1 && after.presents == before.presents + 1 &&
+                       after.draws == before.draws + renderer.objects.size() && after.kept == before.kept;
+    const bool kept = after.clears == before.clears && after.presents == before.presents &&
+                      after.draws == before.draws && after.kept == before.kept + 1;
+    EXPECT_TRUE(drawn != kept) << "neither a drawn nor a kept frame";
+    return drawn;
+  }
+  Object3D& block(std::size_t i) { return *renderer.objects[i]; }
+};
+
+TEST_F(SceneRendererSkipTest, AnUnchangedFrameShowsTheKeptPictureAgain) {
+  EXPECT_TRUE(frameWasDrawn());
+  EXPECT_FALSE(frameWasDrawn());
+  EXPECT_FALSE(frameWasDrawn());
+  EXPECT_EQ(renderer.drawnFrames(), 1);
+  EXPECT_EQ(renderer.keptFrames(), 2);
+  // A context that kept no picture (its back buffer was made anew) is drawn into.
+  context().pictureKept = false;
+  EXPECT_TRUE(frameWasDrawn());
+  EXPECT_FALSE(frameWasDrawn());
+}
+
+TEST_F(SceneRendererSkipTest, AnyInputOfTheFrameChangingRedrawsIt) {
+  GpuContext& gpu = *renderer.context3D();
+  Picture other(4, 4);
+  other.setPixel32(1, 1, 0xFF00FF00);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"window resized, before its resize event", [&] { platform.window.widthValue = 1010; }},
+      {"window resized and refitted",
+       [&] {
+         platform.window.heightValue = 700;
+         renderer.onResizeEvent();
+       }},
+      {"surface moved", [&] { platform.gpu.setPosition(3, 4); }},
+      {"camera moved", [&] { renderer.camera->moveLeft(0.1); }},
+      {"light moved", [&] { renderer.LightPos.x += 0.01; }},
+      {"program replaced", [&] { renderer.program = gpu.createProgram("v", "f"); }},
+      {"block moved", [&] { block(1).modelToWorld[3].x += 0.001; }},
+      {"block turned", [&] { block(2).modelToWorld = glm::rotate(block(2).modelToWorld, 0.1, glm::dvec3(0, 1, 0)); }},
+      {"block selected", [&] { block(1).SelectObject(); }},
+      {"selection colour changed while selected", [&] { block(1).SelectionColor.g = 0.5; }},
+      {"ambient colour changed", [&] { block(2).EmbientColor.b = 0.5; }},
+      {"texture replaced", [&] { block(1).replaceTexture(gpu, other); }},
+      {"texture uploaded again", [&] { gpu.uploadTexture(block(2).texture, other); }},
+      {"vertex buffer uploaded again", [&] { gpu.uploadVertexBuffer(block(2).normals, std::vector<float>(312, 0.5f)); }},
+      // Copies share buffers and textures: handles are compared object by object.
+      {"block takes another's texture", [&] { block(2).texture = block(0).texture; }},
+      {"block takes another's positions", [&] { block(2).positions = block(1).positions; }},
+      {"block takes another's triangles", [&] { block(1).tris = block(0).tris; }},
+      {"block takes another's texture coordinates", [&] { block(1).texCoords = block(2).texCoords; }},
+      {"block takes another's normals", [&] { block(1).normals = block(0).normals; }},
+      {"blocks swapped in the list", [&] { std::swap(renderer.objects[1], renderer.objects[2]); }},
+      {"backdrop marked", [&] { block(0).isBackGroundObject = true; }},
+      {"block removed", [&] { renderer.objects.pop_back(); }},
+      {"block added", [&] { renderer.objects.push_back(std::make_shared<ChamferBox>(gpu, &other, 0, 13, -22)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frameWasDrawn();
+    ASSERT_FALSE(frameWasDrawn());
+    c.change();
+    EXPECT_TRUE(frameWasDrawn());
+    EXPECT_FALSE(frameWasDrawn());
+  }
+}
+
+TEST_F(SceneRendererSkipTest, ObjectsSteppedBeforeTheFrameAreDrawnAndAFrameOfTheScenesOwnIsNotKept) {
+  frameWasDrawn();
+  // The splash moves its letters from beforeDraw: every frame changes.
+  for (int i = 0; i < 3; ++i) {
+    const int presents = context().presents;
+    renderer.onEnterFrame([](Object3D& object, std::size_t index) {
+      if (index == 1) object.modelToWorld[3].z += 1;
+    });
+    EXPECT_EQ(context().presents, presents + 1);
+  }
+  // Steps that change nothing leave the kept picture.
+  renderer.onEnterFrame([](Object3D&, std::size_t) {});
+  EXPECT_EQ(context().keptPresents, 1);
+  // A frame the scene draws itself, in its own way, is not what the renderer
+  // compares against.
+  ASSERT_TRUE(renderer.beginFrame());
+  renderer.drawObject(block(2), renderer.camera->worldToClipMatrix());
+  renderer.endFrame();
+  EXPECT_TRUE(frameWasDrawn());
+}
+
+TEST_F(SceneRendererSkipTest, AMinimisedWindowDrawsNothingButObjectsStillStep) {
+  frameWasDrawn();
+  platform.window.drawable = false;
+  int steps = 0;
+  const Counts before = counts();
+  renderer.onEnterFrame([&](Object3D&, std::size_t) { ++steps; });
+  EXPECT_EQ(steps, 3);
+  const Counts after = counts();
+  EXPECT_EQ(after.clears + after.presents + after.kept, before.clears + before.presents + before.kept);
+  EXPECT_EQ(after.draws, before.draws);
+  // Shown again, the unchanged view comes from the kept picture.
+  platform.window.drawable = true;
+  EXPECT_FALSE(frameWasDrawn());
+}
+
+TEST_F(SceneRendererSkipTest, ANewContextIsDrawnInto) {
+  frameWasDrawn();
+  renderer.show();
+  platform.scheduler.runTurn();
+  ASSERT_EQ(platform.gpu.contexts.size(), 2u);
+  EXPECT_TRUE(frameWasDrawn());
+}
+
+// ---- Drawing order, blending and the depth test ----
+
+TEST(SceneRendererOpacity, OpaqueWhenTheAmbientAlphaIsAtLeastOneAndTheMaterialAlphaNotNegative) {
+  struct Case {
+    double ambientAlpha, materialAlpha;
+    bool opaque;
+  };
+  for (const Case& c : {Case{1, 1, true}, Case{1, 0, true}, Case{1.5, 0.2, true}, Case{0.999, 1, false},
+                        Case{0, 1, false}, Case{1, -0.1, false}}) {
+    Object3D object;
+    object.EmbientColor.a = c.ambientAlpha;
+    object.DiffuseColor.a = c.materialAlpha;
+    object.UnSelectObject();
+    EXPECT_EQ(SceneRenderer::isOpaque(object), c.opaque) << c.ambientAlpha << ", " << c.materialAlpha;
+  }
+}
+
+class SceneRendererOrderTest : public ::testing::Test {
+ protected:
+  TestPlatform platform;
+  SceneRenderer renderer{platform.gpu, platform.window};
+
+  // Builds the objects from a pattern: 'B' a backdrop, 'b' a translucent
+  // backdrop, 'o' an opaque block, 't' a translucent one.
+  void build(const std::string& pattern) {
+    renderer.onContextReady = [&] {
+      GpuContext& gpu = *renderer.context3D();
+      Picture picture(2, 2);
+      for (char kind : pattern) {
+        std::shared_ptr<Object3D> object;
+        if (kind == 'B' || kind == 'b') {
+          object = std::make_shared<Plane>(gpu, &picture, 0, 16.8, -30, 1.7, 1, 1, 6.1);
+          object->isBackGroundObject = true;
+        } else {
+          object = std::make_shared<ChamferBox>(gpu, &picture, 0, 13, -22);
+          object->EmbientColor = Object3D::getColorVector(66050);
+          object->UnSelectObject();
+        }
+        if (kind == 'b' || kind == 't') object->EmbientColor.a = 0.5;
+        renderer.objects.push_back(object);
+      }
+    };
+    renderer.show();
+    platform.scheduler.runTurn();
+  }
+  FakeGpuContext& context() { return *platform.gpu.contexts.back(); }
+  // The list indices of the draws, in drawing order.
+  std::vector<std::size_t> drawOrder() {
+    std::vector<std::size_t> order;
+    for (const FakeGpuContext::Draw& draw : context().draws)
+      for (std::size_t i = 0; i < renderer.objects.size(); ++i)
+        if (renderer.objects[i]->tris == draw.indexBuffer) order.push_back(i);
+    return order;
+  }
+};
+
+TEST_F(SceneRendererOrderTest, LeadingBackdropsFollowTheOpaqueBlocksLastToFirstWithLessOrEqual) {
+  struct Case {
+    const char* pattern;
+    std::vector<std::size_t> order;
+  };
+  const Case cases[] = {
+      {"Boo", {1, 2, 0}},
+      {"BBoo", {2, 3, 1, 0}},
+      {"Botoo", {1, 0, 2, 3, 4}},  // a translucent block blends over the backdrop
+      {"Btoo", {0, 1, 2, 3}},      // nothing opaque to draw before the backdrop
+      {"boo", {0, 1, 2}},          // a translucent backdrop stays first
+      {"oBo", {0, 1, 2}},          // only backdrops at the head move
+      {"B", {0}},
+      {"ooo", {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    renderer.objects.clear();
+    build(c.pattern);
+    renderer.onEnterFrame();
+    ASSERT_EQ(drawOrder(), c.order);
+    const std::vector<FakeGpuContext::Draw>& draws = context().draws;
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+      const Object3D& object = *renderer.objects[c.order[k]];
+      const bool moved = object.isBackGroundObject && k != c.order[k];
+      EXPECT_EQ(draws[k].depthTest, moved ? DepthTest::LessOrEqual : DepthTest::Less) << k;
+      if (SceneRenderer::isOpaque(object)) {
+        EXPECT_EQ(draws[k].blendSource, BlendFactor::One) << k;
+        EXPECT_EQ(draws[k].blendDestination, BlendFactor::Zero) << k;
+      } else {
+        EXPECT_EQ(draws[k].blendSource, BlendFactor::SourceAlpha) << k;
+        EXPECT_EQ(draws[k].blendDestination, BlendFactor::OneMinusSourceAlpha) << k;
+      }
+    }
+    // The context is left as every mesh leaves it.
+    EXPECT_EQ(context().blendSource, BlendFactor::SourceAlpha);
+    EXPECT_EQ(context().blendDestination, BlendFactor::OneMinusSourceAlpha);
+    EXPECT_EQ(context().depthTest, DepthTest::Less);
+    renderer.clearListeners();
+  }
 }
