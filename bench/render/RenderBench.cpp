@@ -244,6 +244,7 @@ class NullGpuContext : public GpuContext {
   void drawTriangles(GpuHandle) override {}
   void present() override {}
   bool presentKept() override { return false; }
+  bool beginPartialFrame(int, int, int, int) override { return false; }
   std::uint64_t uploadCount() const override { return 0; }
   void dispose() override {}
   bool isDisposed() const override { return false; }

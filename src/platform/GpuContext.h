@@ -108,6 +108,14 @@ class GpuContext {
   // view now lies elsewhere in the window. A scene calls it for a frame that
   // would draw exactly what the last one drew.
   virtual bool presentKept() = 0;
+  // Starts a frame that draws only a rectangle of the view anew, over the
+  // kept picture: (x, y) from the view's top-left corner and the size, in
+  // back-buffer pixels, cut to the view. Until present() the clear and the
+  // draws touch only that rectangle, and the picture stays kept; present()
+  // shows the kept picture with the rectangle drawn anew, and keeps that.
+  // Returns false and starts nothing when no picture is kept (see
+  // presentKept) or the rectangle is empty: the frame is then drawn whole.
+  virtual bool beginPartialFrame(int x, int y, int width, int height) = 0;
   // How many uploads into buffers and textures this context has taken so far.
   // Equal counts mean that no buffer or texture changed its contents between
   // two frames.

@@ -18,7 +18,9 @@
 //     behind the 2D layer).
 //
 // A frame that would draw exactly what the last one drew is not drawn: the
-// context shows its kept picture again (see onEnterFrame). Opaque objects are
+// context shows its kept picture again; when only some objects changed, only
+// the part of the view where they lie and lay is drawn anew (see
+// onEnterFrame). Opaque objects are
 // drawn without blending, and the leading backdrops after the opaque blocks,
 // so that the depth test spares shading what the blocks cover; the picture
 // is the same, pixel for pixel, as drawing the list in order with blending.
@@ -124,7 +126,15 @@ class SceneRenderer {
   // worldToClipMatrix, LightPos, the context's upload count and, object by
   // object, its four buffers, texture, material and ambient colours,
   // modelToWorld and backdrop flag), the context's kept picture is shown
-  // again. Else the frame is drawn: program, clear to black, each object's
+  // again. When only objects changed, and only in their colours, texture or
+  // modelToWorld, and the rectangle round where they lie now and lay before
+  // (the corners of their vertex lists' box, projected) covers at most
+  // three quarters of the view, the frame is drawn in that rectangle only,
+  // over the kept picture, with the objects that reach into it: the same
+  // picture as drawing it whole. (An object's vertex list describes its
+  // positions buffer, as every mesh class makes it; an object without one,
+  // or with a corner behind the camera, makes the frame be drawn whole.)
+  // Else the frame is drawn: program, clear to black, each object's
   // texture, constants and streams and one draw, then present. The drawing
   // order is the list's, except that the backdrops at the head of the list
   // (isBackGroundObject, opaque) are drawn after the opaque objects that
@@ -157,6 +167,7 @@ class SceneRenderer {
   // since the renderer was made (for tests and benchmarks).
   long drawnFrames() const { return drawnFrames_; }
   long keptFrames() const { return keptFrames_; }
+  long partialFrames() const { return partialFrames_; }  // drawn in part (not in drawnFrames)
 
   // True when `object` comes out opaque whatever lies behind it (see
   // onEnterFrame), so blending it changes nothing.
@@ -182,7 +193,7 @@ class SceneRenderer {
     bool backdrop = false;
     bool operator==(const ObjectInputs&) const = default;
   };
-  struct FrameInputs {
+  struct ViewInputs {
     const platform::GpuContext* context = nullptr;
     std::uint64_t uploads = 0;
     int windowWidth = 0, windowHeight = 0;
@@ -191,14 +202,34 @@ class SceneRenderer {
     platform::GpuHandle program = 0;
     glm::dmat4 worldToClip{1.0};
     glm::dvec4 light{0};
+    bool operator==(const ViewInputs&) const = default;
+  };
+  struct FrameInputs {
+    ViewInputs view;
     std::vector<ObjectInputs> objects;
     bool operator==(const FrameInputs&) const = default;
+  };
+  // A rectangle of the view in pixels from its top-left corner, right and
+  // bottom excluded; `known` false when it could not be worked out.
+  struct PixelBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool known = true;
+    bool empty() const { return right <= left || bottom <= top; }
   };
 
   void onContextCreated(std::shared_ptr<platform::GpuContext> context);
   void contextCreationError(const platform::GpuError& error);
   void readInputs(FrameInputs& inputs) const;
-  void drawObjects(const glm::dmat4& worldToClip);
+  // Draws the objects in the order described at onEnterFrame; with `area`,
+  // only those that reach into it.
+  void drawObjects(const glm::dmat4& worldToClip, const PixelBox* area = nullptr);
+  // Where `object` shows in the view when drawn with `modelToClip`.
+  PixelBox footprint(const Object3D& object, const glm::dmat4& modelToClip) const;
+  // Draws the frame in the rectangle round the objects that changed since the
+  // last frame, or shows the kept picture when they lie outside the view;
+  // Whole when the frame has to be drawn whole instead.
+  enum class Outcome { Kept, Partial, Whole };
+  Outcome drawChangedArea();
 
   platform::GpuSurface& surface_;
   const platform::Window& window_;
@@ -211,7 +242,7 @@ class SceneRenderer {
   // the one the context keeps), and this frame's, swapped after drawing.
   FrameInputs lastFrame_, thisFrame_;
   bool lastFrameValid_ = false;
-  long drawnFrames_ = 0, keptFrames_ = 0;
+  long drawnFrames_ = 0, keptFrames_ = 0, partialFrames_ = 0;
 };
 
 }  // namespace lumeno::render

@@ -284,7 +284,7 @@ TEST_F(SceneRendererPixelTest, LeavingDeletesTheGlObjectsOfTheScene) {
 }
 
 // Skipped frames: the kept picture is the drawn one, pixel for pixel, and a
-// change, a resize or a new surface position draws again.
+// resize or a new surface position draws again.
 TEST_F(SceneRendererPixelTest, AnUnchangedFrameShowsExactlyTheLastDrawnPicture) {
   const Picture face = quadrants(64), back = filled(32, 0xFF6080A0);
   start([&](GpuContext& gpu) { buildBoard(renderer, gpu, face, back); });
@@ -294,32 +294,65 @@ TEST_F(SceneRendererPixelTest, AnUnchangedFrameShowsExactlyTheLastDrawnPicture) 
   ASSERT_EQ(renderer.keptFrames(), 1);
   EXPECT_EQ(differingPixels(drawn, kept), 0);
 
-  // One block moves: drawn again, and the next frame keeps that picture.
-  renderer.objects[5]->modelToWorld[3].x += 0.3;
-  const Picture moved = frame();
-  EXPECT_EQ(renderer.drawnFrames(), 2);
-  EXPECT_GT(differingPixels(drawn, moved), 100);
-  EXPECT_EQ(differingPixels(moved, frame()), 0);
-  EXPECT_EQ(renderer.keptFrames(), 2);
-
   // The surface placed elsewhere, with nothing else changed.
   harness.surface->setPosition(12, 0);
   const Picture shifted = frame();
-  EXPECT_EQ(renderer.drawnFrames(), 3);
-  EXPECT_EQ(pixelAt(shifted, 512, 300).r, pixelAt(moved, 500, 300).r);
+  EXPECT_EQ(renderer.drawnFrames(), 2);
+  EXPECT_EQ(pixelAt(shifted, 512, 300).r, pixelAt(drawn, 500, 300).r);
   EXPECT_EQ(differingPixels(shifted, frame()), 0);
 
   // A resize refits the view: drawn at its new place, as a fresh frame is.
   harness.window->resize(1200, 600);
   ASSERT_TRUE(harness.runUntil([&] { return fit.width == 979; }));
   const Picture resized = frame();
-  EXPECT_EQ(renderer.drawnFrames(), 4);
+  EXPECT_EQ(renderer.drawnFrames(), 3);
   EXPECT_EQ(differingPixels(resized, frame()), 0);
-  EXPECT_EQ(renderer.keptFrames(), 4);
-  // A frame the renderer did not compare (drawn in pieces) is followed by a drawn one.
+  EXPECT_EQ(renderer.keptFrames(), 3);
+  // A frame the renderer did not compare (drawn in pieces) is followed by a whole one.
   EXPECT_EQ(differingPixels(resized, referenceFrame()), 0);
   EXPECT_EQ(differingPixels(resized, frame()), 0);
-  EXPECT_EQ(renderer.drawnFrames(), 5);
+  EXPECT_EQ(renderer.drawnFrames(), 4);
+}
+
+// Frames where some blocks changed are drawn only round them, over the kept
+// picture; each is the picture of the whole frame, pixel for pixel.
+TEST_F(SceneRendererPixelTest, FramesDrawnRoundTheChangedBlocksAreThePictureOfTheWholeFrame) {
+  const Picture face = quadrants(64), other = filled(64, 0xFFE0C020), back = filled(32, 0xFF6080A0);
+  GpuHandle otherTexture = 0;
+  start([&](GpuContext& gpu) {
+    buildBoard(renderer, gpu, face, back);
+    otherTexture = gpu.createTexture(64, 64);
+    gpu.uploadTexture(otherTexture, other);
+  });
+  auto block = [&](std::size_t i) -> Object3D& { return *renderer.objects[i + 1]; };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a block moved onto its neighbour", [&] { block(5).modelToWorld[3].x += 0.3; }},
+      {"it moves on, a little up", [&] { block(5).modelToWorld[3].y += 0.2; }},
+      {"a block selected", [&] { block(7).SelectObject(); }},
+      {"a block's texture swapped", [&] { block(9).texture = otherTexture; }},
+      {"a block pushed behind the backdrop", [&] { block(30).modelToWorld[3].z = -34; }},
+      {"a block moved half out of the view", [&] { block(0).modelToWorld = glm::translate(glm::dmat4(1.0), glm::dvec3(-8.2, 12, -22)) * block(0).modelToWorld; }},
+      {"two blocks far apart", [&] {
+         block(11).modelToWorld[3].x -= 0.1;
+         block(38).modelToWorld[3].y += 0.1;
+       }},
+      {"the see-through block moved", [&] { block(25).modelToWorld[3].x += 0.2; }},
+      {"a block turned", [&] { turnInPlace(block(14), 35, {0, 1, 0}); }},
+  };
+  frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const long partial = renderer.partialFrames();
+    const Picture drawn = frame();
+    EXPECT_EQ(renderer.partialFrames(), partial + 1);
+    EXPECT_EQ(differingPixels(referenceFrame(), drawn), 0);
+    frame();  // whole again after the reference, as the next case starts from
+  }
 }
 
 // Opaque blocks without blending and the backdrop after them give the

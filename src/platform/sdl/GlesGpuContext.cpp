@@ -114,6 +114,7 @@ void GlesGpuContext::deleteBackBuffer() {
   framebuffer_ = colourBuffer_ = depthBuffer_ = keptFramebuffer_ = keptColourBuffer_ = 0;
   allocatedWidth_ = allocatedHeight_ = 0;
   pictureKept_ = false;
+  partial_ = Area{};
 }
 
 void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) {
@@ -377,7 +378,12 @@ void GlesGpuContext::setTexture(int sampler, GpuHandle texture) {
 void GlesGpuContext::bindDrawState() {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(viewLeft_, viewBottom_, width_, height_);
-  glDisable(GL_SCISSOR_TEST);
+  if (partial_.width > 0) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(partial_.x, partial_.y, partial_.width, partial_.height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (hasDepth_) {
@@ -431,7 +437,7 @@ void GlesGpuContext::clear(float red, float green, float blue, float alpha, floa
   // A frame starts here: the view takes its present place in the window.
   placeView();
   frameOpen_ = true;
-  pictureKept_ = false;
+  if (partial_.width == 0) pictureKept_ = false;
   bindDrawState();
   glClearColor(red, green, blue, alpha);
   GLbitfield mask = GL_COLOR_BUFFER_BIT;
@@ -454,7 +460,7 @@ void GlesGpuContext::drawTriangles(GpuHandle indexBuffer) {
     placeView();
     frameOpen_ = true;
   }
-  pictureKept_ = false;
+  if (partial_.width == 0) pictureKept_ = false;
   bindDrawState();
   glUseProgram(program->name);
   if (uploadedProgram_ != program_) {
@@ -510,11 +516,15 @@ void GlesGpuContext::present() {
   if (!frameOpen_) placeView();
   frameOpen_ = false;
   pictureKept_ = false;
+  // A partial frame resolves its rectangle only: the rest of the kept
+  // picture is the last frame's.
+  const Area drawn = partial_.width > 0 ? partial_ : Area{viewLeft_, viewBottom_, width_, height_};
+  partial_ = Area{};
   const Window* window = placement_ ? placement_->window : nullptr;
   if (!window || !window->isDrawable()) return;
   unsigned kept = framebuffer_;
   if (samples_ > 0) {
-    const GLint x0 = viewLeft_, y0 = viewBottom_, x1 = viewLeft_ + width_, y1 = viewBottom_ + height_;
+    const GLint x0 = drawn.x, y0 = drawn.y, x1 = drawn.x + drawn.width, y1 = drawn.y + drawn.height;
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer_);
@@ -537,11 +547,25 @@ void GlesGpuContext::present() {
   checkErrors("present");
 }
 
-bool GlesGpuContext::presentKept() {
+// The kept picture lies where the view was; a view placed anew is drawn anew.
+bool GlesGpuContext::keptPictureShowsHere() const {
   if (disposed_ || !framebuffer_ || !pictureKept_) return false;
-  // The kept picture lies where the view was; a view placed anew is drawn anew.
   const ViewPlace place = viewPlace();
-  if (place.left != keptLeft_ || place.bottom != keptBottom_) return false;
+  return place.left == keptLeft_ && place.bottom == keptBottom_;
+}
+
+bool GlesGpuContext::beginPartialFrame(int x, int y, int width, int height) {
+  if (!keptPictureShowsHere() || frameOpen_) return false;
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
+  if (right <= left || bottom <= top) return false;
+  // Rows count from the bottom in GL.
+  partial_ = Area{viewLeft_ + left, viewBottom_ + height_ - bottom, right - left, bottom - top};
+  return true;
+}
+
+bool GlesGpuContext::presentKept() {
+  if (!keptPictureShowsHere() || frameOpen_) return false;
   const Window* window = placement_ ? placement_->window : nullptr;
   if (!window || !window->isDrawable()) return true;
   copyToWindow(samples_ > 0 ? keptFramebuffer_ : framebuffer_);

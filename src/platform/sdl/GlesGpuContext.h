@@ -70,6 +70,7 @@ class GlesGpuContext : public GpuContext {
   void drawTriangles(GpuHandle indexBuffer) override;
   void present() override;
   bool presentKept() override;
+  bool beginPartialFrame(int x, int y, int width, int height) override;
   std::uint64_t uploadCount() const override { return uploads_; }
   void dispose() override;
   bool isDisposed() const override { return disposed_; }
@@ -132,6 +133,13 @@ class GlesGpuContext : public GpuContext {
   unsigned keptFramebuffer_ = 0, keptColourBuffer_ = 0;
   bool pictureKept_ = false;
   int keptLeft_ = 0, keptBottom_ = 0;  // where the kept picture lies
+  // The rectangle of a partial frame, in GL's window coordinates; none
+  // (width 0) outside one.
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Area partial_;
+  bool keptPictureShowsHere() const;
   unsigned colourFormat_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0;  // as configured
   bool hasDepth_ = false;

@@ -18,6 +18,7 @@ void FakeGpuContext::configureBackBuffer(int width, int height, int samples, boo
   antiAlias = samples;
   depthAndStencil = depthStencil;
   pictureKept = false;
+  inPartialFrame = false;
 }
 
 GpuHandle FakeGpuContext::createVertexBuffer(int vertexCount, int floatsPerVertex) {
@@ -98,24 +99,35 @@ void FakeGpuContext::setTexture(int sampler, GpuHandle texture) {
 void FakeGpuContext::clear(float, float, float, float, float, std::uint32_t) {
   if (disposed) return;
   ++clears;
-  pictureKept = false;
+  if (!inPartialFrame) pictureKept = false;
 }
 
 void FakeGpuContext::drawTriangles(GpuHandle indexBuffer) {
   if (disposed) return;
   draws.push_back(Draw{currentProgram, indexBuffer, streams_, textures_, vertexConstants_, fragmentConstants_,
-                       blendSource, blendDestination, depthTest});
-  pictureKept = false;
+                       blendSource, blendDestination, depthTest, inPartialFrame});
+  if (!inPartialFrame) pictureKept = false;
 }
 
 void FakeGpuContext::present() {
   if (disposed) return;
   ++presents;
   pictureKept = true;
+  inPartialFrame = false;
+}
+
+bool FakeGpuContext::beginPartialFrame(int x, int y, int width, int height) {
+  if (disposed || !pictureKept || inPartialFrame) return false;
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + width, backWidth), bottom = std::min(y + height, backHeight);
+  if (right <= left || bottom <= top) return false;
+  partialFrames.push_back({left, top, right - left, bottom - top});
+  inPartialFrame = true;
+  return true;
 }
 
 bool FakeGpuContext::presentKept() {
-  if (disposed || !pictureKept) return false;
+  if (disposed || !pictureKept || inPartialFrame) return false;
   ++keptPresents;
   return true;
 }

@@ -3,7 +3,7 @@
 // the next turn of the FakeScheduler), and a context that keeps what was
 // uploaded and records every draw with the state it used. The context keeps
 // a picture as the real one does: from a present() until the next clear,
-// draw or back-buffer configuration.
+// draw (outside a partial frame) or back-buffer configuration.
 
 #include <array>
 #include <map>
@@ -39,6 +39,10 @@ class FakeGpuContext : public GpuContext {
     std::vector<float> fragmentConstants;  // 4 floats per register, from register 0
     BlendFactor blendSource = BlendFactor::One, blendDestination = BlendFactor::Zero;
     DepthTest depthTest = DepthTest::Less;
+    bool partial = false;  // inside a partial frame
+  };
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
   };
 
   void enableErrorChecking(bool on) override { errorChecking = on; }
@@ -64,6 +68,7 @@ class FakeGpuContext : public GpuContext {
   void drawTriangles(GpuHandle indexBuffer) override;
   void present() override;
   bool presentKept() override;
+  bool beginPartialFrame(int x, int y, int width, int height) override;
   std::uint64_t uploadCount() const override { return uploads; }
   void dispose() override;
   bool isDisposed() const override { return disposed; }
@@ -78,6 +83,8 @@ class FakeGpuContext : public GpuContext {
   int presents = 0;
   int keptPresents = 0;  // successful presentKept() calls
   bool pictureKept = false;  // what presentKept() would find; a test may drop it
+  std::vector<Area> partialFrames;  // the rectangle of every partial frame begun, cut to the view
+  bool inPartialFrame = false;
   std::uint64_t uploads = 0;
   int configureCalls = 0;
   int backWidth = 0, backHeight = 0, antiAlias = 0;

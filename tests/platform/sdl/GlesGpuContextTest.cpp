@@ -108,6 +108,17 @@ class GlesGpuContextTest : public ::testing::Test {
     return {program, texture, makeQuad(gpu, true)};
   }
 
+  // A context with error checking and culling on and a 100 x 50 view at
+  // (30, 20) with `samples` samples (null when none came).
+  std::shared_ptr<GlesGpuContext> viewAt30x20(int samples) {
+    auto gpu = requestContext();
+    if (!gpu) return gpu;
+    gpu->enableErrorChecking(true);
+    gpu->setCulling(CullMode::Back);
+    gpu->configureBackBuffer(100, 50, samples, true);
+    harness.surface->setPosition(30, 20);
+    return gpu;
+  }
   // A texture of one white texel.
   GpuHandle whiteTexture(GpuContext& gpu) {
     Picture white(1, 1);
@@ -163,12 +174,8 @@ TEST_F(GlesGpuContextTest, RequestFailsWithANumberAndTextWithoutAGlContext) {
 }
 
 TEST_F(GlesGpuContextTest, ShowsItsTexelsUprightAtTheSurfacePosition) {
-  auto gpu = requestContext();
+  auto gpu = viewAt30x20(4);
   ASSERT_TRUE(gpu);
-  gpu->enableErrorChecking(true);
-  gpu->setCulling(CullMode::Back);
-  gpu->configureBackBuffer(100, 50, 4, true);
-  harness.surface->setPosition(30, 20);
   const auto [program, texture, quad] = makeQuadScene(*gpu);
   const Picture shot = harness.drawAndRead([&] {
     gpu->clear(0, 0, 0, 1, 1, 0);
@@ -393,15 +400,14 @@ TEST_F(GlesGpuContextTest, DrawsTheSameWhateverStateThe2DRendererLeftAndRestores
 // The picture of the last present() comes back on a later frame, exactly,
 // with or without multisampling, until something makes it stale.
 TEST_F(GlesGpuContextTest, KeptPictureIsShownAgainUntilTheBufferIsDrawnIntoOrTheViewMoves) {
+  auto unconfigured = requestContext();
+  ASSERT_TRUE(unconfigured);
+  EXPECT_FALSE(unconfigured->presentKept());
+  unconfigured->dispose();
   for (int samples : {4, 0}) {
     SCOPED_TRACE(samples);
-    auto gpu = requestContext();
+    auto gpu = viewAt30x20(samples);
     ASSERT_TRUE(gpu);
-    gpu->enableErrorChecking(true);
-    gpu->setCulling(CullMode::Back);
-    EXPECT_FALSE(gpu->presentKept());  // nothing configured, nothing kept
-    gpu->configureBackBuffer(100, 50, samples, true);
-    harness.surface->setPosition(30, 20);
     const auto [program, texture, quad] = makeQuadScene(*gpu);
     bool kept = true;
     EXPECT_FALSE(gpu->presentKept());  // configured, never presented
@@ -475,4 +481,53 @@ TEST_F(GlesGpuContextTest, UploadCountGrowsWithEveryUploadAndNothingElse) {
   EXPECT_EQ(gpu->uploadCount(), start + 3);
   gpu->uploadTexture(999, Picture(1, 1));  // no such texture: nothing uploaded
   EXPECT_EQ(gpu->uploadCount(), start + 3);
+}
+
+// A partial frame draws its rectangle anew and keeps the rest of the picture.
+TEST_F(GlesGpuContextTest, PartialFrameRedrawsItsRectangleOverTheKeptPicture) {
+  for (int samples : {4, 0}) {
+    SCOPED_TRACE(samples);
+    auto gpu = viewAt30x20(samples);
+    ASSERT_TRUE(gpu);
+    const GpuHandle program = gpu->createProgram(TexturedVertex, TexturedFragment);
+    const GpuHandle texture = whiteTexture(*gpu);
+    const Quad quad = makeQuad(*gpu, true);
+    EXPECT_FALSE(gpu->beginPartialFrame(0, 0, 10, 10)) << "no picture kept yet";
+    harness.drawAndRead([&] {
+      gpu->clear(0, 0, 0, 1, 1, 0);
+      drawQuad(*gpu, program, quad, texture, {1, 0, 0, 1});
+      gpu->present();
+    });
+    EXPECT_FALSE(gpu->beginPartialFrame(100, 0, 10, 10)) << "outside the view";
+    bool begun = false;
+    const Picture shot = harness.drawAndRead([&] {
+      // 10 to 29 across and 5 to 14 down in the view.
+      begun = gpu->beginPartialFrame(10, 5, 20, 10);
+      gpu->clear(0, 0, 0, 1, 1, 0);
+      drawQuad(*gpu, program, quad, texture, {0, 0, 1, 1});
+      gpu->present();
+    });
+    ASSERT_TRUE(begun);
+    for (auto [x, y] : {std::pair{40, 25}, {59, 34}, {50, 30}})
+      EXPECT_TRUE(near(pixelAt(shot, x, y), {0, 0, 255}, 0)) << x << ", " << y;
+    for (auto [x, y] : {std::pair{39, 25}, {60, 30}, {50, 24}, {50, 35}, {31, 21}, {128, 68}})
+      EXPECT_TRUE(near(pixelAt(shot, x, y), {255, 0, 0}, 0)) << x << ", " << y;
+    // That picture is kept as a whole.
+    const Picture again = harness.drawAndRead([&] { EXPECT_TRUE(gpu->presentKept()); });
+    EXPECT_EQ(again.getPixel32(50, 30), shot.getPixel32(50, 30));
+    EXPECT_EQ(again.getPixel32(70, 30), shot.getPixel32(70, 30));
+    EXPECT_TRUE(near(pixelAt(again, 80, 40), {255, 0, 0}, 0));
+    // A partial frame past the right edge of the view is cut to it.
+    harness.drawAndRead([&] {
+      ASSERT_TRUE(gpu->beginPartialFrame(90, 40, 50, 50));
+      gpu->clear(0, 1, 0, 1, 1, 0);
+      gpu->present();
+    });
+    const Picture cut = harness.drawAndRead([&] { EXPECT_TRUE(gpu->presentKept()); });
+    EXPECT_TRUE(near(pixelAt(cut, 129, 69), {0, 255, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(cut, 130, 69), {0, 0, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(cut, 119, 59), {255, 0, 0}, 0));
+    EXPECT_TRUE(log.empty()) << log.front();
+    gpu->dispose();
+  }
 }
