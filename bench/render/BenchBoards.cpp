@@ -91,12 +91,13 @@ void buildHeavyBoard(render::SceneRenderer& renderer, int textureSize, BlockMake
   }
 }
 
-void buildCloseUp(render::SceneRenderer& renderer) {
+void buildCloseUp(render::SceneRenderer& renderer, BlockMaker makeBlock) {
+  if (!makeBlock) makeBlock = chamferBox;
   platform::GpuContext& gpu = *renderer.context3D();
   renderer.objects = {lessonBackdrop(gpu)};
   for (int i = 0; i < 4; ++i) {
     const Picture picture = letterPicture(256, i * 5, i == 3);
-    auto block = std::make_shared<render::ChamferBox>(gpu, &picture, -3.3 + i * 2.2, 6.5, -10);
+    auto block = makeBlock(gpu, &picture, -3.3 + i * 2.2, 6.5, -10, 1);
     lessonColours(*block);
     if (i == 1) block->SelectObject();
     if (i == 2) {

@@ -27,6 +27,6 @@ using BlockMaker = std::shared_ptr<render::Object3D> (*)(platform::GpuContext& g
 void buildHeavyBoard(render::SceneRenderer& renderer, int textureSize, BlockMaker makeBlock = nullptr);
 // Four large blocks near the camera: plain, selected, pressed (90 %) and
 // turned a little to show its rim.
-void buildCloseUp(render::SceneRenderer& renderer);
+void buildCloseUp(render::SceneRenderer& renderer, BlockMaker makeBlock = nullptr);
 
 }  // namespace lumeno::bench

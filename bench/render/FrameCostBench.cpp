@@ -11,22 +11,31 @@
 // (it clears the window), the scene's frame, the buffer swap.
 //
 // Configurations:
-//   clear-and-present  the 4x multisampled view cleared to black and presented
+//   clear-and-present  the reference: a 4x multisampled view cleared to black
+//                      and resolved straight into the window, in GL calls of
+//                      its own (how the context presented before it kept a
+//                      picture, and how the menu's frame was made)
+//   context-clear      the same through the GPU context, which resolves into
+//                      its kept picture and copies that into the window
 //   menu               the menu's renderer (nothing in its 3D view)
 //   idle-board         the heaviest board (backdrop and 150 blocks), nothing moving
 //   moving-board       the same with one block moving every frame
+//   camera-board       the same with the camera moving a hair every frame, so
+//                      every frame is drawn whole
 //   list-order-board   the heavy board drawn every frame in list order with
 //                      blending, the backdrop first (how every frame was drawn
 //                      before frames were compared)
-// Two more, for comparison, that change the picture (not used by the app):
-//   moving-board-2x, moving-board-1x    the moving board with 2 samples, or none
-//   moving-board-rim2, moving-board-rim1  the moving board with blocks of two
-//                      rim steps, or one, in place of three (see LeanBlock)
-// (--all adds these.)
+// With --all, three more that change the picture (the app draws neither), to
+// compare with camera-board, whose frames are all drawn whole:
+//   camera-board-1x    without multisampling (llvmpipe offers 4 samples or
+//                      none: 2 are made 4)
+//   camera-board-rim2, camera-board-rim1  with blocks of two rim steps, or
+//                      one, in place of three (see LeanBlock)
 //
 // For each configuration it prints the median over the rounds of wall time,
 // process CPU (all threads) and main-thread CPU per frame, in milliseconds
 // and as ratios to clear-and-present (the ratio taken in each round).
+#include <GLES3/gl3.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,10 +63,10 @@ namespace {
 
 constexpr int WindowWidth = 1000, WindowHeight = 600;  // a 980 x 600 view
 
-const std::vector<std::string> Configurations = {"clear-and-present", "menu",           "idle-board",
-                                                 "moving-board",      "list-order-board"};
-const std::vector<std::string> PictureChanging = {"moving-board-2x", "moving-board-1x", "moving-board-rim2",
-                                                   "moving-board-rim1"};
+const std::vector<std::string> Configurations = {"clear-and-present", "context-clear", "menu",
+                                                 "idle-board",        "moving-board",  "camera-board",
+                                                 "list-order-board"};
+const std::vector<std::string> PictureChanging = {"camera-board-1x", "camera-board-rim2", "camera-board-rim1"};
 
 struct Figures {
   double wall = 0, process = 0, thread = 0;  // ms per frame
@@ -74,11 +83,51 @@ Figures measure(BenchWindow& window, int frames, const std::function<void()>& dr
   return {wall * 1000 / frames, process * 1000 / frames, thread * 1000 / frames};
 }
 
+// The reference frame in GL calls of its own (see clear-and-present above).
+Figures measureRawClearAndPresent(BenchWindow& window, int frames) {
+  const int width = 980, height = 600;
+  GLint alphaBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+  GLuint framebuffer = 0, buffers[2] = {};
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glGenRenderbuffers(2, buffers);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, alphaBits ? GL_RGBA8 : GL_RGB8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH24_STENCIL8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  const Figures figures = measure(window, frames, [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, WindowWidth, WindowHeight);
+  });
+  glDeleteRenderbuffers(2, buffers);
+  glDeleteFramebuffers(1, &framebuffer);
+  return figures;
+}
+
 // One configuration in this process; false when it cannot run.
 bool runConfiguration(const std::string& name, int frames, Figures& out) {
   BenchWindow window(WindowWidth, WindowHeight);
   if (!window.ok()) return false;
   if (name == "clear-and-present") {
+    out = measureRawClearAndPresent(window, frames);
+    return true;
+  }
+  if (name == "context-clear") {
     auto gpu = window.requestContext();
     if (!gpu) return false;
     window.surface->setPosition(0, 0);
@@ -102,13 +151,11 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
   if (!known) return false;
   SceneRenderer renderer(*window.surface, *window.window);
   renderer.onContextReady = [&] {
-    const BlockMaker blocks = name == "moving-board-rim2"   ? makeLeanBlock2
-                              : name == "moving-board-rim1" ? makeLeanBlock1
+    const BlockMaker blocks = name == "camera-board-rim2"   ? makeLeanBlock2
+                              : name == "camera-board-rim1" ? makeLeanBlock1
                                                             : nullptr;
     buildHeavyBoard(renderer, 256, blocks);
-    if (name == "moving-board-2x" || name == "moving-board-1x")
-      renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, name == "moving-board-2x" ? 2 : 0,
-                                                true);
+    if (name == "camera-board-1x") renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, 0, true);
   };
   window.start(renderer);
   render::Object3D& moving = *renderer.objects[75];
@@ -117,6 +164,11 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
   auto move = [&] { moving.modelToWorld[3].x += (++n / 30) % 2 ? 0.01 : -0.01; };
   if (name == "idle-board") {
     out = measure(window, frames, [&] { renderer.onEnterFrame(); });
+  } else if (name.starts_with("camera-board")) {
+    out = measure(window, frames, [&] {
+      renderer.camera->moveLeft(++n % 2 ? 1e-6 : -1e-6);
+      renderer.onEnterFrame();
+    });
   } else if (name == "list-order-board") {
     out = measure(window, frames, [&] {
       move();

@@ -3,7 +3,10 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/render/render_bench
 // Options of its own (before Google Benchmark's):
 //   --screenshot=FILE.ppm   draw one heavy frame, write it as a PPM, and stop;
-//   --closeup=FILE.ppm      the same for four large blocks near the camera.
+//   --closeup=FILE.ppm      the same for four large blocks near the camera;
+//   with either, --samples=N (4 or 0; llvmpipe makes 2 into 4) and --rim=N
+//   (3, 2 or 1 steps round the blocks' rims, see LeanBlock) draw it as the app
+//   does not, to compare.
 //
 // Each frame is what the loop does: the window's frame start, the scene's
 // frame, the buffer swap (which waits for the software rasteriser). Besides
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +25,7 @@
 
 #include "bench/render/BenchBoards.h"
 #include "bench/render/BenchWindow.h"
+#include "bench/render/LeanBlock.h"
 #include "platform/Log.h"
 #include "render/Object3D.h"
 #include "render/SceneRenderer.h"
@@ -197,15 +202,17 @@ BENCHMARK(BM_RetextureBlocks)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RetextureBlocksAndDraw)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Draws one frame of a scene and writes the window as a binary PPM.
-int writeScreenshot(const char* path, bool closeUp) {
+int writeScreenshot(const char* path, bool closeUp, int samples, int rimSteps) {
   BenchWindow& s = stage();
   if (!s.window) return 1;
   SceneRenderer renderer(*s.surface, *s.window);
+  const BlockMaker blocks = rimSteps == 1 ? makeLeanBlock1 : rimSteps == 2 ? makeLeanBlock2 : nullptr;
   renderer.onContextReady = [&] {
     if (closeUp)
-      buildCloseUp(renderer);
+      buildCloseUp(renderer, blocks);
     else
-      buildHeavyBoard(renderer, 256);
+      buildHeavyBoard(renderer, 256, blocks);
+    if (samples != 4) renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, samples, true);
   };
   s.start(renderer);
   s.window->beginFrame();
@@ -225,9 +232,21 @@ int writeScreenshot(const char* path, bool closeUp) {
 
 int main(int argc, char** argv) {
   platform::setLogSink([](std::string_view line) { std::fprintf(stderr, "log: %.*s\n", int(line.size()), line.data()); });
+  int samples = 4, rimSteps = 3;
+  const char* shot = nullptr;
+  bool closeUp = false;
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) return writeScreenshot(argv[i] + 13, false);
-    else if (std::strncmp(argv[i], "--closeup=", 10) == 0) return writeScreenshot(argv[i] + 10, true);
+    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+      shot = argv[i] + 13;
+    } else if (std::strncmp(argv[i], "--closeup=", 10) == 0) {
+      shot = argv[i] + 10;
+      closeUp = true;
+    } else if (std::strncmp(argv[i], "--samples=", 10) == 0) {
+      samples = std::atoi(argv[i] + 10);
+    } else if (std::strncmp(argv[i], "--rim=", 6) == 0) {
+      rimSteps = std::atoi(argv[i] + 6);
+    }
+  if (shot) return writeScreenshot(shot, closeUp, samples, rimSteps);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -286,7 +286,9 @@ SceneRenderer::PixelBox SceneRenderer::footprint(const Object3D& object, const g
   }
   // The corners in front of the camera bound the object's picture; a corner
   // at or behind the eye does not.
-  const double width = stageW, height = stageH;
+  // The view as the context draws it (its back buffer may be smaller than
+  // the fitting asked for).
+  const double width = thisFrame_.view.backWidth, height = thisFrame_.view.backHeight;
   constexpr double Far = std::numeric_limits<double>::infinity();
   double left = Far, right = -Far, top = Far, bottom = -Far;
   for (int corner = 0; corner < 8; ++corner) {
@@ -315,7 +317,8 @@ SceneRenderer::Outcome SceneRenderer::drawChangedArea() {
   if (!camera || thisFrame_.view != lastFrame_.view || thisFrame_.objects.size() != lastFrame_.objects.size())
     return Outcome::Whole;
   const glm::dmat4& worldToClip = thisFrame_.view.worldToClip;
-  PixelBox area{stageW, stageH, 0, 0, true};
+  const int width = thisFrame_.view.backWidth, height = thisFrame_.view.backHeight;
+  PixelBox area{width, height, 0, 0, true};
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const ObjectInputs& now = thisFrame_.objects[i];
     const ObjectInputs& before = lastFrame_.objects[i];
@@ -334,7 +337,7 @@ SceneRenderer::Outcome SceneRenderer::drawChangedArea() {
   }
   // Changes outside the view leave the picture as it is.
   if (area.empty()) return context_->presentKept() ? Outcome::Kept : Outcome::Whole;
-  if (4.0 * (area.right - area.left) * (area.bottom - area.top) > 3.0 * stageW * stageH) return Outcome::Whole;
+  if (4.0 * (area.right - area.left) * (area.bottom - area.top) > 3.0 * width * height) return Outcome::Whole;
   if (!context_->beginPartialFrame(area.left, area.top, area.right - area.left, area.bottom - area.top))
     return Outcome::Whole;
   context_->setProgram(program);
