@@ -104,9 +104,10 @@ class GpuContext {
   // without clearing or drawing, and returns true. Returns false and shows
   // nothing when no picture is kept: none was presented since the back buffer
   // was configured, the last present() could not show its picture (the window
-  // was not drawable), the back buffer was cleared or drawn into since, or the
-  // view now lies elsewhere in the window. A scene calls it for a frame that
-  // would draw exactly what the last one drew.
+  // was not drawable), the back buffer was cleared or drawn into since
+  // (outside a partial frame), or the view now lies elsewhere in the window.
+  // A scene calls it for a frame that would draw exactly what the last one
+  // drew.
   virtual bool presentKept() = 0;
   // Starts a frame that draws only a rectangle of the view anew, over the
   // kept picture: (x, y) from the view's top-left corner and the size, in

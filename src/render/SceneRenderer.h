@@ -20,10 +20,10 @@
 // A frame that would draw exactly what the last one drew is not drawn: the
 // context shows its kept picture again; when only some objects changed, only
 // the part of the view where they lie and lay is drawn anew (see
-// onEnterFrame). Opaque objects are
-// drawn without blending, and the leading backdrops after the opaque blocks,
-// so that the depth test spares shading what the blocks cover; the picture
-// is the same, pixel for pixel, as drawing the list in order with blending.
+// onEnterFrame). Opaque objects are drawn without blending, and the leading
+// backdrops after the opaque blocks, so that the depth test spares shading
+// what the blocks cover. The picture is the same, pixel for pixel, as
+// drawing the whole list in order with blending.
 //
 // Lifecycle: show() -> (a later turn) the context arrives: error checking on,
 // back faces culled, onResizeEvent(), camera and light, program,
@@ -64,7 +64,7 @@ class SceneRenderer {
  public:
   enum class Content {
     LitObjects,  // camera, light, program; each frame draws `objects`
-    ClearOnly    // each frame only clears to black and presents
+    ClearOnly    // nothing in the view: no back buffer, and frames draw nothing
   };
 
   // Runs once a frame for every object, with its index in `objects`, before

@@ -7,8 +7,10 @@
 // copies that into the window's framebuffer; afterwards the multisampled
 // buffer's contents are undefined until the next clear. presentKept() copies
 // the kept picture into the window again, which costs a small part of a
-// clear and a resolve of the multisampled buffer. (Without multisampling the
-// back buffer itself is single-sampled and holds the kept picture.)
+// clear and a resolve of the multisampled buffer; a partial frame clears,
+// draws and resolves only its rectangle (a scissor) and then copies the kept
+// picture. (Without multisampling the back buffer itself is single-sampled
+// and holds the kept picture.)
 //
 // All scenes share the window's one GL context with the 2D renderer, so this
 // class never relies on GL state left from an earlier call: every call binds
