@@ -69,9 +69,11 @@ void BM_ClearAndPresentFrame(benchmark::State& state) {
   gpu->dispose();
 }
 
-// The heavy board drawn on every frame: one block moves, as while dragging.
-// With Idle, nothing moves and every frame shows the kept picture.
-enum class Board { Moving, Idle };
+// The heavy board drawn whole on every frame (the camera moves a hair each
+// time); with MovingBlock one block moves, as while dragging, and only the
+// part of the view round it is drawn; with Idle nothing moves and every
+// frame shows the kept picture.
+enum class Board { Whole, MovingBlock, Idle };
 
 void heavyBoardFrames(benchmark::State& state, Board board) {
   if (!stage().window) return state.SkipWithError("no window");
@@ -81,13 +83,16 @@ void heavyBoardFrames(benchmark::State& state, Board board) {
   Object3D& moving = *renderer.objects[75];
   long n = 0;
   runFrames(state, [&] {
-    if (board == Board::Moving) moving.modelToWorld[3].x += (++n / 30) % 2 ? 0.01 : -0.01;
+    ++n;
+    if (board == Board::Whole) renderer.camera->moveLeft(n % 2 ? 1e-6 : -1e-6);
+    if (board == Board::MovingBlock) moving.modelToWorld[3].x += (n / 30) % 2 ? 0.01 : -0.01;
     renderer.onEnterFrame();
   });
   renderer.clearListeners();
 }
 
-void BM_HeavyBoardFrame(benchmark::State& state) { heavyBoardFrames(state, Board::Moving); }
+void BM_HeavyBoardFrame(benchmark::State& state) { heavyBoardFrames(state, Board::Whole); }
+void BM_HeavyBoardMovingBlockFrame(benchmark::State& state) { heavyBoardFrames(state, Board::MovingBlock); }
 void BM_HeavyBoardIdleFrame(benchmark::State& state) { heavyBoardFrames(state, Board::Idle); }
 
 // The letter-style switch: 46 blocks each get a new texture of their
@@ -197,6 +202,7 @@ void BM_HeavyBoardFrameRendererOnly(benchmark::State& state) {
 BENCHMARK(BM_HeavyBoardFrameRendererOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearAndPresentFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HeavyBoardFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeavyBoardMovingBlockFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HeavyBoardIdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RetextureBlocks)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RetextureBlocksAndDraw)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
