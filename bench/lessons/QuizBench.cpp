@@ -12,7 +12,7 @@
 
 #include "lessons/Scene3D1.h"
 #include "shell/LessonContent.h"
-#include "support/SceneRig.h"
+#include "SceneRig.h"
 
 using namespace lumeno;
 

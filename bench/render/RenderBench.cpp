@@ -3,176 +3,97 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/render/render_bench
 // Options of its own (before Google Benchmark's):
 //   --screenshot=FILE.ppm   draw one heavy frame, write it as a PPM, and stop;
-//   --closeup=FILE.ppm      the same for four large blocks near the camera.
+//   --closeup=FILE.ppm      the same for four large blocks near the camera;
+//   with either, --samples=N (4 or 0; llvmpipe makes 2 into 4) and --rim=N
+//   (3, 2 or 1 steps round the blocks' rims, see LeanBlock) draw it as the app
+//   does not, to compare.
 //
 // Each frame is what the loop does: the window's frame start, the scene's
 // frame, the buffer swap (which waits for the software rasteriser). Besides
 // the wall time per frame the benchmark reports the CPU time of all threads
-// (llvmpipe rasterises on worker threads) as "process_cpu_ms".
+// (llvmpipe rasterises on worker threads) as "process_cpu_ms". The frame-cost
+// comparison of the configurations, each in a process of its own, is
+// frame_cost_bench.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
+#include "bench/render/BenchBoards.h"
+#include "bench/render/BenchWindow.h"
+#include "bench/render/LeanBlock.h"
 #include "platform/Log.h"
-#include "platform/sdl/GlesGpuSurface.h"
-#include "platform/sdl/SdlLoop.h"
-#include "platform/sdl/SdlWindow.h"
-#include "render/ChamferBox.h"
-#include "render/Plane.h"
+#include "render/Object3D.h"
 #include "render/SceneRenderer.h"
 
 using namespace lumeno;
+using namespace lumeno::bench;
 using namespace lumeno::platform;
 using namespace lumeno::render;
 
 namespace {
 
 constexpr int WindowWidth = 1000, WindowHeight = 600;  // a 980 x 600 view
-constexpr int HeavyBlocks = 150;
-constexpr int SwitchBlocks = 46;  // the combined letter and vowel list
 
-double processCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// A stand-in for a letter picture: a light tile with a dark frame and a bar
-// whose place and colour vary with `n`.
-Picture letterPicture(int size, int n, bool script) {
-  Picture p(size, size);
-  const int bar = size / 5 + (n * 7) % (size / 2);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      std::uint32_t c = 0xFFF4F0E0;
-      const bool frame = x < size / 16 || y < size / 16 || x >= size - size / 16 || y >= size - size / 16;
-      if (frame) c = 0xFF303040;
-      if (!frame && y > size / 4 && y < size * 3 / 4 && x > bar && x < bar + size / 8)
-        c = script ? 0xFF8020A0 : 0xFF101010;
-      if (!frame && y > size / 4 && y < size / 4 + size / 10 && x > size / 4 && x < size * 3 / 4)
-        c = script ? 0xFF8020A0 : 0xFF101010;
-      p.setPixel32(x, y, c);
-    }
-  return p;
-}
-
-Picture backdropPicture(int size) {
-  Picture p(size, size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const int g = 60 + 120 * y / size;
-      p.setPixel32(x, y, 0xFF000000u | std::uint32_t(g / 2) << 16 | std::uint32_t(g) << 8 | std::uint32_t(160));
-    }
-  return p;
-}
-
-// One window, loop and surface for the whole run.
-struct Stage : IgnoringListener {
-  Stage() {
-    std::string error;
-    window = SdlWindow::open({WindowWidth, WindowHeight, "Lumeno benchmark", false}, error);
-    if (!window) {
-      std::fprintf(stderr, "render_bench: %s\n", error.c_str());
-      return;
-    }
-    surface = std::make_unique<GlesGpuSurface>(loop, *window);
-  }
-  ~Stage() override { surface.reset(); }
-
-  // Shows `renderer` and runs the loop until its context is set up.
-  void start(SceneRenderer& renderer) {
-    bool ready = false;
-    auto build = renderer.onContextReady;
-    renderer.onContextReady = [&] {
-      if (build) build();
-      ready = true;
-    };
-    renderer.show();
-    while (!ready) loop.runTurn(*window, *this, false);
-    renderer.onContextReady = build;
-  }
-  void frame(SceneRenderer& renderer) {
-    window->beginFrame();
-    renderer.onEnterFrame();
-    window->swap();
-  }
-
-  SdlLoop loop;
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<GlesGpuSurface> surface;
-};
-
-Stage& stage() {
-  static Stage s;
+BenchWindow& stage() {
+  static BenchWindow s(WindowWidth, WindowHeight);
   return s;
 }
 
-// The heaviest board: the lesson backdrop and 150 blocks of size 0.7 over the
-// board's drag area, textured from 46 distinct pictures as copies share them.
-void buildHeavyBoard(SceneRenderer& renderer, int textureSize) {
-  GpuContext& gpu = *renderer.context3D();
-  const Picture bg = backdropPicture(512);
-  auto backdrop = std::make_shared<Plane>(gpu, &bg, 0, 16.8, -30, 1.7, 1, 1, 6.1);
-  backdrop->modelToWorld = glm::rotate(backdrop->modelToWorld, glm::radians(25.0), glm::dvec3(1, 0, 0));
-  backdrop->modelToWorld = glm::rotate(backdrop->modelToWorld, std::numbers::pi, glm::dvec3(0, 1, 0));
-  renderer.objects = {backdrop};
-  std::vector<GpuHandle> textures;
-  for (int i = 0; i < HeavyBlocks; ++i) {
-    const int column = i % 15, row = i / 15;
-    const double x = 5.7 - column * (12.9 / 14), y = 17.5 - row * (8.98 / 9);
-    std::shared_ptr<ChamferBox> block;
-    if (i < SwitchBlocks) {
-      const Picture picture = letterPicture(textureSize, i, false);
-      block = std::make_shared<ChamferBox>(gpu, &picture, x, y, -22, 1, 1, 1, 0.7);
-      textures.push_back(block->texture);
-    } else {
-      block = std::make_shared<ChamferBox>(gpu, nullptr, x, y, -22, 1, 1, 1, 0.7);
-      block->texture = textures[std::size_t(i % SwitchBlocks)];
-    }
-    block->modelToWorld = glm::rotate(block->modelToWorld, std::numbers::pi, glm::dvec3(1, 0, 0));
-    block->EmbientColor = Object3D::getColorVector(66050);
-    block->SelectionColor = Object3D::getColorVector(16740721);
-    block->DiffuseColor = Object3D::getColorVector(6875858);
-    block->UnSelectObject();
-    if (i == 20) block->SelectObject();
-    renderer.objects.push_back(block);
-  }
-}
-
-void runFrames(benchmark::State& state, SceneRenderer& renderer) {
-  Stage& s = stage();
-  for (int i = 0; i < 10; ++i) s.frame(renderer);  // warm up
+template <class Draw>
+void runFrames(benchmark::State& state, Draw draw) {
+  BenchWindow& s = stage();
+  for (int i = 0; i < 10; ++i) s.frame(draw);  // warm up
   const double cpu0 = processCpuSeconds();
-  for (auto _ : state) s.frame(renderer);
+  for (auto _ : state) s.frame(draw);
   const double cpu = processCpuSeconds() - cpu0;
   state.counters["process_cpu_ms"] =
       benchmark::Counter(cpu * 1000 / double(state.iterations()), benchmark::Counter::kDefaults);
 }
 
+// The reference frame: the 4x multisampled view cleared to black and presented.
 void BM_ClearAndPresentFrame(benchmark::State& state) {
   if (!stage().window) return state.SkipWithError("no window");
-  SceneRenderer renderer(*stage().surface, *stage().window, SceneRenderer::Content::ClearOnly);
-  stage().start(renderer);
-  runFrames(state, renderer);
-  renderer.clearListeners();
+  auto gpu = stage().requestContext();
+  if (!gpu) return state.SkipWithError("no context");
+  stage().surface->setPosition(0, 0);
+  gpu->configureBackBuffer(980, 600, 4, true);
+  runFrames(state, [&] {
+    gpu->clear(0, 0, 0, 1, 1, 0);
+    gpu->present();
+  });
+  gpu->dispose();
 }
 
-void BM_HeavyBoardFrame(benchmark::State& state) {
+// The heavy board drawn whole on every frame (the camera moves a hair each
+// time); with MovingBlock one block moves, as while dragging, and only the
+// part of the view round it is drawn; with Idle nothing moves and every
+// frame shows the kept picture.
+enum class Board { Whole, MovingBlock, Idle };
+
+void heavyBoardFrames(benchmark::State& state, Board board) {
   if (!stage().window) return state.SkipWithError("no window");
   SceneRenderer renderer(*stage().surface, *stage().window);
   renderer.onContextReady = [&] { buildHeavyBoard(renderer, 256); };
   stage().start(renderer);
-  runFrames(state, renderer);
+  Object3D& moving = *renderer.objects[75];
+  long n = 0;
+  runFrames(state, [&] {
+    ++n;
+    if (board == Board::Whole) renderer.camera->moveLeft(n % 2 ? 1e-6 : -1e-6);
+    if (board == Board::MovingBlock) moving.modelToWorld[3].x += (n / 30) % 2 ? 0.01 : -0.01;
+    renderer.onEnterFrame();
+  });
   renderer.clearListeners();
 }
+
+void BM_HeavyBoardFrame(benchmark::State& state) { heavyBoardFrames(state, Board::Whole); }
+void BM_HeavyBoardMovingBlockFrame(benchmark::State& state) { heavyBoardFrames(state, Board::MovingBlock); }
+void BM_HeavyBoardIdleFrame(benchmark::State& state) { heavyBoardFrames(state, Board::Idle); }
 
 // The letter-style switch: 46 blocks each get a new texture of their
 // picture's size, uploaded. The pictures are ready beforehand, as the
@@ -190,10 +111,10 @@ void retextureBlocks(benchmark::State& state, AfterSwitch after) {
   renderer.onContextReady = [&] { buildHeavyBoard(renderer, size); };
   stage().start(renderer);
   if (after == AfterSwitch::Draw)
-    for (int i = 0; i < 5; ++i) stage().frame(renderer);
+    for (int i = 0; i < 5; ++i) stage().frame([&] { renderer.onEnterFrame(); });
   for (auto _ : state) {
     for (int i = 0; i < SwitchBlocks; ++i) renderer.objects[std::size_t(i + 1)]->replaceTexture(*renderer.context3D(), script[std::size_t(i)]);
-    if (after == AfterSwitch::Draw) stage().frame(renderer);
+    if (after == AfterSwitch::Draw) stage().frame([&] { renderer.onEnterFrame(); });
     state.PauseTiming();
     // The replaced textures stay until the context goes; start afresh now and
     // then so that the run does not pile up hundreds of them.
@@ -216,6 +137,7 @@ class NullGpuContext : public GpuContext {
   void enableErrorChecking(bool) override {}
   void setCulling(CullMode) override {}
   void setBlendFactors(BlendFactor, BlendFactor) override {}
+  void setDepthTest(DepthTest) override {}
   void configureBackBuffer(int, int, int, bool) override {}
   int backBufferWidth() const override { return 980; }
   int backBufferHeight() const override { return 600; }
@@ -234,9 +156,14 @@ class NullGpuContext : public GpuContext {
   void clear(float, float, float, float, float, std::uint32_t) override {}
   void drawTriangles(GpuHandle) override {}
   void present() override {}
+  bool presentKept() override { return keepsPictures; }
+  bool beginPartialFrame(int, int, int, int) override { return false; }
+  std::uint64_t uploadCount() const override { return 0; }
   void dispose() override {}
   bool isDisposed() const override { return false; }
   int liveResourceCount() const override { return int(handles_); }
+
+  bool keepsPictures = false;
 
  private:
   GpuHandle handles_ = 0;
@@ -244,19 +171,27 @@ class NullGpuContext : public GpuContext {
 
 class NullGpuSurface : public GpuSurface {
  public:
+  explicit NullGpuSurface(bool keepsPictures) : keepsPictures_(keepsPictures) {}
   void setPosition(double, double) override {}
   double x() const override { return 0; }
   double y() const override { return 0; }
   void requestContext(std::function<void(std::shared_ptr<GpuContext>)> onCreated,
                       std::function<void(const GpuError&)>) override {
-    onCreated(std::make_shared<NullGpuContext>());
+    auto context = std::make_shared<NullGpuContext>();
+    context->keepsPictures = keepsPictures_;
+    onCreated(context);
   }
   void cancelRequest() override {}
+
+ private:
+  bool keepsPictures_;
 };
 
+// Arg 0: every frame drawn (the context keeps no picture, so the frame is
+// compared and then drawn); arg 1: every frame compared and kept.
 void BM_HeavyBoardFrameRendererOnly(benchmark::State& state) {
   if (!stage().window) return state.SkipWithError("no window");
-  NullGpuSurface surface;
+  NullGpuSurface surface(state.range(0) == 1);
   SceneRenderer renderer(surface, *stage().window);
   renderer.onContextReady = [&] { buildHeavyBoard(renderer, 8); };
   renderer.show();
@@ -264,49 +199,26 @@ void BM_HeavyBoardFrameRendererOnly(benchmark::State& state) {
   renderer.clearListeners();
 }
 
-BENCHMARK(BM_HeavyBoardFrameRendererOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyBoardFrameRendererOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearAndPresentFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HeavyBoardFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeavyBoardMovingBlockFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeavyBoardIdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RetextureBlocks)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RetextureBlocksAndDraw)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A few large blocks near the camera, to look at their rounding and light:
-// plain, selected, pressed (90 %), and one turned a little to show its rim.
-void buildCloseUp(SceneRenderer& renderer) {
-  GpuContext& gpu = *renderer.context3D();
-  const Picture bg = backdropPicture(512);
-  auto backdrop = std::make_shared<Plane>(gpu, &bg, 0, 16.8, -30, 1.7, 1, 1, 6.1);
-  backdrop->modelToWorld = glm::rotate(backdrop->modelToWorld, glm::radians(25.0), glm::dvec3(1, 0, 0));
-  backdrop->modelToWorld = glm::rotate(backdrop->modelToWorld, std::numbers::pi, glm::dvec3(0, 1, 0));
-  renderer.objects = {backdrop};
-  for (int i = 0; i < 4; ++i) {
-    const Picture picture = letterPicture(256, i * 5, i == 3);
-    auto block = std::make_shared<ChamferBox>(gpu, &picture, -3.3 + i * 2.2, 6.5, -10);
-    block->modelToWorld = glm::rotate(block->modelToWorld, std::numbers::pi, glm::dvec3(1, 0, 0));
-    block->EmbientColor = Object3D::getColorVector(66050);
-    block->SelectionColor = Object3D::getColorVector(16740721);
-    block->DiffuseColor = Object3D::getColorVector(6875858);
-    block->UnSelectObject();
-    if (i == 1) block->SelectObject();
-    if (i == 2) {
-      for (int k = 0; k < 3; ++k) block->modelToWorld[k][k] = 0.9;
-      block->modelToWorld = glm::rotate(block->modelToWorld, std::numbers::pi, glm::dvec3(1, 0, 0));
-    }
-    if (i == 3) block->modelToWorld = glm::rotate(block->modelToWorld, glm::radians(30.0), glm::dvec3(1, 1, 0));
-    renderer.objects.push_back(block);
-  }
-}
-
 // Draws one frame of a scene and writes the window as a binary PPM.
-int writeScreenshot(const char* path, bool closeUp) {
-  Stage& s = stage();
+int writeScreenshot(const char* path, bool closeUp, int samples, int rimSteps) {
+  BenchWindow& s = stage();
   if (!s.window) return 1;
   SceneRenderer renderer(*s.surface, *s.window);
+  const BlockMaker blocks = rimSteps == 1 ? makeLeanBlock1 : rimSteps == 2 ? makeLeanBlock2 : nullptr;
   renderer.onContextReady = [&] {
     if (closeUp)
-      buildCloseUp(renderer);
+      buildCloseUp(renderer, blocks);
     else
-      buildHeavyBoard(renderer, 256);
+      buildHeavyBoard(renderer, 256, blocks);
+    if (samples != 4) renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, samples, true);
   };
   s.start(renderer);
   s.window->beginFrame();
@@ -326,9 +238,21 @@ int writeScreenshot(const char* path, bool closeUp) {
 
 int main(int argc, char** argv) {
   platform::setLogSink([](std::string_view line) { std::fprintf(stderr, "log: %.*s\n", int(line.size()), line.data()); });
+  int samples = 4, rimSteps = 3;
+  const char* shot = nullptr;
+  bool closeUp = false;
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) return writeScreenshot(argv[i] + 13, false);
-    else if (std::strncmp(argv[i], "--closeup=", 10) == 0) return writeScreenshot(argv[i] + 10, true);
+    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+      shot = argv[i] + 13;
+    } else if (std::strncmp(argv[i], "--closeup=", 10) == 0) {
+      shot = argv[i] + 10;
+      closeUp = true;
+    } else if (std::strncmp(argv[i], "--samples=", 10) == 0) {
+      samples = std::atoi(argv[i] + 10);
+    } else if (std::strncmp(argv[i], "--rim=", 6) == 0) {
+      rimSteps = std::atoi(argv[i] + 6);
+    }
+  if (shot) return writeScreenshot(shot, closeUp, samples, rimSteps);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

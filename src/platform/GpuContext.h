@@ -40,6 +40,11 @@ enum class CullMode {
 
 enum class BlendFactor { Zero, One, SourceAlpha, OneMinusSourceAlpha };
 
+enum class DepthTest {
+  Less,        // a fragment passes when it is nearer than the stored depth
+  LessOrEqual  // ... or at the same depth
+};
+
 class GpuContext {
  public:
   virtual ~GpuContext() = default;
@@ -47,7 +52,11 @@ class GpuContext {
   // With checking on, a GL error is written to the log at the call that caused it.
   virtual void enableErrorChecking(bool on) = 0;
   virtual void setCulling(CullMode mode) = 0;
+  // Blending of the draws that follow; (One, Zero), the start value, is no blending.
   virtual void setBlendFactors(BlendFactor source, BlendFactor destination) = 0;
+  // The depth comparison of the draws that follow; Less at the start. Depth
+  // writes stay on either way.
+  virtual void setDepthTest(DepthTest test) = 0;
 
   // Sizes the back buffer in pixels, with `antiAlias` samples (0 or 4) and
   // optional depth and stencil buffers. A size of 0 in either direction
@@ -85,11 +94,33 @@ class GpuContext {
                      std::uint32_t stencil = 0) = 0;
 
   // Draws every triangle of `indexBuffer` with the current program, streams,
-  // constants and texture. Depth test "less" with depth writes.
+  // constants, texture, blending and depth test, with depth writes.
   virtual void drawTriangles(GpuHandle indexBuffer) = 0;
 
-  // Shows the back buffer in the window at the surface position for this frame.
+  // Shows the back buffer in the window at the surface position for this
+  // frame, and keeps that picture (see presentKept).
   virtual void present() = 0;
+  // Shows the picture kept by the last present() again, in this frame,
+  // without clearing or drawing, and returns true. Returns false and shows
+  // nothing when no picture is kept: none was presented since the back buffer
+  // was configured, the last present() could not show its picture (the window
+  // was not drawable), the back buffer was cleared or drawn into since
+  // (outside a partial frame), or the view now lies elsewhere in the window.
+  // A scene calls it for a frame that would draw exactly what the last one
+  // drew.
+  virtual bool presentKept() = 0;
+  // Starts a frame that draws only a rectangle of the view anew, over the
+  // kept picture: (x, y) from the view's top-left corner and the size, in
+  // back-buffer pixels, cut to the view. Until present() the clear and the
+  // draws touch only that rectangle, and the picture stays kept; present()
+  // shows the kept picture with the rectangle drawn anew, and keeps that.
+  // Returns false and starts nothing when no picture is kept (see
+  // presentKept) or the rectangle is empty: the frame is then drawn whole.
+  virtual bool beginPartialFrame(int x, int y, int width, int height) = 0;
+  // How many uploads into buffers and textures this context has taken so far.
+  // Equal counts mean that no buffer or texture changed its contents between
+  // two frames.
+  virtual std::uint64_t uploadCount() const = 0;
 
   // Frees every buffer, texture and program made with this context. Every call
   // afterwards does nothing (creating returns 0).

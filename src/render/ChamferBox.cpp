@@ -11,15 +11,9 @@ namespace lumeno::render {
 
 namespace {
 
-// The inner box and the rounding radius, in mesh coordinates.
-constexpr double X0 = -0.498012, X1 = 0.602332;
-constexpr double Y0 = -0.699410, Y1 = 0.694360;
-constexpr double Z0 = -0.703647, Z1 = 0.431201;
-constexpr double R = 0.146712;
-
-// The picture's projection through the block: 1.8 mesh units to its width,
-// 2 to its height.
-constexpr double U0 = 0.471023, V0 = 0.599668;
+constexpr ChamferBox::Shape S = ChamferBox::Dimensions;
+constexpr double X0 = S.x0, X1 = S.x1, Y0 = S.y0, Y1 = S.y1, Z0 = S.z0, Z1 = S.z1, R = S.radius;
+constexpr double U0 = S.u0, V0 = S.v0;
 
 struct Mesh {
   std::array<glm::dvec3, ChamferBox::VertexCount> vertices;

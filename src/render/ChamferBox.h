@@ -21,6 +21,15 @@ class ChamferBox : public Object3D {
   static constexpr int VertexCount = 104;
   static constexpr int TriangleCount = 204;
 
+  // The shape in mesh coordinates: the inner box and the rounding radius,
+  // and the texture coordinates of the mesh origin (the picture is projected
+  // through the block at 1.8 mesh units to its width, 2 to its height).
+  struct Shape {
+    double x0, x1, y0, y1, z0, z1, radius, u0, v0;
+  };
+  static constexpr Shape Dimensions{-0.498012, 0.602332, -0.699410, 0.694360, -0.703647,
+                                    0.431201,  0.146712, 0.471023,  0.599668};
+
   // Builds the block in `context`: position (x, y, z), scales on the matrix
   // diagonal, every mesh coordinate times `size`; radius = the largest scale
   // / 1.3 * size. With an image its texture is made from it; with none the

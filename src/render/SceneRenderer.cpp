@@ -1,6 +1,9 @@
 #include "render/SceneRenderer.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -129,6 +132,7 @@ void SceneRenderer::onContextCreated(std::shared_ptr<platform::GpuContext> conte
   if (!context) return;
   if (context_ && context_ != context) context_->dispose();
   context_ = std::move(context);
+  lastFrameValid_ = false;
   context_->enableErrorChecking(true);
   context_->setCulling(platform::CullMode::Back);
   onResizeEvent();
@@ -155,7 +159,8 @@ void SceneRenderer::onResizeEvent() {
   const ViewFit fit = fitToWindow(window_.width(), window_.height());
   fit_ = fit;
   surface_.setPosition(fit.x, fit.y);
-  if (context_) context_->configureBackBuffer(fit.width, fit.height, AntiAlias, true);
+  // A view with nothing in it needs no buffer to draw into.
+  if (context_ && content_ == Content::LitObjects) context_->configureBackBuffer(fit.width, fit.height, AntiAlias, true);
   stageW = fit.width;
   stageH = fit.height;
   if (onFit) onFit(fit);
@@ -163,6 +168,7 @@ void SceneRenderer::onResizeEvent() {
 
 bool SceneRenderer::beginFrame() {
   if (!context_) return false;
+  lastFrameValid_ = false;
   if (content_ == Content::LitObjects) context_->setProgram(program);
   context_->clear(0, 0, 0, 1, 1, 0);
   return true;
@@ -196,17 +202,178 @@ void SceneRenderer::endFrame() {
   if (context_) context_->present();
 }
 
-void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
-  if (!beginFrame()) return;
-  if (content_ == Content::LitObjects && camera) {
-    const glm::dmat4 worldToClip = camera->worldToClipMatrix();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      Object3D& object = *objects[i];
-      if (beforeDraw) beforeDraw(object, i);
-      drawObject(object, worldToClip);
+bool SceneRenderer::isOpaque(const Object3D& object) {
+  // The shader's alpha is 11 d texel.a material.a + ambient.a with d >= 0 and
+  // texel.a >= 0; at 1 or more it is clamped to 1, and blending then writes
+  // the colour itself.
+  return float(object.EmbientColor.a) >= 1.0f && float(object.MaterialColor->a) >= 0.0f;
+}
+
+void SceneRenderer::readInputs(FrameInputs& inputs) const {
+  ViewInputs& view = inputs.view;
+  view.context = context_.get();
+  view.uploads = context_->uploadCount();
+  view.windowWidth = window_.width();
+  view.windowHeight = window_.height();
+  view.surfaceX = surface_.x();
+  view.surfaceY = surface_.y();
+  view.backWidth = context_->backBufferWidth();
+  view.backHeight = context_->backBufferHeight();
+  view.program = program;
+  view.worldToClip = camera ? camera->worldToClipMatrix() : glm::dmat4(0.0);
+  view.light = LightPos;
+  inputs.objects.resize(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const Object3D& object = *objects[i];
+    ObjectInputs& in = inputs.objects[i];
+    in.positions = object.positions;
+    in.texCoords = object.texCoords;
+    in.tris = object.tris;
+    in.normals = object.normals;
+    in.texture = object.texture;
+    in.material = *object.MaterialColor;
+    in.ambient = object.EmbientColor;
+    in.modelToWorld = object.modelToWorld;
+    in.backdrop = object.isBackGroundObject;
+  }
+}
+
+// Every object is opaque here, so the picture at a sample is the nearest
+// fragment, ties going to the one drawn first. The backdrops at the head of
+// the list move behind the opaque run after them: drawn last to first with
+// LessOrEqual, each still wins the ties it won when drawn first (against the
+// blocks and the backdrops after it), and loses where something is nearer.
+// Only a backdrop fragment exactly at the far depth, which the clear already
+// holds, would differ.
+void SceneRenderer::drawObjects(const glm::dmat4& worldToClip, const PixelBox* area) {
+  platform::GpuContext& gpu = *context_;
+  const std::size_t count = objects.size();
+  std::size_t backdrops = 0;
+  while (backdrops < count && objects[backdrops]->isBackGroundObject && isOpaque(*objects[backdrops])) ++backdrops;
+  std::size_t opaqueEnd = backdrops;
+  while (opaqueEnd < count && isOpaque(*objects[opaqueEnd])) ++opaqueEnd;
+  if (opaqueEnd == backdrops) backdrops = 0;  // nothing to draw before them
+
+  auto draw = [&](std::size_t i, platform::DepthTest test) {
+    const Object3D& object = *objects[i];
+    if (area) {
+      const PixelBox box = footprint(object, worldToClip * object.modelToWorld);
+      const bool misses = box.right <= area->left || box.left >= area->right || box.bottom <= area->top ||
+                          box.top >= area->bottom;
+      if (box.known && (box.empty() || misses)) return;
+    }
+    if (isOpaque(object))
+      gpu.setBlendFactors(platform::BlendFactor::One, platform::BlendFactor::Zero);
+    else
+      gpu.setBlendFactors(platform::BlendFactor::SourceAlpha, platform::BlendFactor::OneMinusSourceAlpha);
+    gpu.setDepthTest(test);
+    drawObject(object, worldToClip);
+  };
+  for (std::size_t i = backdrops; i < opaqueEnd; ++i) draw(i, platform::DepthTest::Less);
+  for (std::size_t i = backdrops; i > 0; --i) draw(i - 1, platform::DepthTest::LessOrEqual);
+  for (std::size_t i = std::max(opaqueEnd, backdrops); i < count; ++i) draw(i, platform::DepthTest::Less);
+  gpu.setBlendFactors(platform::BlendFactor::SourceAlpha, platform::BlendFactor::OneMinusSourceAlpha);
+  gpu.setDepthTest(platform::DepthTest::Less);
+}
+
+SceneRenderer::PixelBox SceneRenderer::footprint(const Object3D& object, const glm::dmat4& modelToClip) const {
+  PixelBox box;
+  const std::vector<double>& vertices = object.vertexList();
+  if (vertices.size() < 3) {
+    box.known = false;
+    return box;
+  }
+  glm::dvec3 lo(vertices[0], vertices[1], vertices[2]), hi = lo;
+  for (std::size_t i = 3; i + 2 < vertices.size(); i += 3) {
+    const glm::dvec3 p(vertices[i], vertices[i + 1], vertices[i + 2]);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // The corners in front of the camera bound the object's picture; a corner
+  // at or behind the eye does not.
+  // The view as the context draws it (its back buffer may be smaller than
+  // the fitting asked for).
+  const double width = thisFrame_.view.backWidth, height = thisFrame_.view.backHeight;
+  constexpr double Far = std::numeric_limits<double>::infinity();
+  double left = Far, right = -Far, top = Far, bottom = -Far;
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::dvec4 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z, 1);
+    const glm::dvec4 clip = modelToClip * p;
+    if (!(clip.w > 1e-6)) {
+      box.known = false;
+      return box;
+    }
+    const double x = (clip.x / clip.w + 1) / 2 * width, y = (1 - clip.y / clip.w) / 2 * height;
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  // Two pixels more on each side, for the rounding of the GPU's arithmetic.
+  auto cut = [](double v, double limit) { return static_cast<int>(std::clamp(v, 0.0, limit)); };
+  box.left = cut(std::floor(left) - 2, width);
+  box.top = cut(std::floor(top) - 2, height);
+  box.right = cut(std::ceil(right) + 2, width);
+  box.bottom = cut(std::ceil(bottom) + 2, height);
+  return box;
+}
+
+SceneRenderer::Outcome SceneRenderer::drawChangedArea() {
+  if (!camera || thisFrame_.view != lastFrame_.view || thisFrame_.objects.size() != lastFrame_.objects.size())
+    return Outcome::Whole;
+  const glm::dmat4& worldToClip = thisFrame_.view.worldToClip;
+  const int width = thisFrame_.view.backWidth, height = thisFrame_.view.backHeight;
+  PixelBox area{width, height, 0, 0, true};
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const ObjectInputs& now = thisFrame_.objects[i];
+    const ObjectInputs& before = lastFrame_.objects[i];
+    if (now == before) continue;
+    // Other buffers may hold other geometry than the vertex list says.
+    if (now.positions != before.positions || now.texCoords != before.texCoords || now.tris != before.tris ||
+        now.normals != before.normals || now.backdrop != before.backdrop)
+      return Outcome::Whole;
+    for (const glm::dmat4* placement : {&before.modelToWorld, &now.modelToWorld}) {
+      const PixelBox box = footprint(*objects[i], worldToClip * *placement);
+      if (!box.known) return Outcome::Whole;
+      if (box.empty()) continue;
+      area = {std::min(area.left, box.left), std::min(area.top, box.top), std::max(area.right, box.right),
+              std::max(area.bottom, box.bottom), true};
     }
   }
+  // Changes outside the view leave the picture as it is.
+  if (area.empty()) return context_->presentKept() ? Outcome::Kept : Outcome::Whole;
+  if (4.0 * (area.right - area.left) * (area.bottom - area.top) > 3.0 * width * height) return Outcome::Whole;
+  if (!context_->beginPartialFrame(area.left, area.top, area.right - area.left, area.bottom - area.top))
+    return Outcome::Whole;
+  context_->setProgram(program);
+  context_->clear(0, 0, 0, 1, 1, 0);
+  drawObjects(worldToClip, &area);
   endFrame();
+  return Outcome::Partial;
+}
+
+void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
+  if (!context_ || content_ != Content::LitObjects) return;
+  if (beforeDraw)
+    for (std::size_t i = 0; i < objects.size(); ++i) beforeDraw(*objects[i], i);
+  // A minimised window shows nothing; its next frame is compared as usual.
+  if (!window_.isDrawable()) return;
+  readInputs(thisFrame_);
+  if (lastFrameValid_) {
+    const Outcome outcome = thisFrame_ == lastFrame_ ? (context_->presentKept() ? Outcome::Kept : Outcome::Whole)
+                                                     : drawChangedArea();
+    if (outcome != Outcome::Whole) {
+      std::swap(lastFrame_, thisFrame_);
+      ++(outcome == Outcome::Kept ? keptFrames_ : partialFrames_);
+      return;
+    }
+  }
+  beginFrame();
+  if (camera) drawObjects(thisFrame_.view.worldToClip);
+  endFrame();
+  std::swap(lastFrame_, thisFrame_);
+  lastFrameValid_ = true;
+  ++drawnFrames_;
 }
 
 void SceneRenderer::clearListeners() {
@@ -217,6 +384,7 @@ void SceneRenderer::clearListeners() {
   if (context_) context_->dispose();
   context_.reset();
   program = 0;
+  lastFrameValid_ = false;
 }
 
 }  // namespace lumeno::render

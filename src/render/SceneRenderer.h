@@ -13,7 +13,17 @@
 //   - the splash: cameraTarget (0, 0, 0) and a BeforeDraw step that moves
 //     its flying letters;
 //   - the menu: Content::ClearOnly (no camera, light, program or objects;
-//     a frame clears to black and presents).
+//     no back buffer: nothing is cleared or presented, and the window, which
+//     the loop clears to black at the start of every frame, shows black
+//     behind the 2D layer).
+//
+// A frame that would draw exactly what the last one drew is not drawn: the
+// context shows its kept picture again; when only some objects changed, only
+// the part of the view where they lie and lay is drawn anew (see
+// onEnterFrame). Opaque objects are drawn without blending, and the leading
+// backdrops after the opaque blocks, so that the depth test spares shading
+// what the blocks cover. The picture is the same, pixel for pixel, as
+// drawing the whole list in order with blending.
 //
 // Lifecycle: show() -> (a later turn) the context arrives: error checking on,
 // back faces culled, onResizeEvent(), camera and light, program,
@@ -22,6 +32,7 @@
 // again later (or while shown, to build everything afresh).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,10 +64,11 @@ class SceneRenderer {
  public:
   enum class Content {
     LitObjects,  // camera, light, program; each frame draws `objects`
-    ClearOnly    // each frame only clears to black and presents
+    ClearOnly    // nothing in the view: no back buffer, and frames draw nothing
   };
 
-  // Runs before an object is drawn in a frame, with its index in `objects`.
+  // Runs once a frame for every object, with its index in `objects`, before
+  // the frame's picture is compared and drawn.
   using BeforeDraw = std::function<void(Object3D& object, std::size_t index)>;
 
   // The 5:3 fitting for a window of W x H pixels. Wider than 5:3
@@ -103,21 +115,46 @@ class SceneRenderer {
   void show();
   // Fits the view and the layer to the window's present size; nothing while
   // the scene is not shown. Configures the back buffer (4x antialiasing,
-  // depth and stencil) only when a context exists.
+  // depth and stencil) only when a context exists and the content is
+  // LitObjects.
   void onResizeEvent();
-  // One frame: program, clear to black, then for each object in list order
-  // (`beforeDraw` first, when given) its texture, constants and streams and
-  // one draw, then present. Nothing without a context.
+  // One frame. Nothing without a context, and nothing for ClearOnly.
+  // Otherwise `beforeDraw` (when given) runs for each object in list order;
+  // nothing more while the window is not drawable. Then, when everything the
+  // frame reads is as the last drawn frame had it (the window's size, the
+  // surface position, the back-buffer size, the program, the camera's
+  // worldToClipMatrix, LightPos, the context's upload count and, object by
+  // object, its four buffers, texture, material and ambient colours,
+  // modelToWorld and backdrop flag), the context's kept picture is shown
+  // again. When only objects changed, and only in their colours, texture or
+  // modelToWorld, and the rectangle round where they lie now and lay before
+  // (the corners of their vertex lists' box, projected) covers at most
+  // three quarters of the view, the frame is drawn in that rectangle only,
+  // over the kept picture, with the objects that reach into it: the same
+  // picture as drawing it whole. (An object's vertex list describes its
+  // positions buffer, as every mesh class makes it; an object without one,
+  // or with a corner behind the camera, makes the frame be drawn whole.)
+  // Else the frame is drawn: program, clear to black, each object's
+  // texture, constants and streams and one draw, then present. The drawing
+  // order is the list's, except that the backdrops at the head of the list
+  // (isBackGroundObject, opaque) are drawn after the opaque objects that
+  // follow them, last to first, with the depth test LessOrEqual. Opaque
+  // objects (ambient alpha at least 1, material alpha not negative: the
+  // shader's alpha is then at least 1) are drawn without blending, the
+  // others with source alpha / one minus source alpha, which the context
+  // keeps afterwards, as every mesh class sets it.
   void onEnterFrame(const BeforeDraw& beforeDraw = {});
   // Leaving the scene: a pending request reports nothing, the context is
   // disposed (freeing every buffer, texture and program made with it) and
   // becomes none. Fitting stops until the next show().
   void clearListeners();
 
-  // The pieces of a frame, for scenes that draw in their own order.
+  // The pieces of a frame, for scenes that draw in their own order; such a
+  // frame is always drawn, and the next onEnterFrame draws too.
   // beginFrame selects the program and clears; false when there is no context.
   bool beginFrame();
-  // Draws one object with the per-object constants (needs the program).
+  // Draws one object with the per-object constants (needs the program), with
+  // the context's blending and depth test as they are.
   void drawObject(const Object3D& object, const glm::dmat4& worldToClip);
   // Presents the back buffer.
   void endFrame();
@@ -134,19 +171,73 @@ class SceneRenderer {
   platform::GpuContext* context3D() const { return context_.get(); }
   bool isShown() const { return shown_; }
   bool hasPendingRequest() const { return requestPending_; }
+  // Frames of onEnterFrame drawn, and shown again from the kept picture,
+  // since the renderer was made (for tests and benchmarks).
+  long drawnFrames() const { return drawnFrames_; }
+  long keptFrames() const { return keptFrames_; }
+  long partialFrames() const { return partialFrames_; }  // drawn in part (not in drawnFrames)
+
+  // True when `object` comes out opaque whatever lies behind it (see
+  // onEnterFrame), so blending it changes nothing.
+  static bool isOpaque(const Object3D& object);
 
   std::optional<Camera3D> camera;       // made when the context arrives
   glm::dvec4 LightPos{0, 0, 0, 1};
   platform::GpuHandle program = 0;
-  // Drawn in this order; the backdrop first. The scene fills it in
-  // onContextReady.
+  // Drawn in this order (see onEnterFrame for the backdrops); the backdrop
+  // first. The scene fills it in onContextReady.
   std::vector<std::shared_ptr<Object3D>> objects;
   int stageW = 0;   // back-buffer size from the last fitting
   int stageH = 0;
 
  private:
+  // What a frame draws of one object, and of the whole frame: equal inputs
+  // draw equal pictures. Buffers and textures are compared by handle (copies
+  // may share them) and by the context's upload count.
+  struct ObjectInputs {
+    platform::GpuHandle positions = 0, texCoords = 0, tris = 0, normals = 0, texture = 0;
+    glm::dvec4 material{0}, ambient{0};
+    glm::dmat4 modelToWorld{1.0};
+    bool backdrop = false;
+    bool operator==(const ObjectInputs&) const = default;
+  };
+  struct ViewInputs {
+    const platform::GpuContext* context = nullptr;
+    std::uint64_t uploads = 0;
+    int windowWidth = 0, windowHeight = 0;
+    double surfaceX = 0, surfaceY = 0;
+    int backWidth = 0, backHeight = 0;
+    platform::GpuHandle program = 0;
+    glm::dmat4 worldToClip{1.0};
+    glm::dvec4 light{0};
+    bool operator==(const ViewInputs&) const = default;
+  };
+  struct FrameInputs {
+    ViewInputs view;
+    std::vector<ObjectInputs> objects;
+    bool operator==(const FrameInputs&) const = default;
+  };
+  // A rectangle of the view in pixels from its top-left corner, right and
+  // bottom excluded; `known` false when it could not be worked out.
+  struct PixelBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool known = true;
+    bool empty() const { return right <= left || bottom <= top; }
+  };
+
   void onContextCreated(std::shared_ptr<platform::GpuContext> context);
   void contextCreationError(const platform::GpuError& error);
+  void readInputs(FrameInputs& inputs) const;
+  // Draws the objects in the order described at onEnterFrame; with `area`,
+  // only those that reach into it.
+  void drawObjects(const glm::dmat4& worldToClip, const PixelBox* area = nullptr);
+  // Where `object` shows in the view when drawn with `modelToClip`.
+  PixelBox footprint(const Object3D& object, const glm::dmat4& modelToClip) const;
+  // Draws the frame in the rectangle round the objects that changed since the
+  // last frame, or shows the kept picture when they lie outside the view;
+  // Whole when the frame has to be drawn whole instead.
+  enum class Outcome { Kept, Partial, Whole };
+  Outcome drawChangedArea();
 
   platform::GpuSurface& surface_;
   const platform::Window& window_;
@@ -156,6 +247,11 @@ class SceneRenderer {
   bool requestPending_ = false;
   unsigned generation_ = 0;  // answers to older requests are dropped
   ViewFit fit_;
+  // The inputs of the last frame drawn by onEnterFrame (valid: its picture is
+  // the one the context keeps), and this frame's, swapped after drawing.
+  FrameInputs lastFrame_, thisFrame_;
+  bool lastFrameValid_ = false;
+  long drawnFrames_ = 0, keptFrames_ = 0, partialFrames_ = 0;
 };
 
 }  // namespace lumeno::render

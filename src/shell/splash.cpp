@@ -66,6 +66,8 @@ void splash::Create_objects() {
   const auto bg2 = textures_.picture("bg2");
   backdrop = std::make_shared<render::Plane>(gpu, bg2.get(), 0, 4, -30, 1.7, 1.7, 1, 6.1);
   backdrop->Name = "bg2";
+  // Drawn after the letters in front of it, which it need not fill in first.
+  backdrop->isBackGroundObject = true;
   backdrop->modelMatrix() = glm::rotate(backdrop->modelMatrix(), std::numbers::pi, glm::dvec3(0, 1, 0));
   renderer.objects.push_back(backdrop);
 

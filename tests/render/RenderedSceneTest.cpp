@@ -83,7 +83,9 @@ TEST_F(RenderedSceneTest, StartAddsTheLayerAsksForAContextAndTicksOnceItArrives)
   EXPECT_EQ(scene->calls, (std::vector<std::string>{"shown", "objects with context"}));
   frames(3);
   EXPECT_EQ(scene->frames, 3);
-  EXPECT_EQ(p.gpu.contexts.back()->presents, 3);
+  // Each tick shows the view: drawn once, then kept, as nothing changes.
+  EXPECT_EQ(p.gpu.contexts.back()->presents, 1);
+  EXPECT_EQ(p.gpu.contexts.back()->keptPresents, 2);
 }
 
 // 1200 x 600: the 5:3 box is 999 wide (int(600 x 1.666666)), then 979, at

@@ -74,6 +74,15 @@ class SceneRendererPixelTest : public ::testing::Test {
   Picture frame() {
     return harness.drawAndRead([&] { renderer.onEnterFrame(); });
   }
+  // The frame as the list says, always drawn: every object in list order
+  // with the blending the meshes set (source alpha) and the depth test Less.
+  Picture referenceFrame() {
+    return harness.drawAndRead([&] {
+      ASSERT_TRUE(renderer.beginFrame());
+      for (const auto& object : renderer.objects) renderer.drawObject(*object, renderer.camera->worldToClipMatrix());
+      renderer.endFrame();
+    });
+  }
   // Where a world point shows in the window, in pixels from the top-left.
   glm::dvec2 toWindow(const glm::dvec3& world) const {
     const glm::dvec4 clip = renderer.camera->worldToClipMatrix() * glm::dvec4(world, 1);
@@ -91,6 +100,37 @@ class SceneRendererPixelTest : public ::testing::Test {
   SceneRenderer renderer{*harness.surface, *harness.window};
   ViewFit fit;
 };
+
+// How many pixels differ between two pictures of one size (all when the
+// sizes differ).
+int differingPixels(const Picture& a, const Picture& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height() + 1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.getPixel32(x, y) != b.getPixel32(x, y);
+  return n;
+}
+
+// A crowded lesson board: the tilted backdrop (marked as such) and 40 blocks
+// of size 0.7 whose neighbours intersect, one selected and one see-through.
+void buildBoard(SceneRenderer& renderer, GpuContext& gpu, const Picture& face, const Picture& back) {
+  auto backdrop = std::make_shared<Plane>(gpu, &back, 0, 16.8, -30, 1.7, 1, 1, 6.1);
+  turnInPlace(*backdrop, 25, {1, 0, 0});
+  turnInPlace(*backdrop, 180, {0, 1, 0});
+  backdrop->Name = "BackGround";
+  backdrop->isBackGroundObject = true;
+  renderer.objects = {backdrop};
+  for (int i = 0; i < 40; ++i) {
+    auto block = std::make_shared<ChamferBox>(gpu, &face, -4 + (i % 10) * 0.9, 11 + (i / 10) * 1.05,
+                                              -22 + (i % 3) * 0.2, 1, 1, 1, 0.7);
+    turnInPlace(*block, 180, {1, 0, 0});
+    if (i % 7 == 3) turnInPlace(*block, 20, {0, 1, 0});
+    lessonColours(*block);
+    if (i == 12) block->SelectObject();
+    if (i == 25) block->EmbientColor.a = 0.4;
+    renderer.objects.push_back(block);
+  }
+}
 
 // A block of size 1 on the board centre, turned like every lesson block; its
 // front face lies at z = -22 + 0.850360 and shows mesh (x, y) at world
@@ -241,6 +281,151 @@ TEST_F(SceneRendererPixelTest, LeavingDeletesTheGlObjectsOfTheScene) {
   EXPECT_FALSE(glIsTexture(texture));
   EXPECT_FALSE(glIsProgram(program));
   EXPECT_EQ(renderer.context3D(), nullptr);
+}
+
+// Skipped frames: the kept picture is the drawn one, pixel for pixel, and a
+// resize or a new surface position draws again.
+TEST_F(SceneRendererPixelTest, AnUnchangedFrameShowsExactlyTheLastDrawnPicture) {
+  const Picture face = quadrants(64), back = filled(32, 0xFF6080A0);
+  start([&](GpuContext& gpu) { buildBoard(renderer, gpu, face, back); });
+  const Picture drawn = frame();
+  ASSERT_EQ(renderer.drawnFrames(), 1);
+  const Picture kept = frame();
+  ASSERT_EQ(renderer.keptFrames(), 1);
+  EXPECT_EQ(differingPixels(drawn, kept), 0);
+
+  // The surface placed elsewhere, with nothing else changed.
+  harness.surface->setPosition(12, 0);
+  const Picture shifted = frame();
+  EXPECT_EQ(renderer.drawnFrames(), 2);
+  EXPECT_EQ(pixelAt(shifted, 512, 300).r, pixelAt(drawn, 500, 300).r);
+  EXPECT_EQ(differingPixels(shifted, frame()), 0);
+
+  // A resize refits the view: drawn at its new place, as a fresh frame is.
+  harness.window->resize(1200, 600);
+  ASSERT_TRUE(harness.runUntil([&] { return fit.width == 979; }));
+  const Picture resized = frame();
+  EXPECT_EQ(renderer.drawnFrames(), 3);
+  EXPECT_EQ(differingPixels(resized, frame()), 0);
+  EXPECT_EQ(renderer.keptFrames(), 3);
+  // A frame the renderer did not compare (drawn in pieces) is followed by a whole one.
+  EXPECT_EQ(differingPixels(resized, referenceFrame()), 0);
+  EXPECT_EQ(differingPixels(resized, frame()), 0);
+  EXPECT_EQ(renderer.drawnFrames(), 4);
+}
+
+// Frames where some blocks changed are drawn only round them, over the kept
+// picture; each is the picture of the whole frame, pixel for pixel.
+TEST_F(SceneRendererPixelTest, FramesDrawnRoundTheChangedBlocksAreThePictureOfTheWholeFrame) {
+  const Picture face = quadrants(64), other = filled(64, 0xFFE0C020), back = filled(32, 0xFF6080A0);
+  GpuHandle otherTexture = 0;
+  start([&](GpuContext& gpu) {
+    buildBoard(renderer, gpu, face, back);
+    otherTexture = gpu.createTexture(64, 64);
+    gpu.uploadTexture(otherTexture, other);
+  });
+  auto block = [&](std::size_t i) -> Object3D& { return *renderer.objects[i + 1]; };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a block moved onto its neighbour", [&] { block(5).modelToWorld[3].x += 0.3; }},
+      {"it moves on, a little up", [&] { block(5).modelToWorld[3].y += 0.2; }},
+      {"a block selected", [&] { block(7).SelectObject(); }},
+      {"a block's texture swapped", [&] { block(9).texture = otherTexture; }},
+      {"a block pushed behind the backdrop", [&] { block(30).modelToWorld[3].z = -34; }},
+      {"a block moved half out of the view", [&] { block(0).modelToWorld = glm::translate(glm::dmat4(1.0), glm::dvec3(-8.2, 12, -22)) * block(0).modelToWorld; }},
+      {"two blocks far apart", [&] {
+         block(11).modelToWorld[3].x -= 0.1;
+         block(38).modelToWorld[3].y += 0.1;
+       }},
+      {"the see-through block moved", [&] { block(25).modelToWorld[3].x += 0.2; }},
+      {"a block turned", [&] { turnInPlace(block(14), 35, {0, 1, 0}); }},
+  };
+  frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const long partial = renderer.partialFrames();
+    const Picture drawn = frame();
+    EXPECT_EQ(renderer.partialFrames(), partial + 1);
+    EXPECT_EQ(differingPixels(referenceFrame(), drawn), 0);
+    frame();  // whole again after the reference, as the next case starts from
+  }
+}
+
+// Opaque blocks without blending and the backdrop after them give the
+// picture of the list drawn in order with blending, pixel for pixel.
+TEST_F(SceneRendererPixelTest, BoardDrawnBackdropLastIsPixelIdenticalToTheListOrder) {
+  const Picture face = quadrants(64), back = filled(32, 0xFF6080A0);
+  start([&](GpuContext& gpu) { buildBoard(renderer, gpu, face, back); });
+  const Picture reference = referenceFrame();
+  const Picture drawn = frame();
+  EXPECT_EQ(differingPixels(reference, drawn), 0);
+  // The backdrop and the blocks are both in the picture.
+  EXPECT_TRUE(near(atNdc(drawn, 0, 0.7), {129, 172, 215}, 3));
+  EXPECT_FALSE(near(atNdc(drawn, 0, -0.2), {129, 172, 215}, 3));
+}
+
+// The splash's letters fly in front of its backdrop (z -30) and behind it,
+// where the backdrop hides them; one cuts through it.
+TEST_F(SceneRendererPixelTest, SplashDrawnBackdropLastIsPixelIdenticalAndStillHidesTheLettersBehindIt) {
+  renderer.cameraTarget = {0, 0, 0};
+  const Picture face = quadrants(64), back = quadrants(32);
+  struct Letter {
+    double x, y, z, scale;
+  };
+  const Letter letters[] = {{-1.5, 1, -10, 0.25},  {0.5, -0.5, -25, 0.28}, {1.2, 1.1, -30, 0.3},
+                            {-0.8, -1.2, -36, 0.3}, {0, 0, 1.5, 0.05},     {1.0, -1.4, -45, 0.29},
+                            {-1.0, 0.3, -29.9, 0.2}};
+  start([&](GpuContext& gpu) {
+    auto backdrop = std::make_shared<Plane>(gpu, &back, 0, 4, -30, 1.7, 1.7, 1, 6.1);
+    turnInPlace(*backdrop, 180, {0, 1, 0});
+    backdrop->Name = "bg2";
+    backdrop->isBackGroundObject = true;
+    renderer.objects = {backdrop};
+    for (const Letter& l : letters) {
+      auto block = std::make_shared<ChamferBox>(gpu, &face, l.x, l.y, l.z, l.scale, l.scale, l.scale, 1);
+      turnInPlace(*block, 180, {1, 0, 0});
+      lessonColours(*block);
+      renderer.objects.push_back(block);
+    }
+  });
+  const Picture reference = referenceFrame();
+  const Picture drawn = frame();
+  EXPECT_EQ(differingPixels(reference, drawn), 0);
+  // Without the letters behind the backdrop the picture is the same.
+  std::erase_if(renderer.objects, [](const auto& o) { return o->modelToWorld[3].z < -30.5; });
+  ASSERT_EQ(renderer.objects.size(), 6u);
+  EXPECT_EQ(differingPixels(drawn, frame()), 0);
+}
+
+// At equal depth the object drawn first wins. A plane lying exactly in the
+// backdrop's plane (both facing the camera squarely, so every sample ties)
+// stayed hidden behind the backdrop drawn before it, and still does.
+TEST_F(SceneRendererPixelTest, APlaneInTheBackdropsPlaneStaysHiddenAsWhenTheBackdropCameFirst) {
+  renderer.cameraTarget = {0, 0, 0};
+  const Picture grey = filled(8, 0xFF808080), orange = filled(8, 0xFFFF8000);
+  // Half a turn about Y, exactly: the planes' depth is the same everywhere.
+  auto halfTurn = [](Object3D& plane) {
+    plane.modelToWorld[0] = -plane.modelToWorld[0];
+    plane.modelToWorld[2] = -plane.modelToWorld[2];
+  };
+  start([&](GpuContext& gpu) {
+    auto backdrop = std::make_shared<Plane>(gpu, &grey, 0, 0, -30, 1.7, 1.7, 1, 6.1);
+    halfTurn(*backdrop);
+    backdrop->isBackGroundObject = true;
+    auto inPlane = std::make_shared<Plane>(gpu, &orange, 0, 0, -30, 1, 1, 1, 2);
+    halfTurn(*inPlane);
+    auto block = std::make_shared<ChamferBox>(gpu, &orange, 3, 0, -20, 0.5, 0.5, 0.5, 1);
+    turnInPlace(*block, 180, {1, 0, 0});
+    renderer.objects = {backdrop, inPlane, block};
+  });
+  const Picture drawn = frame();
+  EXPECT_TRUE(near(at(drawn, {0, 0, -30}), {172, 172, 172}, 2)) << "the backdrop, not the plane in it";
+  EXPECT_TRUE(near(at(drawn, {1.5, 1.5, -30}), {172, 172, 172}, 2));
+  EXPECT_EQ(differingPixels(referenceFrame(), drawn), 0);
 }
 
 }  // namespace

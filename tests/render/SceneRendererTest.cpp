@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -251,24 +252,337 @@ TEST_F(SceneRendererTest, SplashVariantAimsAtTheOriginAndStepsObjectsBeforeTheyA
   EXPECT_EQ(renderer.objects[1]->modelToWorld[3].z, -21);
 }
 
-TEST(SceneRendererMenu, ClearOnlyMakesNoProgramAndDrawsNothing) {
+// Nothing in the view: no program, no back buffer (not even on a resize), and
+// a frame neither clears nor presents; the window behind stays black.
+TEST(SceneRendererMenu, ClearOnlyMakesNoProgramOrBackBufferAndDrawsNothing) {
   TestPlatform platform;
   SceneRenderer menu(platform.gpu, platform.window, SceneRenderer::Content::ClearOnly);
+  std::vector<ViewFit> fits;
+  menu.onFit = [&](const ViewFit& f) { fits.push_back(f); };
   bool ready = false;
   menu.onContextReady = [&] { ready = true; };
   menu.show();
   platform.scheduler.runTurn();
   ASSERT_TRUE(ready);
   FakeGpuContext& gpu = *platform.gpu.contexts.back();
-  EXPECT_EQ(gpu.backWidth, 784);  // 800 x 480
   EXPECT_TRUE(gpu.errorChecking);
   EXPECT_EQ(gpu.culling, CullMode::Back);
   EXPECT_FALSE(menu.camera.has_value());
   EXPECT_TRUE(gpu.programs.empty());
-  menu.onEnterFrame();
-  EXPECT_EQ(gpu.clears, 1);
-  EXPECT_EQ(gpu.presents, 1);
+  platform.window.widthValue = 1000;
+  platform.window.heightValue = 600;
+  menu.onResizeEvent();
+  ASSERT_EQ(fits.size(), 2u);
+  EXPECT_EQ(fits.back().width, 980);  // the layer is fitted all the same
+  EXPECT_EQ(menu.stageW, 980);
+  EXPECT_EQ(gpu.configureCalls, 0);
+  for (int i = 0; i < 3; ++i) menu.onEnterFrame();
+  EXPECT_EQ(gpu.clears, 0);
+  EXPECT_EQ(gpu.presents + gpu.keptPresents, 0);
   EXPECT_TRUE(gpu.draws.empty());
   menu.clearListeners();
   EXPECT_TRUE(gpu.isDisposed());
+}
+
+// ---- Frames that would draw the same picture ----
+
+class SceneRendererSkipTest : public SceneRendererTest {
+ protected:
+  void SetUp() override {
+    SceneRendererTest::SetUp();
+    renderer.show();
+    platform.scheduler.runTurn();
+  }
+  enum class Frame { Kept, Partial, Whole, Odd };
+  // Runs one frame and says what it was: the kept picture shown again, a
+  // partial frame (cleared, some objects drawn, presented), or a whole one
+  // (cleared, every object drawn, presented).
+  Frame runFrame() {
+    FakeGpuContext& gpu = context();
+    const int clears = gpu.clears, presents = gpu.presents, kept = gpu.keptPresents;
+    const std::size_t draws = gpu.draws.size(), partial = gpu.partialFrames.size();
+    renderer.onEnterFrame();
+    const bool drawn = gpu.clears == clears + 1 && gpu.presents == presents + 1 && gpu.keptPresents == kept;
+    if (drawn && gpu.partialFrames.size() == partial + 1) return Frame::Partial;
+    if (drawn && gpu.partialFrames.size() == partial && gpu.draws.size() == draws + renderer.objects.size())
+      return Frame::Whole;
+    if (gpu.clears == clears && gpu.presents == presents && gpu.draws.size() == draws && gpu.keptPresents == kept + 1)
+      return Frame::Kept;
+    return Frame::Odd;
+  }
+  Object3D& block(std::size_t i) { return *renderer.objects[i]; }
+  // Where a world point shows in the view, in pixels from its top-left corner.
+  glm::dvec2 inView(const glm::dvec3& world) const {
+    const glm::dvec4 clip = renderer.camera->worldToClipMatrix() * glm::dvec4(world, 1);
+    return {(clip.x / clip.w + 1) / 2 * renderer.stageW, (1 - clip.y / clip.w) / 2 * renderer.stageH};
+  }
+  static bool inside(const FakeGpuContext::Area& a, const glm::dvec2& p) {
+    return p.x >= a.x && p.x < a.x + a.width && p.y >= a.y && p.y < a.y + a.height;
+  }
+};
+
+TEST_F(SceneRendererSkipTest, AnUnchangedFrameShowsTheKeptPictureAgain) {
+  EXPECT_EQ(runFrame(), Frame::Whole);
+  EXPECT_EQ(runFrame(), Frame::Kept);
+  EXPECT_EQ(runFrame(), Frame::Kept);
+  EXPECT_EQ(renderer.drawnFrames(), 1);
+  EXPECT_EQ(renderer.keptFrames(), 2);
+  // A context that kept no picture (its back buffer was made anew) is drawn into.
+  context().pictureKept = false;
+  EXPECT_EQ(runFrame(), Frame::Whole);
+  EXPECT_EQ(runFrame(), Frame::Kept);
+}
+
+// Whatever the frame reads redraws it; what only some objects change (their
+// placement, colours, texture) redraws the part of the view they cover.
+TEST_F(SceneRendererSkipTest, AnyInputOfTheFrameChangingRedrawsIt) {
+  GpuContext& gpu = *renderer.context3D();
+  Picture other(4, 4);
+  other.setPixel32(1, 1, 0xFF00FF00);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Frame frame;
+  };
+  const Case cases[] = {
+      {"window resized, before its resize event", [&] { platform.window.widthValue = 1010; }, Frame::Whole},
+      {"window resized and refitted",
+       [&] {
+         platform.window.heightValue = 700;
+         renderer.onResizeEvent();
+       },
+       Frame::Whole},
+      {"surface moved", [&] { platform.gpu.setPosition(3, 4); }, Frame::Whole},
+      {"camera moved", [&] { renderer.camera->moveLeft(0.1); }, Frame::Whole},
+      {"light moved", [&] { renderer.LightPos.x += 0.01; }, Frame::Whole},
+      {"program replaced", [&] { renderer.program = gpu.createProgram("v", "f"); }, Frame::Whole},
+      {"block moved", [&] { block(1).modelToWorld[3].x += 0.001; }, Frame::Partial},
+      {"block turned", [&] { block(2).modelToWorld = glm::rotate(block(2).modelToWorld, 0.1, glm::dvec3(0, 1, 0)); },
+       Frame::Partial},
+      {"block selected", [&] { block(1).SelectObject(); }, Frame::Partial},
+      {"selection colour changed while selected", [&] { block(1).SelectionColor.g = 0.5; }, Frame::Partial},
+      {"ambient colour changed", [&] { block(2).EmbientColor.b = 0.5; }, Frame::Partial},
+      // Copies share buffers and textures: handles are compared object by object.
+      {"block takes another's texture", [&] { block(2).texture = block(0).texture; }, Frame::Partial},
+      {"texture replaced (an upload)", [&] { block(1).replaceTexture(gpu, other); }, Frame::Whole},
+      {"texture uploaded again", [&] { gpu.uploadTexture(block(2).texture, other); }, Frame::Whole},
+      {"vertex buffer uploaded again",
+       [&] { gpu.uploadVertexBuffer(block(2).normals, std::vector<float>(312, 0.5f)); }, Frame::Whole},
+      {"block takes another's positions", [&] { block(2).positions = block(1).positions; }, Frame::Whole},
+      {"block takes another's triangles", [&] { block(1).tris = block(0).tris; }, Frame::Whole},
+      {"block takes another's texture coordinates", [&] { block(1).texCoords = block(2).texCoords; }, Frame::Whole},
+      {"block takes another's normals", [&] { block(1).normals = block(0).normals; }, Frame::Whole},
+      {"blocks swapped in the list", [&] { std::swap(renderer.objects[1], renderer.objects[2]); }, Frame::Whole},
+      {"backdrop marked", [&] { block(0).isBackGroundObject = true; }, Frame::Whole},
+      {"block removed", [&] { renderer.objects.pop_back(); }, Frame::Whole},
+      {"block added", [&] { renderer.objects.push_back(std::make_shared<ChamferBox>(gpu, &other, 0, 13, -22)); },
+       Frame::Whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runFrame();
+    ASSERT_EQ(runFrame(), Frame::Kept);
+    c.change();
+    EXPECT_EQ(runFrame(), c.frame);
+    EXPECT_EQ(runFrame(), Frame::Kept);
+  }
+}
+
+TEST_F(SceneRendererSkipTest, APartialFrameCoversTheMovedBlockBeforeAndAfterAndDrawsWhatReachesIntoIt) {
+  // The backdrop (drawn first, unmarked), then blocks at x -1 and 1.
+  runFrame();
+  const glm::dvec3 before(-1, 13, -22), after(-0.8, 13.1, -22);
+  block(1).modelToWorld[3] = glm::dvec4(after, 1);
+  ASSERT_EQ(runFrame(), Frame::Partial);
+  const FakeGpuContext::Area area = context().partialFrames.back();
+  EXPECT_TRUE(inside(area, inView(before)));
+  EXPECT_TRUE(inside(area, inView(after)));
+  // The block's own corners, 0.5 to 0.7 units out, lie inside too; the other
+  // block, 1.8 units away, does not.
+  for (const glm::dvec3& corner : {after + glm::dvec3(0.55, 0.65, 0.85), after - glm::dvec3(0.45, 0.65, 0),
+                                   before + glm::dvec3(-0.45, 0.65, 0)})
+    EXPECT_TRUE(inside(area, inView(corner)));
+  EXPECT_FALSE(inside(area, inView({1 - 0.3, 13, -22})));
+  // Drawn: the backdrop (it covers the view) and the moved block, not the other.
+  const std::vector<FakeGpuContext::Draw>& draws = context().draws;
+  ASSERT_EQ(draws.size(), 3u + 2u);
+  EXPECT_EQ(draws[3].indexBuffer, block(0).tris);
+  EXPECT_EQ(draws[4].indexBuffer, block(1).tris);
+  EXPECT_TRUE(draws[3].partial && draws[4].partial);
+  EXPECT_FLOAT_EQ(draws[4].vertexConstants[3], float((renderer.camera->worldToClipMatrix() * block(1).modelToWorld)[3][0]));
+  EXPECT_EQ(renderer.partialFrames(), 1);
+}
+
+TEST_F(SceneRendererSkipTest, AChangeOutsideTheViewKeepsThePictureAndDoubtfulChangesRedrawWhole) {
+  runFrame();
+  // Out of the view: where it was is drawn again; then from far left of the
+  // view to farther left, nothing to see.
+  block(2).modelToWorld[3].x = -40;
+  EXPECT_EQ(runFrame(), Frame::Partial);
+  block(2).modelToWorld[3].x = -45;
+  EXPECT_EQ(runFrame(), Frame::Kept);
+  // A corner behind the camera: where it shows cannot be bounded.
+  block(2).modelToWorld[3] = glm::dvec4(0, 2, 4.2, 1);
+  EXPECT_EQ(runFrame(), Frame::Whole);
+  // The backdrop made three times as large: more than three quarters of the view.
+  block(0).modelToWorld[0] *= 3;
+  block(0).modelToWorld[1] *= 3;
+  EXPECT_EQ(runFrame(), Frame::Whole);
+  // A context without a kept picture cannot draw in part.
+  block(1).modelToWorld[3].x += 0.01;
+  context().pictureKept = false;
+  EXPECT_EQ(runFrame(), Frame::Whole);
+  // An object without a vertex list: its extent is unknown.
+  auto bare = std::make_shared<Object3D>();
+  bare->positions = block(1).positions;
+  bare->texCoords = block(1).texCoords;
+  bare->normals = block(1).normals;
+  bare->tris = block(1).tris;
+  renderer.objects.push_back(bare);
+  runFrame();
+  bare->modelToWorld[3].x += 0.01;
+  EXPECT_EQ(runFrame(), Frame::Whole);
+}
+
+TEST_F(SceneRendererSkipTest, ObjectsSteppedBeforeTheFrameAreDrawnAndAFrameOfTheScenesOwnIsNotKept) {
+  runFrame();
+  // The splash moves its letters from beforeDraw: every frame changes.
+  for (int i = 0; i < 3; ++i) {
+    const int presents = context().presents;
+    renderer.onEnterFrame([](Object3D& object, std::size_t index) {
+      if (index == 1) object.modelToWorld[3].z += 1;
+    });
+    EXPECT_EQ(context().presents, presents + 1);
+  }
+  // Steps that change nothing leave the kept picture.
+  renderer.onEnterFrame([](Object3D&, std::size_t) {});
+  EXPECT_EQ(context().keptPresents, 1);
+  // A frame the scene draws itself, in its own way, is not what the renderer
+  // compares against.
+  ASSERT_TRUE(renderer.beginFrame());
+  renderer.drawObject(block(2), renderer.camera->worldToClipMatrix());
+  renderer.endFrame();
+  EXPECT_EQ(runFrame(), Frame::Whole);
+}
+
+TEST_F(SceneRendererSkipTest, AMinimisedWindowDrawsNothingButObjectsStillStep) {
+  runFrame();
+  platform.window.drawable = false;
+  int steps = 0;
+  FakeGpuContext& gpu = context();
+  const int calls = gpu.clears + gpu.presents + gpu.keptPresents;
+  const std::size_t draws = gpu.draws.size();
+  renderer.onEnterFrame([&](Object3D&, std::size_t) { ++steps; });
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(gpu.clears + gpu.presents + gpu.keptPresents, calls);
+  EXPECT_EQ(gpu.draws.size(), draws);
+  // Shown again, the unchanged view comes from the kept picture.
+  platform.window.drawable = true;
+  EXPECT_EQ(runFrame(), Frame::Kept);
+}
+
+TEST_F(SceneRendererSkipTest, ANewContextIsDrawnInto) {
+  runFrame();
+  renderer.show();
+  platform.scheduler.runTurn();
+  ASSERT_EQ(platform.gpu.contexts.size(), 2u);
+  EXPECT_EQ(runFrame(), Frame::Whole);
+}
+
+// ---- Drawing order, blending and the depth test ----
+
+TEST(SceneRendererOpacity, OpaqueWhenTheAmbientAlphaIsAtLeastOneAndTheMaterialAlphaNotNegative) {
+  struct Case {
+    double ambientAlpha, materialAlpha;
+    bool opaque;
+  };
+  for (const Case& c : {Case{1, 1, true}, Case{1, 0, true}, Case{1.5, 0.2, true}, Case{0.999, 1, false},
+                        Case{0, 1, false}, Case{1, -0.1, false}}) {
+    Object3D object;
+    object.EmbientColor.a = c.ambientAlpha;
+    object.DiffuseColor.a = c.materialAlpha;
+    object.UnSelectObject();
+    EXPECT_EQ(SceneRenderer::isOpaque(object), c.opaque) << c.ambientAlpha << ", " << c.materialAlpha;
+  }
+}
+
+class SceneRendererOrderTest : public ::testing::Test {
+ protected:
+  TestPlatform platform;
+  SceneRenderer renderer{platform.gpu, platform.window};
+
+  // Builds the objects from a pattern: 'B' a backdrop, 'b' a translucent
+  // backdrop, 'o' an opaque block, 't' a translucent one.
+  void build(const std::string& pattern) {
+    renderer.onContextReady = [&] {
+      GpuContext& gpu = *renderer.context3D();
+      Picture picture(2, 2);
+      for (char kind : pattern) {
+        std::shared_ptr<Object3D> object;
+        if (kind == 'B' || kind == 'b') {
+          object = std::make_shared<Plane>(gpu, &picture, 0, 16.8, -30, 1.7, 1, 1, 6.1);
+          object->isBackGroundObject = true;
+        } else {
+          object = std::make_shared<ChamferBox>(gpu, &picture, 0, 13, -22);
+          object->EmbientColor = Object3D::getColorVector(66050);
+          object->UnSelectObject();
+        }
+        if (kind == 'b' || kind == 't') object->EmbientColor.a = 0.5;
+        renderer.objects.push_back(object);
+      }
+    };
+    renderer.show();
+    platform.scheduler.runTurn();
+  }
+  FakeGpuContext& context() { return *platform.gpu.contexts.back(); }
+  // The list indices of the draws, in drawing order.
+  std::vector<std::size_t> drawOrder() {
+    std::vector<std::size_t> order;
+    for (const FakeGpuContext::Draw& draw : context().draws)
+      for (std::size_t i = 0; i < renderer.objects.size(); ++i)
+        if (renderer.objects[i]->tris == draw.indexBuffer) order.push_back(i);
+    return order;
+  }
+};
+
+TEST_F(SceneRendererOrderTest, LeadingBackdropsFollowTheOpaqueBlocksLastToFirstWithLessOrEqual) {
+  struct Case {
+    const char* pattern;
+    std::vector<std::size_t> order;
+  };
+  const Case cases[] = {
+      {"Boo", {1, 2, 0}},
+      {"BBoo", {2, 3, 1, 0}},
+      {"Botoo", {1, 0, 2, 3, 4}},  // a translucent block blends over the backdrop
+      {"Btoo", {0, 1, 2, 3}},      // nothing opaque to draw before the backdrop
+      {"boo", {0, 1, 2}},          // a translucent backdrop stays first
+      {"oBo", {0, 1, 2}},          // only backdrops at the head move
+      {"B", {0}},
+      {"ooo", {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    renderer.objects.clear();
+    build(c.pattern);
+    renderer.onEnterFrame();
+    ASSERT_EQ(drawOrder(), c.order);
+    const std::vector<FakeGpuContext::Draw>& draws = context().draws;
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+      const Object3D& object = *renderer.objects[c.order[k]];
+      const bool moved = object.isBackGroundObject && k != c.order[k];
+      EXPECT_EQ(draws[k].depthTest, moved ? DepthTest::LessOrEqual : DepthTest::Less) << k;
+      if (SceneRenderer::isOpaque(object)) {
+        EXPECT_EQ(draws[k].blendSource, BlendFactor::One) << k;
+        EXPECT_EQ(draws[k].blendDestination, BlendFactor::Zero) << k;
+      } else {
+        EXPECT_EQ(draws[k].blendSource, BlendFactor::SourceAlpha) << k;
+        EXPECT_EQ(draws[k].blendDestination, BlendFactor::OneMinusSourceAlpha) << k;
+      }
+    }
+    // The context is left as every mesh leaves it.
+    EXPECT_EQ(context().blendSource, BlendFactor::SourceAlpha);
+    EXPECT_EQ(context().blendDestination, BlendFactor::OneMinusSourceAlpha);
+    EXPECT_EQ(context().depthTest, DepthTest::Less);
+    renderer.clearListeners();
+  }
 }

@@ -166,19 +166,22 @@ TEST_F(MenuTest, TheSwitchHasTheButtonsFeedback) {
   EXPECT_EQ(p.sound.playedPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/clickerx.mp3"}));
 }
 
-// No 3D: the menu only clears its surface to black and presents it.
-TEST_F(MenuTest, ShownItHoldsAContextAndClearsItToBlackEveryFrame) {
+// No 3D: the menu holds a context but has no back buffer and draws nothing
+// into it; behind its layer the window stays black.
+TEST_F(MenuTest, ShownItHoldsAContextButDrawsNothingIn3D) {
   show();
   ASSERT_EQ(p.gpu.requests, 1);
   auto gpu = context();
   ASSERT_NE(gpu, nullptr);
   EXPECT_TRUE(gpu->errorChecking);
   EXPECT_EQ(gpu->culling, platform::CullMode::Back);
-  EXPECT_EQ(gpu->backWidth, 784);  // 800 x 480: 800 x 0.98
-  EXPECT_EQ(gpu->backHeight, 480);
+  EXPECT_EQ(menu->renderer.stageW, 784);  // 800 x 480: 800 x 0.98
+  EXPECT_EQ(menu->renderer.stageH, 480);
   frames(3);
-  EXPECT_EQ(gpu->clears, 3);
-  EXPECT_EQ(gpu->presents, 3);
+  EXPECT_TRUE(menu->isTicking());
+  EXPECT_EQ(gpu->configureCalls, 0);
+  EXPECT_EQ(gpu->clears, 0);
+  EXPECT_EQ(gpu->presents + gpu->keptPresents, 0);
   EXPECT_TRUE(gpu->draws.empty());
   EXPECT_TRUE(gpu->programs.empty());
 }
@@ -202,7 +205,7 @@ TEST_F(MenuTest, LayerIsFittedToTheWindow) {
   stage.onResize(800, 480);
   EXPECT_EQ(menu->UI->y(), 0);
   EXPECT_DOUBLE_EQ(menu->UI->width(), 784 * 0.997);
-  EXPECT_EQ(context()->backWidth, 784);
+  EXPECT_EQ(menu->renderer.stageW, 784);
 }
 
 // However the window is shaped, every button, the badge and the switch lie
@@ -250,9 +253,8 @@ TEST_F(MenuTest, EachLessonButtonReleasesTheContextThenNavigates) {
     ASSERT_EQ(navigations.size(), std::size_t(n));
     EXPECT_EQ(navigations.back(), n);
     EXPECT_EQ(disposedWhenNavigating, 1);
-    const int clears = gpu->clears;
     frames(2);
-    EXPECT_EQ(gpu->clears, clears);  // no tick any more
+    EXPECT_FALSE(menu->isTicking());
     EXPECT_FALSE(stage.hasListener(EventType::EnterFrame));
     EXPECT_FALSE(stage.hasListener(EventType::Resize));
     EXPECT_FALSE(stage.hasListener(EventType::Activate));
@@ -278,7 +280,8 @@ TEST_F(MenuTest, QuitEndsTheAppExceptOnIosWhereItHidesTheMenuUntilActivated) {
   EXPECT_FALSE(menu->visible());
   EXPECT_EQ(menu->parent(), &stage);  // still the scene on display
   frames(1);
-  EXPECT_GT(context()->clears, 0);  // the black surface stays
+  EXPECT_TRUE(menu->isTicking());  // the scene and its black view stay
+  EXPECT_FALSE(context()->isDisposed());
   stage.onActivate();
   EXPECT_TRUE(menu->visible());
   EXPECT_TRUE(navigations.empty());

@@ -150,7 +150,9 @@ TEST_F(SplashTest, EachFrameMovesEveryBlockBeforeDrawingIt) {
   EXPECT_DOUBLE_EQ(depthOf(block), block.TargetPosition->z);
   ASSERT_EQ(gpu->draws.size(), 32u);
   const glm::dmat4 expected = scene->renderer.camera->worldToClipMatrix() * block.modelToWorld;
-  const auto& rows = gpu->draws[5].vertexConstants;  // backdrop, then blocks 0 .. 4
+  // The letters come first, in list order, the backdrop after them.
+  EXPECT_EQ(gpu->draws.back().indexBuffer, scene->backdrop->tris);
+  const auto& rows = gpu->draws[4].vertexConstants;
   ASSERT_GE(rows.size(), 16u);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(rows[std::size_t(r * 4 + c)], expected[c][r], 1e-4) << r << c;

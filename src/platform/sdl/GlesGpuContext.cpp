@@ -109,10 +109,12 @@ void GlesGpuContext::deleteBackBuffer() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (colourBuffer_) glDeleteRenderbuffers(1, &colourBuffer_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-  if (resolveFramebuffer_) glDeleteFramebuffers(1, &resolveFramebuffer_);
-  if (resolveColourBuffer_) glDeleteRenderbuffers(1, &resolveColourBuffer_);
-  framebuffer_ = colourBuffer_ = depthBuffer_ = resolveFramebuffer_ = resolveColourBuffer_ = 0;
+  if (keptFramebuffer_) glDeleteFramebuffers(1, &keptFramebuffer_);
+  if (keptColourBuffer_) glDeleteRenderbuffers(1, &keptColourBuffer_);
+  framebuffer_ = colourBuffer_ = depthBuffer_ = keptFramebuffer_ = keptColourBuffer_ = 0;
   allocatedWidth_ = allocatedHeight_ = 0;
+  pictureKept_ = false;
+  partial_ = Area{};
 }
 
 void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) {
@@ -126,8 +128,8 @@ void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, b
   samples_ = antiAlias >= 2 ? std::min(antiAlias, static_cast<int>(maxSamples)) : 0;
   hasDepth_ = depthAndStencil;
 
-  // GL ES resolves a multisampled buffer into another one only with the same
-  // colour format, so the buffer takes the window's format where it can.
+  // The back buffer takes the window's colour format where it can, so that
+  // the copies into the window need no conversion.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   GLint bits[4] = {};
   const GLenum sizes[4] = {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
@@ -135,32 +137,29 @@ void GlesGpuContext::configureBackBuffer(int width, int height, int antiAlias, b
   for (int i = 0; i < 4; ++i) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, sizes[i], &bits[i]);
   const bool eightBit = bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && (bits[3] == 0 || bits[3] == 8);
   colourFormat_ = (eightBit && bits[3] == 0) ? GL_RGB8 : GL_RGBA8;
-  resolveInTwoSteps_ = samples_ > 0 && !eightBit;
-  firstResolveChecked_ = false;
 
   deleteBackBuffer();
   placeView();
   checkErrors("configureBackBuffer");
 }
 
-void GlesGpuContext::resolveThroughOwnBuffer() {
-  if (disposed_ || samples_ == 0 || resolveInTwoSteps_) return;
-  resolveInTwoSteps_ = true;
-  if (framebuffer_) {
-    deleteBackBuffer();
-    placeView();
-  }
+GlesGpuContext::ViewPlace GlesGpuContext::viewPlace() const {
+  const Window* window = placement_ ? placement_->window : nullptr;
+  ViewPlace place;
+  place.left = static_cast<int>(std::floor(placement_ ? placement_->x : 0));
+  const int top = static_cast<int>(std::floor(placement_ ? placement_->y : 0));
+  place.bottom = (window ? window->height() : height_ + top) - top - height_;
+  return place;
 }
 
 // The back buffer is laid out like the window: the view is drawn at its
 // place in the window (GL counts rows from the bottom), so that the resolve
-// into the window copies a rectangle onto the same rectangle, which is all
-// GL ES allows for a multisampled source.
+// and the copies move a rectangle onto the same rectangle, which is all GL ES
+// allows for a multisampled source.
 void GlesGpuContext::placeView() {
-  const Window* window = placement_ ? placement_->window : nullptr;
-  viewLeft_ = static_cast<int>(std::floor(placement_ ? placement_->x : 0));
-  const int top = static_cast<int>(std::floor(placement_ ? placement_->y : 0));
-  viewBottom_ = (window ? window->height() : height_ + top) - top - height_;
+  const ViewPlace place = viewPlace();
+  viewLeft_ = place.left;
+  viewBottom_ = place.bottom;
   const int neededWidth = std::clamp(viewLeft_ + width_, 1, maxBufferSize_);
   const int neededHeight = std::clamp(viewBottom_ + height_, 1, maxBufferSize_);
   if (framebuffer_ && neededWidth == allocatedWidth_ && neededHeight == allocatedHeight_) return;
@@ -179,12 +178,12 @@ void GlesGpuContext::placeView() {
   if (hasDepth_) renderbuffer(depthBuffer_, samples_, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT);
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) debugLog("3D back buffer incomplete: status " + hex(status));
-  if (resolveInTwoSteps_) {
-    glGenFramebuffers(1, &resolveFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-    renderbuffer(resolveColourBuffer_, 0, colourFormat_, GL_COLOR_ATTACHMENT0);
+  if (samples_ > 0) {
+    glGenFramebuffers(1, &keptFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+    renderbuffer(keptColourBuffer_, 0, colourFormat_, GL_COLOR_ATTACHMENT0);
     status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) debugLog("3D resolve buffer incomplete: status " + hex(status));
+    if (status != GL_FRAMEBUFFER_COMPLETE) debugLog("3D kept picture incomplete: status " + hex(status));
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -214,6 +213,7 @@ void GlesGpuContext::uploadVertexBuffer(GpuHandle buffer, std::span<const float>
   glBindBuffer(GL_COPY_WRITE_BUFFER, r->name);
   glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(floats * 4), data.data());
   glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  ++uploads_;
   checkErrors("uploadVertexBuffer");
 }
 
@@ -237,6 +237,7 @@ void GlesGpuContext::uploadIndexBuffer(GpuHandle buffer, std::span<const std::ui
   glBindBuffer(GL_COPY_WRITE_BUFFER, r->name);
   glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(count * 2), indices.data());
   glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  ++uploads_;
   checkErrors("uploadIndexBuffer");
 }
 
@@ -287,6 +288,7 @@ void GlesGpuContext::uploadTexture(GpuHandle texture, const Picture& picture) {
   // the top of the picture.
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, r->count, r->height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba().data());
   glBindTexture(GL_TEXTURE_2D, 0);
+  ++uploads_;
   checkErrors("uploadTexture");
 }
 
@@ -376,12 +378,17 @@ void GlesGpuContext::setTexture(int sampler, GpuHandle texture) {
 void GlesGpuContext::bindDrawState() {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(viewLeft_, viewBottom_, width_, height_);
-  glDisable(GL_SCISSOR_TEST);
+  if (partial_.width > 0) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(partial_.x, partial_.y, partial_.width, partial_.height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (hasDepth_) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(depthTest_ == DepthTest::LessOrEqual ? GL_LEQUAL : GL_LESS);
     glDepthMask(GL_TRUE);
   } else {
     glDisable(GL_DEPTH_TEST);
@@ -430,6 +437,7 @@ void GlesGpuContext::clear(float red, float green, float blue, float alpha, floa
   // A frame starts here: the view takes its present place in the window.
   placeView();
   frameOpen_ = true;
+  if (partial_.width == 0) pictureKept_ = false;
   bindDrawState();
   glClearColor(red, green, blue, alpha);
   GLbitfield mask = GL_COLOR_BUFFER_BIT;
@@ -452,6 +460,7 @@ void GlesGpuContext::drawTriangles(GpuHandle indexBuffer) {
     placeView();
     frameOpen_ = true;
   }
+  if (partial_.width == 0) pictureKept_ = false;
   bindDrawState();
   glUseProgram(program->name);
   if (uploadedProgram_ != program_) {
@@ -494,50 +503,75 @@ void GlesGpuContext::drawTriangles(GpuHandle indexBuffer) {
   checkErrors("drawTriangles");
 }
 
+void GlesGpuContext::copyToWindow(unsigned framebuffer) {
+  const GLint x0 = viewLeft_, y0 = viewBottom_, x1 = viewLeft_ + width_, y1 = viewBottom_ + height_;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 void GlesGpuContext::present() {
   if (disposed_ || !framebuffer_) return;
   if (!frameOpen_) placeView();
   frameOpen_ = false;
+  pictureKept_ = false;
+  // A partial frame resolves its rectangle only: the rest of the kept
+  // picture is the last frame's.
+  const Area drawn = partial_.width > 0 ? partial_ : Area{viewLeft_, viewBottom_, width_, height_};
+  partial_ = Area{};
   const Window* window = placement_ ? placement_->window : nullptr;
   if (!window || !window->isDrawable()) return;
-  const GLint x0 = viewLeft_, y0 = viewBottom_, x1 = viewLeft_ + width_, y1 = viewBottom_ + height_;
-  glDisable(GL_SCISSOR_TEST);
-  bool done = false;
-  if (!resolveInTwoSteps_) {
-    const bool check = samples_ > 0 && !firstResolveChecked_;
-    if (check)
-      while (glGetError() != GL_NO_ERROR) {
-      }
+  unsigned kept = framebuffer_;
+  if (samples_ > 0) {
+    const GLint x0 = drawn.x, y0 = drawn.y, x1 = drawn.x + drawn.width, y1 = drawn.y + drawn.height;
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer_);
     glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    done = true;
-    if (check) {
-      firstResolveChecked_ = true;
-      if (glGetError() != GL_NO_ERROR) {
-        // The window's format is not the buffer's after all: resolve into a
-        // buffer of our own first, from now on.
-        debugLog("3D view: resolving through a buffer of its own");
-        resolveThroughOwnBuffer();
-        done = false;
-      }
-    }
+    kept = keptFramebuffer_;
   }
-  if (!done) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
-  // The next frame clears the buffer first: its contents need not be kept,
-  // which spares tiled GPUs writing them back to memory.
-  const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+  // The next frame clears the multisampled buffer first: its contents need
+  // not be kept, which spares tiled GPUs writing them back to memory. A
+  // single-sampled back buffer keeps its colour: it is the kept picture.
+  const GLenum colourAndDepth[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+  const GLenum* discard = samples_ > 0 ? colourAndDepth : colourAndDepth + 1;
+  const GLsizei discarded = (samples_ > 0 ? 1 : 0) + (hasDepth_ ? 1 : 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, hasDepth_ ? 2 : 1, attachments);
+  if (discarded > 0) glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, discarded, discard);
+  copyToWindow(kept);
+  pictureKept_ = true;
+  keptLeft_ = viewLeft_;
+  keptBottom_ = viewBottom_;
   restoreSharedState();
   checkErrors("present");
+}
+
+// The kept picture lies where the view was; a view placed anew is drawn anew.
+bool GlesGpuContext::keptPictureShowsHere() const {
+  if (disposed_ || !framebuffer_ || !pictureKept_) return false;
+  const ViewPlace place = viewPlace();
+  return place.left == keptLeft_ && place.bottom == keptBottom_;
+}
+
+bool GlesGpuContext::beginPartialFrame(int x, int y, int width, int height) {
+  if (!keptPictureShowsHere() || frameOpen_) return false;
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
+  if (right <= left || bottom <= top) return false;
+  // Rows count from the bottom in GL.
+  partial_ = Area{viewLeft_ + left, viewBottom_ + height_ - bottom, right - left, bottom - top};
+  return true;
+}
+
+bool GlesGpuContext::presentKept() {
+  if (!keptPictureShowsHere() || frameOpen_) return false;
+  const Window* window = placement_ ? placement_->window : nullptr;
+  if (!window || !window->isDrawable()) return true;
+  copyToWindow(samples_ > 0 ? keptFramebuffer_ : framebuffer_);
+  restoreSharedState();
+  checkErrors("presentKept");
+  return true;
 }
 
 void GlesGpuContext::dispose() {
@@ -546,7 +580,8 @@ void GlesGpuContext::dispose() {
   if (SDL_GL_GetCurrentContext() == nullptr) {
     // The GL context went first (the window closed); its objects went with it.
     for (Resource& r : resources_) r.name = 0;
-    framebuffer_ = colourBuffer_ = depthBuffer_ = resolveFramebuffer_ = resolveColourBuffer_ = vertexArray_ = 0;
+    framebuffer_ = colourBuffer_ = depthBuffer_ = keptFramebuffer_ = keptColourBuffer_ = vertexArray_ = 0;
+    pictureKept_ = false;
     return;
   }
   for (Resource& r : resources_) {
@@ -581,7 +616,7 @@ unsigned GlesGpuContext::glName(GpuHandle handle) const {
 
 std::vector<unsigned> GlesGpuContext::backBufferGlNames() const {
   std::vector<unsigned> names;
-  for (unsigned n : {framebuffer_, colourBuffer_, depthBuffer_, resolveFramebuffer_, resolveColourBuffer_})
+  for (unsigned n : {framebuffer_, keptFramebuffer_, colourBuffer_, depthBuffer_, keptColourBuffer_})
     if (n) names.push_back(n);
   return names;
 }

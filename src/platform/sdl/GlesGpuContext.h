@@ -3,8 +3,14 @@
 // contract). It draws into its own framebuffer: a 4x multisampled colour
 // renderbuffer with a depth-and-stencil renderbuffer, where the view is the
 // configured size at the surface position. present() resolves that picture
-// into the window's framebuffer; afterwards the back buffer's contents are
-// undefined until the next clear (scenes clear at the start of every frame).
+// into a single-sampled colour buffer of its own, the kept picture, and
+// copies that into the window's framebuffer; afterwards the multisampled
+// buffer's contents are undefined until the next clear. presentKept() copies
+// the kept picture into the window again, which costs a small part of a
+// clear and a resolve of the multisampled buffer; a partial frame clears,
+// draws and resolves only its rectangle (a scissor) and then copies the kept
+// picture. (Without multisampling the back buffer itself is single-sampled
+// and holds the kept picture.)
 //
 // All scenes share the window's one GL context with the 2D renderer, so this
 // class never relies on GL state left from an earlier call: every call binds
@@ -46,6 +52,7 @@ class GlesGpuContext : public GpuContext {
   void enableErrorChecking(bool on) override { errorChecking_ = on; }
   void setCulling(CullMode mode) override { culling_ = mode; }
   void setBlendFactors(BlendFactor source, BlendFactor destination) override;
+  void setDepthTest(DepthTest test) override { depthTest_ = test; }
   void configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) override;
   int backBufferWidth() const override { return width_; }
   int backBufferHeight() const override { return height_; }
@@ -64,6 +71,9 @@ class GlesGpuContext : public GpuContext {
   void clear(float red, float green, float blue, float alpha, float depth, std::uint32_t stencil) override;
   void drawTriangles(GpuHandle indexBuffer) override;
   void present() override;
+  bool presentKept() override;
+  bool beginPartialFrame(int x, int y, int width, int height) override;
+  std::uint64_t uploadCount() const override { return uploads_; }
   void dispose() override;
   bool isDisposed() const override { return disposed_; }
   int liveResourceCount() const override;
@@ -71,15 +81,12 @@ class GlesGpuContext : public GpuContext {
   // The GL name behind a handle of this context (0 when unknown or freed);
   // lets tests see that dispose deleted the GL objects themselves.
   unsigned glName(GpuHandle handle) const;
-  // The GL names of the back buffer's framebuffer and renderbuffers (0 when
-  // none), for the same purpose.
+  // The GL names of the back buffer's framebuffers (first) and renderbuffers,
+  // the kept picture's included, for the same purpose; none before the first
+  // configuration.
   std::vector<unsigned> backBufferGlNames() const;
   // Samples per pixel of the back buffer as made (0: not multisampled).
   int backBufferSamples() const { return samples_; }
-  // Resolves through a single-sampled buffer of its own from now on: the way
-  // taken when the window's colour format is not the back buffer's (tests
-  // use it to try that way on any window).
-  void resolveThroughOwnBuffer();
 
   // Register files of 4-float registers; well within what every GL ES 3.0
   // implementation offers (256 vertex, 224 fragment uniform vectors).
@@ -109,18 +116,32 @@ class GlesGpuContext : public GpuContext {
   void checkErrors(const char* call);
   void bindDrawState();
   void restoreSharedState();
+  // Where the view lies in the window now, in GL's bottom-up coordinates.
+  struct ViewPlace {
+    int left = 0, bottom = 0;
+  };
+  ViewPlace viewPlace() const;
   void deleteBackBuffer();
   void placeView();
+  void copyToWindow(unsigned framebuffer);
 
   std::shared_ptr<const GlesSurfacePlacement> placement_;
   std::vector<Resource> resources_;  // handle h is resources_[h - 1]
   unsigned vertexArray_ = 0;
   unsigned framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
-  // A single-sampled copy, for windows whose format the multisampled buffer
-  // cannot resolve into directly: resolve there first, then copy.
-  unsigned resolveFramebuffer_ = 0, resolveColourBuffer_ = 0;
-  bool resolveInTwoSteps_ = false;
-  bool firstResolveChecked_ = false;
+  // The kept picture of a multisampled back buffer: resolved into here, then
+  // copied into the window. It also spares the resolve into a window whose
+  // colour format is not the back buffer's, which GL ES does not allow.
+  unsigned keptFramebuffer_ = 0, keptColourBuffer_ = 0;
+  bool pictureKept_ = false;
+  int keptLeft_ = 0, keptBottom_ = 0;  // where the kept picture lies
+  // The rectangle of a partial frame, in GL's window coordinates; none
+  // (width 0) outside one.
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Area partial_;
+  bool keptPictureShowsHere() const;
   unsigned colourFormat_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0;  // as configured
   bool hasDepth_ = false;
@@ -136,6 +157,8 @@ class GlesGpuContext : public GpuContext {
   bool disposed_ = false;
   CullMode culling_ = CullMode::None;
   BlendFactor blendSource_ = BlendFactor::One, blendDestination_ = BlendFactor::Zero;
+  DepthTest depthTest_ = DepthTest::Less;
+  std::uint64_t uploads_ = 0;
   GpuHandle program_ = 0;
   GpuHandle uploadedProgram_ = 0;  // the program that holds the current registers
   std::vector<float> vertexRegisters_;

@@ -17,6 +17,8 @@ void FakeGpuContext::configureBackBuffer(int width, int height, int samples, boo
   backHeight = height;
   antiAlias = samples;
   depthAndStencil = depthStencil;
+  pictureKept = false;
+  inPartialFrame = false;
 }
 
 GpuHandle FakeGpuContext::createVertexBuffer(int vertexCount, int floatsPerVertex) {
@@ -28,7 +30,9 @@ GpuHandle FakeGpuContext::createVertexBuffer(int vertexCount, int floatsPerVerte
 
 void FakeGpuContext::uploadVertexBuffer(GpuHandle buffer, std::span<const float> data) {
   auto it = buffers.find(buffer);
-  if (it != buffers.end()) it->second.floats.assign(data.begin(), data.end());
+  if (it == buffers.end()) return;
+  it->second.floats.assign(data.begin(), data.end());
+  ++uploads;
 }
 
 GpuHandle FakeGpuContext::createIndexBuffer(int indexCount) {
@@ -40,7 +44,9 @@ GpuHandle FakeGpuContext::createIndexBuffer(int indexCount) {
 
 void FakeGpuContext::uploadIndexBuffer(GpuHandle buffer, std::span<const std::uint16_t> indices) {
   auto it = buffers.find(buffer);
-  if (it != buffers.end()) it->second.indices.assign(indices.begin(), indices.end());
+  if (it == buffers.end()) return;
+  it->second.indices.assign(indices.begin(), indices.end());
+  ++uploads;
 }
 
 GpuHandle FakeGpuContext::createTexture(int width, int height) {
@@ -55,6 +61,7 @@ void FakeGpuContext::uploadTexture(GpuHandle texture, const Picture& picture) {
   if (it == textures.end()) return;
   it->second.picture = picture;
   ++it->second.uploads;
+  ++uploads;
 }
 
 GpuHandle FakeGpuContext::createProgram(std::string_view vertexSource, std::string_view fragmentSource) {
@@ -90,12 +97,39 @@ void FakeGpuContext::setTexture(int sampler, GpuHandle texture) {
 }
 
 void FakeGpuContext::clear(float, float, float, float, float, std::uint32_t) {
-  if (!disposed) ++clears;
+  if (disposed) return;
+  ++clears;
+  if (!inPartialFrame) pictureKept = false;
 }
 
 void FakeGpuContext::drawTriangles(GpuHandle indexBuffer) {
   if (disposed) return;
-  draws.push_back(Draw{currentProgram, indexBuffer, streams_, textures_, vertexConstants_, fragmentConstants_});
+  draws.push_back(Draw{currentProgram, indexBuffer, streams_, textures_, vertexConstants_, fragmentConstants_,
+                       blendSource, blendDestination, depthTest, inPartialFrame});
+  if (!inPartialFrame) pictureKept = false;
+}
+
+void FakeGpuContext::present() {
+  if (disposed) return;
+  ++presents;
+  pictureKept = true;
+  inPartialFrame = false;
+}
+
+bool FakeGpuContext::beginPartialFrame(int x, int y, int width, int height) {
+  if (disposed || !pictureKept || inPartialFrame) return false;
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + width, backWidth), bottom = std::min(y + height, backHeight);
+  if (right <= left || bottom <= top) return false;
+  partialFrames.push_back({left, top, right - left, bottom - top});
+  inPartialFrame = true;
+  return true;
+}
+
+bool FakeGpuContext::presentKept() {
+  if (disposed || !pictureKept || inPartialFrame) return false;
+  ++keptPresents;
+  return true;
 }
 
 void FakeGpuContext::dispose() {

@@ -1,7 +1,9 @@
 #pragma once
 // Test GPU: a surface whose context requests the test answers (by default on
 // the next turn of the FakeScheduler), and a context that keeps what was
-// uploaded and records every draw with the state it used.
+// uploaded and records every draw with the state it used. The context keeps
+// a picture as the real one does: from a present() until the next clear,
+// draw (outside a partial frame) or back-buffer configuration.
 
 #include <array>
 #include <map>
@@ -35,11 +37,18 @@ class FakeGpuContext : public GpuContext {
     std::array<GpuHandle, 8> textures{};
     std::vector<float> vertexConstants;    // 4 floats per register, from register 0
     std::vector<float> fragmentConstants;  // 4 floats per register, from register 0
+    BlendFactor blendSource = BlendFactor::One, blendDestination = BlendFactor::Zero;
+    DepthTest depthTest = DepthTest::Less;
+    bool partial = false;  // inside a partial frame
+  };
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
   };
 
   void enableErrorChecking(bool on) override { errorChecking = on; }
   void setCulling(CullMode mode) override { culling = mode; }
   void setBlendFactors(BlendFactor source, BlendFactor destination) override;
+  void setDepthTest(DepthTest test) override { depthTest = test; }
   void configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) override;
   int backBufferWidth() const override { return backWidth; }
   int backBufferHeight() const override { return backHeight; }
@@ -57,7 +66,10 @@ class FakeGpuContext : public GpuContext {
   void setTexture(int sampler, GpuHandle texture) override;
   void clear(float red, float green, float blue, float alpha, float depth, std::uint32_t stencil) override;
   void drawTriangles(GpuHandle indexBuffer) override;
-  void present() override { ++presents; }
+  void present() override;
+  bool presentKept() override;
+  bool beginPartialFrame(int x, int y, int width, int height) override;
+  std::uint64_t uploadCount() const override { return uploads; }
   void dispose() override;
   bool isDisposed() const override { return disposed; }
   int liveResourceCount() const override;
@@ -69,6 +81,11 @@ class FakeGpuContext : public GpuContext {
   std::vector<Draw> draws;
   int clears = 0;
   int presents = 0;
+  int keptPresents = 0;  // successful presentKept() calls
+  bool pictureKept = false;  // what presentKept() would find; a test may drop it
+  std::vector<Area> partialFrames;  // the rectangle of every partial frame begun, cut to the view
+  bool inPartialFrame = false;
+  std::uint64_t uploads = 0;
   int configureCalls = 0;
   int backWidth = 0, backHeight = 0, antiAlias = 0;
   bool depthAndStencil = false;
@@ -76,6 +93,7 @@ class FakeGpuContext : public GpuContext {
   bool disposed = false;
   CullMode culling = CullMode::None;
   BlendFactor blendSource = BlendFactor::One, blendDestination = BlendFactor::Zero;
+  DepthTest depthTest = DepthTest::Less;
   GpuHandle currentProgram = 0;
 
  private:

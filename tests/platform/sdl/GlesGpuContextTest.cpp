@@ -95,6 +95,39 @@ class GlesGpuContextTest : public ::testing::Test {
     gpu.drawTriangles(q.indices);
   }
 
+  // The textured program, the two-by-two quadrants texture and a clockwise quad.
+  struct QuadScene {
+    GpuHandle program, texture;
+    Quad quad;
+  };
+  QuadScene makeQuadScene(GpuContext& gpu) {
+    const GpuHandle program = gpu.createProgram(TexturedVertex, TexturedFragment);
+    EXPECT_NE(program, 0u);
+    const GpuHandle texture = gpu.createTexture(2, 2);
+    gpu.uploadTexture(texture, quadrants2x2());
+    return {program, texture, makeQuad(gpu, true)};
+  }
+
+  // A context with error checking and culling on and a 100 x 50 view at
+  // (30, 20) with `samples` samples (null when none came).
+  std::shared_ptr<GlesGpuContext> viewAt30x20(int samples) {
+    auto gpu = requestContext();
+    if (!gpu) return gpu;
+    gpu->enableErrorChecking(true);
+    gpu->setCulling(CullMode::Back);
+    gpu->configureBackBuffer(100, 50, samples, true);
+    harness.surface->setPosition(30, 20);
+    return gpu;
+  }
+  // A texture of one white texel.
+  GpuHandle whiteTexture(GpuContext& gpu) {
+    Picture white(1, 1);
+    white.setPixel32(0, 0, 0xFFFFFFFF);
+    const GpuHandle texture = gpu.createTexture(1, 1);
+    gpu.uploadTexture(texture, white);
+    return texture;
+  }
+
   GlesTestHarness harness{200, 120};
   std::vector<std::string> log;
 };
@@ -140,28 +173,10 @@ TEST_F(GlesGpuContextTest, RequestFailsWithANumberAndTextWithoutAGlContext) {
   EXPECT_FALSE(error.text.empty());
 }
 
-// Straight into the window, and through a buffer of its own (the way for
-// windows of another colour format).
-class TexturedQuadTest : public GlesGpuContextTest, public ::testing::WithParamInterface<bool> {};
-INSTANTIATE_TEST_SUITE_P(ResolvePath, TexturedQuadTest, ::testing::Values(false, true));
-
-TEST_P(TexturedQuadTest, ShowsItsTexelsUprightAtTheSurfacePosition) {
-  auto gpu = requestContext();
+TEST_F(GlesGpuContextTest, ShowsItsTexelsUprightAtTheSurfacePosition) {
+  auto gpu = viewAt30x20(4);
   ASSERT_TRUE(gpu);
-  gpu->enableErrorChecking(true);
-  gpu->setCulling(CullMode::Back);
-  gpu->configureBackBuffer(100, 50, 4, true);
-  if (GetParam()) {
-    gpu->resolveThroughOwnBuffer();
-    EXPECT_EQ(gpu->backBufferGlNames().size(), 5u);
-  }
-  harness.surface->setPosition(30, 20);
-  const GpuHandle program = gpu->createProgram(TexturedVertex, TexturedFragment);
-  ASSERT_NE(program, 0u);
-  const Picture picture = quadrants2x2();
-  const GpuHandle texture = gpu->createTexture(2, 2);
-  gpu->uploadTexture(texture, picture);
-  const Quad quad = makeQuad(*gpu, true);
+  const auto [program, texture, quad] = makeQuadScene(*gpu);
   const Picture shot = harness.drawAndRead([&] {
     gpu->clear(0, 0, 0, 1, 1, 0);
     drawQuad(*gpu, program, quad, texture, {0.5f, 1, 1, 1});
@@ -215,10 +230,7 @@ TEST_F(GlesGpuContextTest, BackBufferIsMultisampledSoEdgesShowPartialCoverage) {
   EXPECT_EQ(gpu->backBufferSamples(), 4);
   harness.surface->setPosition(0, 0);
   const GpuHandle program = gpu->createProgram(TexturedVertex, TexturedFragment);
-  Picture white(1, 1);
-  white.setPixel32(0, 0, 0xFFFFFFFF);
-  const GpuHandle texture = gpu->createTexture(1, 1);
-  gpu->uploadTexture(texture, white);
+  const GpuHandle texture = whiteTexture(*gpu);
   // One triangle with a shallow slanted edge across the view.
   const GpuHandle positions = gpu->createVertexBuffer(3, 3);
   const GpuHandle uvs = gpu->createVertexBuffer(3, 3);
@@ -263,8 +275,10 @@ TEST_F(GlesGpuContextTest, DisposeDeletesEveryGlObjectItMade) {
                  programName = gpu->glName(program);
   const std::vector<unsigned> backBuffer = gpu->backBufferGlNames();
   ASSERT_TRUE(glIsBuffer(vbName) && glIsBuffer(ibName) && glIsTexture(texName) && glIsProgram(programName));
-  ASSERT_GE(backBuffer.size(), 3u);
-  EXPECT_TRUE(glIsFramebuffer(backBuffer[0]));
+  // The multisampled buffer and the kept picture: two framebuffers, three renderbuffers.
+  ASSERT_EQ(backBuffer.size(), 5u);
+  EXPECT_TRUE(glIsFramebuffer(backBuffer[0]) && glIsFramebuffer(backBuffer[1]));
+  for (std::size_t i = 2; i < backBuffer.size(); ++i) EXPECT_TRUE(glIsRenderbuffer(backBuffer[i]));
 
   gpu->dispose();
   EXPECT_TRUE(gpu->isDisposed());
@@ -273,8 +287,8 @@ TEST_F(GlesGpuContextTest, DisposeDeletesEveryGlObjectItMade) {
   EXPECT_FALSE(glIsBuffer(ibName));
   EXPECT_FALSE(glIsTexture(texName));
   EXPECT_FALSE(glIsProgram(programName));
-  EXPECT_FALSE(glIsFramebuffer(backBuffer[0]));
-  for (std::size_t i = 1; i < backBuffer.size(); ++i) EXPECT_FALSE(glIsRenderbuffer(backBuffer[i]));
+  EXPECT_FALSE(glIsFramebuffer(backBuffer[0]) || glIsFramebuffer(backBuffer[1]));
+  for (std::size_t i = 2; i < backBuffer.size(); ++i) EXPECT_FALSE(glIsRenderbuffer(backBuffer[i]));
   // Afterwards nothing is made and nothing is drawn.
   EXPECT_EQ(gpu->createVertexBuffer(3, 3), 0u);
   EXPECT_EQ(gpu->createTexture(4, 4), 0u);
@@ -322,11 +336,7 @@ TEST_F(GlesGpuContextTest, DrawsTheSameWhateverStateThe2DRendererLeftAndRestores
   gpu->setCulling(CullMode::Back);
   gpu->configureBackBuffer(100, 50, 4, true);
   harness.surface->setPosition(30, 20);
-  const GpuHandle program = gpu->createProgram(TexturedVertex, TexturedFragment);
-  const Picture picture = quadrants2x2();
-  const GpuHandle texture = gpu->createTexture(2, 2);
-  gpu->uploadTexture(texture, picture);
-  const Quad quad = makeQuad(*gpu, true);
+  const auto [program, texture, quad] = makeQuadScene(*gpu);
   auto frame = [&] {
     gpu->clear(0, 0, 0, 1, 1, 0);
     drawQuad(*gpu, program, quad, texture);
@@ -385,4 +395,139 @@ TEST_F(GlesGpuContextTest, DrawsTheSameWhateverStateThe2DRendererLeftAndRestores
   glDeleteTextures(1, &otherTexture);
   glDeleteBuffers(1, &otherBuffer);
   glDeleteVertexArrays(1, &otherArray);
+}
+
+// The picture of the last present() comes back on a later frame, exactly,
+// with or without multisampling, until something makes it stale.
+TEST_F(GlesGpuContextTest, KeptPictureIsShownAgainUntilTheBufferIsDrawnIntoOrTheViewMoves) {
+  auto unconfigured = requestContext();
+  ASSERT_TRUE(unconfigured);
+  EXPECT_FALSE(unconfigured->presentKept());
+  unconfigured->dispose();
+  for (int samples : {4, 0}) {
+    SCOPED_TRACE(samples);
+    auto gpu = viewAt30x20(samples);
+    ASSERT_TRUE(gpu);
+    const auto [program, texture, quad] = makeQuadScene(*gpu);
+    bool kept = true;
+    EXPECT_FALSE(gpu->presentKept());  // configured, never presented
+    const Picture drawn = harness.drawAndRead([&] {
+      gpu->clear(0, 0, 0, 1, 1, 0);
+      drawQuad(*gpu, program, quad, texture);
+      gpu->present();
+    });
+    // The window was cleared and swapped since; the view comes from the copy.
+    const Picture again = harness.drawAndRead([&] { kept = gpu->presentKept(); });
+    EXPECT_TRUE(kept);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x) ASSERT_EQ(again.getPixel32(x, y), drawn.getPixel32(x, y)) << x << ", " << y;
+    EXPECT_TRUE(near(pixelAt(again, 80, 45), {128, 128, 128}, 6));  // the quad is there
+
+    harness.surface->setPosition(31, 20);
+    EXPECT_FALSE(gpu->presentKept()) << "the view moved";
+    harness.surface->setPosition(30, 20);
+    EXPECT_TRUE(gpu->presentKept()) << "back where the picture was";
+    gpu->clear(0, 0, 0, 1, 1, 0);
+    EXPECT_FALSE(gpu->presentKept()) << "cleared since";
+    gpu->present();
+    EXPECT_TRUE(gpu->presentKept());
+    drawQuad(*gpu, program, quad, texture);
+    EXPECT_FALSE(gpu->presentKept()) << "drawn into since";
+    gpu->present();
+    gpu->configureBackBuffer(100, 50, samples, true);
+    EXPECT_FALSE(gpu->presentKept()) << "configured anew";
+    gpu->dispose();
+    EXPECT_FALSE(gpu->presentKept());
+    EXPECT_TRUE(log.empty()) << log.front();
+  }
+}
+
+TEST_F(GlesGpuContextTest, LessOrEqualLetsALaterDrawWinATieAndLessKeepsTheFirst) {
+  auto gpu = requestContext();
+  ASSERT_TRUE(gpu);
+  gpu->configureBackBuffer(100, 50, 4, true);
+  harness.surface->setPosition(0, 0);
+  const GpuHandle program = gpu->createProgram(TexturedVertex, TexturedFragment);
+  const GpuHandle texture = whiteTexture(*gpu);
+  const Quad quad = makeQuad(*gpu, true);
+  for (DepthTest test : {DepthTest::Less, DepthTest::LessOrEqual}) {
+    const Picture shot = harness.drawAndRead([&] {
+      gpu->clear(0, 0, 0, 1, 1, 0);
+      gpu->setDepthTest(DepthTest::Less);
+      drawQuad(*gpu, program, quad, texture, {1, 0, 0, 1});
+      gpu->setDepthTest(test);
+      drawQuad(*gpu, program, quad, texture, {0, 0, 1, 1});  // at the same depth
+      gpu->present();
+    });
+    const Rgb expected = test == DepthTest::Less ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
+    EXPECT_TRUE(near(pixelAt(shot, 50, 25), expected, 0)) << (test == DepthTest::Less ? "Less" : "LessOrEqual");
+  }
+}
+
+TEST_F(GlesGpuContextTest, UploadCountGrowsWithEveryUploadAndNothingElse) {
+  auto gpu = requestContext();
+  ASSERT_TRUE(gpu);
+  gpu->configureBackBuffer(16, 16, 4, true);
+  const std::uint64_t start = gpu->uploadCount();
+  const GpuHandle vb = gpu->createVertexBuffer(3, 3), ib = gpu->createIndexBuffer(3), tex = gpu->createTexture(1, 1);
+  gpu->clear(0, 0, 0, 1, 1, 0);
+  gpu->present();
+  EXPECT_EQ(gpu->uploadCount(), start);
+  gpu->uploadVertexBuffer(vb, std::vector<float>(9, 0.0f));
+  EXPECT_EQ(gpu->uploadCount(), start + 1);
+  gpu->uploadIndexBuffer(ib, std::vector<std::uint16_t>{0, 1, 2});
+  EXPECT_EQ(gpu->uploadCount(), start + 2);
+  gpu->uploadTexture(tex, Picture(1, 1));
+  EXPECT_EQ(gpu->uploadCount(), start + 3);
+  gpu->uploadTexture(999, Picture(1, 1));  // no such texture: nothing uploaded
+  EXPECT_EQ(gpu->uploadCount(), start + 3);
+}
+
+// A partial frame draws its rectangle anew and keeps the rest of the picture.
+TEST_F(GlesGpuContextTest, PartialFrameRedrawsItsRectangleOverTheKeptPicture) {
+  for (int samples : {4, 0}) {
+    SCOPED_TRACE(samples);
+    auto gpu = viewAt30x20(samples);
+    ASSERT_TRUE(gpu);
+    const GpuHandle program = gpu->createProgram(TexturedVertex, TexturedFragment);
+    const GpuHandle texture = whiteTexture(*gpu);
+    const Quad quad = makeQuad(*gpu, true);
+    EXPECT_FALSE(gpu->beginPartialFrame(0, 0, 10, 10)) << "no picture kept yet";
+    harness.drawAndRead([&] {
+      gpu->clear(0, 0, 0, 1, 1, 0);
+      drawQuad(*gpu, program, quad, texture, {1, 0, 0, 1});
+      gpu->present();
+    });
+    EXPECT_FALSE(gpu->beginPartialFrame(100, 0, 10, 10)) << "outside the view";
+    bool begun = false;
+    const Picture shot = harness.drawAndRead([&] {
+      // 10 to 29 across and 5 to 14 down in the view.
+      begun = gpu->beginPartialFrame(10, 5, 20, 10);
+      gpu->clear(0, 0, 0, 1, 1, 0);
+      drawQuad(*gpu, program, quad, texture, {0, 0, 1, 1});
+      gpu->present();
+    });
+    ASSERT_TRUE(begun);
+    for (auto [x, y] : {std::pair{40, 25}, {59, 34}, {50, 30}})
+      EXPECT_TRUE(near(pixelAt(shot, x, y), {0, 0, 255}, 0)) << x << ", " << y;
+    for (auto [x, y] : {std::pair{39, 25}, {60, 30}, {50, 24}, {50, 35}, {31, 21}, {128, 68}})
+      EXPECT_TRUE(near(pixelAt(shot, x, y), {255, 0, 0}, 0)) << x << ", " << y;
+    // That picture is kept as a whole.
+    const Picture again = harness.drawAndRead([&] { EXPECT_TRUE(gpu->presentKept()); });
+    EXPECT_EQ(again.getPixel32(50, 30), shot.getPixel32(50, 30));
+    EXPECT_EQ(again.getPixel32(70, 30), shot.getPixel32(70, 30));
+    EXPECT_TRUE(near(pixelAt(again, 80, 40), {255, 0, 0}, 0));
+    // A partial frame past the right edge of the view is cut to it.
+    harness.drawAndRead([&] {
+      ASSERT_TRUE(gpu->beginPartialFrame(90, 40, 50, 50));
+      gpu->clear(0, 1, 0, 1, 1, 0);
+      gpu->present();
+    });
+    const Picture cut = harness.drawAndRead([&] { EXPECT_TRUE(gpu->presentKept()); });
+    EXPECT_TRUE(near(pixelAt(cut, 129, 69), {0, 255, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(cut, 130, 69), {0, 0, 0}, 0));
+    EXPECT_TRUE(near(pixelAt(cut, 119, 59), {255, 0, 0}, 0));
+    EXPECT_TRUE(log.empty()) << log.front();
+    gpu->dispose();
+  }
 }
