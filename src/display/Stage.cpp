@@ -19,7 +19,7 @@ DisplayObject* Stage::ObjectRef::get(const Stage* stage) const {
 }
 
 Stage::Stage(platform::Window& window, platform::Renderer2D& renderer)
-    : window_(window), renderer_(renderer), textures_(renderer) {}
+    : window_(window), renderer_(renderer), recorder_(renderer), textures_(recorder_) {}
 
 // The children are let go without RemovedFromStage: their listeners may
 // belong to objects that are already gone.
@@ -184,24 +184,43 @@ void Stage::onTextInput(const std::string& utf8) {
   }
 }
 
-void Stage::onResize(int, int) { dispatchHere(EventType::Resize); }
+void Stage::onResize(int, int) {
+  invalidate();
+  dispatchHere(EventType::Resize);
+}
 
-void Stage::onActivate() { dispatchHere(EventType::Activate); }
+void Stage::onActivate() {
+  invalidate();
+  dispatchHere(EventType::Activate);
+}
 
 void Stage::onDeactivate() { dispatchHere(EventType::Deactivate); }
 
 void Stage::onFrame() {
   ++frames_;
   dispatchHere(EventType::EnterFrame);
-  if (window_.isDrawable()) drawFrame();
+  frameShown_ = false;
+  if (window_.isDrawable()) {
+    recorder_.beginFrame(window_.width(), window_.height());
+    DrawContext context{recorder_, textures_, frames_};
+    Container::drawContent(context, Transform2D{}, 1);
+    recorder_.endFrame();
+    // A frame that tests and tools look at is always drawn.
+    if (redrawNeeded_ || onFrameDrawn || !recorder_.sameAsLastDrawn()) {
+      recorder_.replay();
+      frameShown_ = true;
+    }
+    redrawNeeded_ = false;
+  }
   if (onFrameDrawn) onFrameDrawn();
 }
 
 void Stage::drawFrame() {
-  renderer_.beginFrame(window_.width(), window_.height());
-  DrawContext context{renderer_, textures_, frames_};
+  recorder_.beginFrame(window_.width(), window_.height());
+  DrawContext context{recorder_, textures_, frames_};
   Container::drawContent(context, Transform2D{}, 1);
-  renderer_.endFrame();
+  recorder_.endFrame();
+  recorder_.replay();
 }
 
 void Stage::onQuitRequested() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "display/Container.h"
+#include "display/FrameRecorder.h"
 #include "display/TextureCache.h"
 #include "platform/Renderer2D.h"
 #include "platform/Window.h"
@@ -77,6 +78,13 @@ class Stage : public Container, public platform::WindowListener {
   // Draws the tree through the renderer (the 2D pass of a frame).
   void drawFrame();
 
+  // The next frame is drawn even if the tree draws as before: something
+  // beneath the 2D pass changed (a scene's 3D view drew anew, the window was
+  // resized, uncovered or brought back). Otherwise a frame whose 2D pass is
+  // the same as the last one drawn is not drawn again, and the window keeps
+  // showing it (frameChanged() tells the loop not to swap).
+  void invalidate() { redrawNeeded_ = true; }
+
   // platform::WindowListener
   void onPointer(const platform::PointerEvent& event) override;
   void onKey(const platform::KeyEvent& event) override;
@@ -84,6 +92,8 @@ class Stage : public Container, public platform::WindowListener {
   void onResize(int width, int height) override;
   void onActivate() override;
   void onDeactivate() override;
+  void onExposed() override { invalidate(); }
+  bool frameChanged() const override { return frameShown_; }
   void onFrame() override;
   void onQuitRequested() override;
 
@@ -118,7 +128,10 @@ class Stage : public Container, public platform::WindowListener {
 
   platform::Window& window_;
   platform::Renderer2D& renderer_;
+  FrameRecorder recorder_;  // before textures_, which uploads through it
   TextureCache textures_;
+  bool redrawNeeded_ = true;
+  bool frameShown_ = false;
   long frames_ = 0;
   Point pointer_;
   bool pressed_ = false;

@@ -34,6 +34,12 @@ class WindowListener {
   virtual void onActivate() = 0;  // the app came to the foreground
   // The app lost the focus; a pointer held down then may never report its release.
   virtual void onDeactivate() {}
+  // The window was uncovered: what it showed may be gone, the next frame
+  // must be drawn.
+  virtual void onExposed() {}
+  // Asked right after onFrame: whether that frame drew anything new. When it
+  // did not, the loop does not swap, and the window keeps its last picture.
+  virtual bool frameChanged() const { return true; }
   // Once per tick, 60 times a second whatever the display's refresh: run the
   // frame's work and draw. The loop swaps buffers afterwards when drawable.
   virtual void onFrame() = 0;

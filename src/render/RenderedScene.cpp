@@ -65,7 +65,13 @@ void RenderedScene::rebuildBoard() {
 
 void RenderedScene::startFrames() {
   if (frameListener_ != 0 || !stage_) return;
-  frameListener_ = stage_->addListener(EventType::EnterFrame, [this](Event&) { onFrame(); });
+  frameListener_ = stage_->addListener(EventType::EnterFrame, [this](Event&) {
+    // The stage draws its frame again only when something in it changed:
+    // a 3D view that drew anew is such a change.
+    const long before = renderer.pictureChanges();
+    onFrame();
+    if (renderer.pictureChanges() != before && stage_) stage_->invalidate();
+  });
 }
 
 void RenderedScene::stopFrames() {
@@ -84,6 +90,7 @@ void RenderedScene::clearListeners() {
     for (ListenerId id : stageListeners_) stage_->removeListener(id);
   stageListeners_.clear();
   renderer.clearListeners();
+  if (stage_) stage_->invalidate();  // the view is gone from the window
   const bool wasRunning = running_;
   running_ = false;
   if (wasRunning) onCleanUp();

@@ -199,7 +199,9 @@ void SceneRenderer::drawObject(const Object3D& object, const glm::dmat4& worldTo
 }
 
 void SceneRenderer::endFrame() {
-  if (context_) context_->present();
+  if (!context_) return;
+  context_->present();
+  ++pictureChanges_;
 }
 
 bool SceneRenderer::isOpaque(const Object3D& object) {
@@ -381,7 +383,10 @@ void SceneRenderer::clearListeners() {
   if (requestPending_) surface_.cancelRequest();
   requestPending_ = false;
   ++generation_;
-  if (context_) context_->dispose();
+  if (context_) {
+    context_->dispose();
+    ++pictureChanges_;
+  }
   context_.reset();
   program = 0;
   lastFrameValid_ = false;

@@ -174,6 +174,9 @@ class SceneRenderer {
   // Frames of onEnterFrame drawn, and shown again from the kept picture,
   // since the renderer was made (for tests and benchmarks).
   long drawnFrames() const { return drawnFrames_; }
+  // How many times the picture in the window changed: a frame drawn whole or
+  // in part, or the view gone with its context. Unchanged by a kept frame.
+  long pictureChanges() const { return pictureChanges_; }
   long keptFrames() const { return keptFrames_; }
   long partialFrames() const { return partialFrames_; }  // drawn in part (not in drawnFrames)
 
@@ -252,6 +255,7 @@ class SceneRenderer {
   FrameInputs lastFrame_, thisFrame_;
   bool lastFrameValid_ = false;
   long drawnFrames_ = 0, keptFrames_ = 0, partialFrames_ = 0;
+  long pictureChanges_ = 0;
 };
 
 }  // namespace lumeno::render

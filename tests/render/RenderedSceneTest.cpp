@@ -192,3 +192,29 @@ TEST_F(RenderedSceneTest, ASceneMayTickWithoutAContext) {
 
 }  // namespace
 }  // namespace lumeno::testing
+
+namespace lumeno::testing {
+namespace {
+
+// The stage draws a frame again only when something changed: a 3D view that
+// drew anew is such a change, one that kept its picture is not, and a view
+// that goes away is.
+TEST_F(RenderedSceneTest, AViewThatDrawsAnewHasTheStageDrawAgainAKeptOneDoesNot) {
+  stage.addChild(scene);
+  p.scheduler.runUntilIdle();
+  frames(1);
+  ASSERT_TRUE(stage.frameChanged());
+  frames(1);
+  EXPECT_FALSE(stage.frameChanged()) << "nothing moved";
+  scene->renderer.camera->moveForward(1);
+  frames(1);
+  EXPECT_TRUE(stage.frameChanged()) << "the view drew anew";
+  frames(1);
+  EXPECT_FALSE(stage.frameChanged());
+  scene->clearListeners();
+  frames(1);
+  EXPECT_TRUE(stage.frameChanged()) << "the view went";
+}
+
+}  // namespace
+}  // namespace lumeno::testing

@@ -57,9 +57,11 @@ class ScenePixelTest : public ::testing::Test {
     for (int turn = 0; turn < 2000 && !done(); ++turn) rig->loop().runTurn(rig->window(), idle, true);
     return done();
   }
-  // One frame as the loop draws it; its pixels before the swap.
+  // One frame as the loop draws it; its pixels before the swap. (Drawn even
+  // where the last one looked the same, which the loop would not swap.)
   platform::Picture frame() {
     rig->window().beginFrame();
+    stage->invalidate();
     stage->onFrame();
     auto picture = platform::GlesRenderer2D::readPixels(0, 0, 800, 480, 480);
     rig->window().swap();

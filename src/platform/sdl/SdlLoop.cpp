@@ -136,12 +136,16 @@ void SdlLoop::dispatchEvent(const SDL_Event& event, SdlWindow& window, WindowLis
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           window.noteMinimised(false);
+          listener.onExposed();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           listener.onActivate();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           listener.onDeactivate();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          listener.onExposed();
           break;
         default:
           break;
@@ -220,7 +224,7 @@ bool SdlLoop::runTurn(SdlWindow& window, WindowListener& listener, bool wait) {
   const bool drawable = window.isDrawable();
   if (drawable) window.beginFrame();
   listener.onFrame();
-  if (drawable) window.swap();
+  if (drawable && listener.frameChanged()) window.swap();
   return true;
 }
 

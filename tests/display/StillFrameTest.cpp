@@ -1,0 +1,105 @@
+// A still window is not drawn again: a frame whose 2D pass draws what the
+// last drawn one did is skipped (the loop does not swap), and anything that
+// changes what the window shows brings the drawing back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "display/Image.h"
+#include "display/StageFixture.h"
+#include "display/TextField.h"
+
+namespace lumeno::testing {
+namespace {
+
+class StillFrameTest : public StageFixture {
+ protected:
+  std::shared_ptr<Shape> box = std::make_shared<Shape>();
+
+  void SetUp() override {
+    box->fillRect(0, 0, 100, 50, 0x336699);
+    stage.addChild(box);
+  }
+  // One frame; whether the renderer drew it and the stage asks for a swap.
+  bool drawn() {
+    const int before = renderer.frames;
+    stage.onFrame();
+    EXPECT_EQ(renderer.frames != before, stage.frameChanged());
+    return stage.frameChanged();
+  }
+};
+
+TEST_F(StillFrameTest, AFrameLikeTheLastIsNotDrawnAgain) {
+  EXPECT_TRUE(drawn()) << "the first frame";
+  EXPECT_FALSE(drawn());
+  EXPECT_FALSE(drawn());
+  EXPECT_EQ(renderer.frames, 1);
+}
+
+TEST_F(StillFrameTest, EveryChangeToWhatTheTreeDrawsIsDrawn) {
+  drawn();
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  auto other = std::make_shared<Shape>();
+  other->fillRect(0, 0, 10, 10, 0xFF0000);
+  const std::vector<Change> changes = {
+      {"moved", [&] { box->setX(5); }},
+      {"scaled", [&] { box->setScaleX(1.03); }},
+      {"faded", [&] { box->setAlpha(0.5); }},
+      {"hidden", [&] { box->setVisible(false); }},
+      {"shown", [&] { box->setVisible(true); }},
+      {"added", [&] { stage.addChild(other); }},
+      {"restacked", [&] { stage.setChildIndex(other.get(), 0); }},
+      {"removed", [&] { stage.removeChild(other.get()); }},
+      {"recoloured", [&] { box->clear(), box->fillRect(0, 0, 100, 50, 0x993366); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(drawn()) << "and then still again";
+  }
+}
+
+TEST_F(StillFrameTest, ANewTextIsDrawnThoughItsTextureKeepsItsName) {
+  auto field = std::make_shared<TextField>(text);
+  field->setText("one");
+  stage.addChild(field);
+  drawn();
+  EXPECT_FALSE(drawn());
+  field->setText("two");
+  EXPECT_TRUE(drawn());
+}
+
+TEST_F(StillFrameTest, WhatChangesBeneathThe2DPassBringsTheDrawingBack) {
+  drawn();
+  stage.invalidate();
+  EXPECT_TRUE(drawn()) << "asked for (a 3D view drew anew)";
+  stage.onResize(800, 480);
+  EXPECT_TRUE(drawn()) << "resized";
+  stage.onExposed();
+  EXPECT_TRUE(drawn()) << "uncovered";
+  stage.onActivate();
+  EXPECT_TRUE(drawn()) << "brought back";
+  EXPECT_FALSE(drawn());
+}
+
+TEST_F(StillFrameTest, AFrameSomeoneLooksAtIsAlwaysDrawn) {
+  int looked = 0;
+  stage.onFrameDrawn = [&] { ++looked; };
+  EXPECT_TRUE(drawn());
+  EXPECT_TRUE(drawn());
+  EXPECT_EQ(looked, 2);
+}
+
+TEST_F(StillFrameTest, AMinimisedWindowDrawsNothingAndAsksForNoSwap) {
+  window.drawable = false;
+  EXPECT_FALSE(drawn());
+  window.drawable = true;
+  EXPECT_TRUE(drawn()) << "the first frame it can show";
+}
+
+}  // namespace
+}  // namespace lumeno::testing
