@@ -60,8 +60,11 @@ class Stage : public Container, public platform::WindowListener {
   // meant for what was shown before cannot reach what is shown now. A later
   // call with a shorter time does not shorten a hold already running.
   void holdPresses(long frames);
+  // The same until the owner lets go (setPressesHeld(false)): a hold timed by
+  // the clock rather than by frames, which a slow machine draws fewer of.
+  void setPressesHeld(bool held) { pressesHeld_ = held; }
   // True while presses are being dropped.
-  bool holdingPresses() const { return frames_ < pressesHeldUntil_; }
+  bool holdingPresses() const { return pressesHeld_ || frames_ < pressesHeldUntil_; }
   // The point where the pointer was last seen, in window pixels.
   Point pointer() const { return pointer_; }
   bool pointerDown() const { return pressed_; }
@@ -136,6 +139,7 @@ class Stage : public Container, public platform::WindowListener {
   Point pointer_;
   bool pressed_ = false;
   long pressesHeldUntil_ = 0;  // presses before this frame are dropped
+  bool pressesHeld_ = false;
   bool droppedPress_ = false;  // the button went down while presses were held
   ObjectRef pressTarget_;
   ObjectRef lastClickTarget_;

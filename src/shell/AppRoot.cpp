@@ -22,6 +22,7 @@ AppRoot::AppRoot(platform::Services& services, SceneFactories factories)
 
 AppRoot::~AppRoot() {
   *alive_ = nullptr;
+  if (holdTimer_) services_.scheduler.cancelTimer(holdTimer_);
   // The scenes and the form keep references to the settings record, so they
   // go first (the container's children would otherwise outlive globals_).
   removeChildren();
@@ -89,7 +90,14 @@ void AppRoot::showScene(const std::shared_ptr<Container>& scene) {
   // The bottom child is the scene on display; the form above it stays.
   if (numChildren() > 0 && childAt(0) != collector_) removeChildAt(0);
   addChildAt(scene, 0);
-  if (Stage* s = stage()) s->holdPresses(SceneChangeHoldFrames);
+  if (Stage* s = stage()) {
+    s->setPressesHeld(true);
+    if (holdTimer_) services_.scheduler.cancelTimer(holdTimer_);
+    holdTimer_ = services_.scheduler.startTimer(SceneChangeHoldSeconds, [this] {
+      holdTimer_ = 0;
+      if (Stage* held = stage()) held->setPressesHeld(false);
+    });
+  }
 }
 
 void AppRoot::NavigateScenes(int n) {

@@ -7,6 +7,7 @@
 //
 // Children, bottom to top: exactly one scene, then the newsletter form.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,11 +29,12 @@ class AppRoot : public Container {
   static constexpr int Splash = 10;
   static constexpr int MenuEnding = 11;
   static constexpr int SceneCount = 11;  // entries 0 .. 10 of the scene list
-  // After each scene change the stage drops presses for this many frames
-  // (300 ms at 60 frames a second): the second press of a double click on a
-  // button that leaves a scene must not reach the control that the next
-  // scene shows in the same place.
-  static constexpr long SceneChangeHoldFrames = 18;
+  // After each scene change the stage drops presses for this long: the
+  // second press of a double click on a button that leaves a scene must not
+  // reach the control that the next scene shows in the same place. Timed by
+  // the clock, so that a slow machine, which draws fewer frames, does not
+  // hold them longer.
+  static constexpr double SceneChangeHoldSeconds = 0.3;
 
   // Nothing happens until the root is added to the stage (then StartApp runs).
   AppRoot(platform::Services& services, SceneFactories factories);
@@ -71,6 +73,7 @@ class AppRoot : public Container {
   void showScene(const std::shared_ptr<Container>& scene);
 
   platform::Services& services_;
+  std::uint64_t holdTimer_ = 0;  // the running hold of presses after a scene change
   SceneFactories factories_;
   bool started_ = false;
   std::unique_ptr<Globals> globals_;

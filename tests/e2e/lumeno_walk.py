@@ -84,6 +84,7 @@ class App:
         env.update(extra_env or {})
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen([app_path], env=env, cwd=self.install, stdout=self.log, stderr=self.log)
+        self.menu_seen = False
         self.window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Lumeno$").stdout.split()[0]
         self.width, self.height = self.window_size()
 
@@ -230,18 +231,21 @@ class App:
 
     # ---- the scenes ----
 
-    def wait_for_menu(self, seconds=120, skip_fade=True):
-        """Waits until the menu shows (its lesson 3 button). With `skip_fade`
-        the walk presses on the splash now and then: once the word pictures
-        have loaded, a press ends the splash's music fade at once. The press
-        goes to the middle of the window, where the menu has no button."""
+    def wait_for_menu(self, seconds=120):
+        """Waits until the menu shows (its lesson 3 button). Before the menu
+        has first shown, the walk presses on the splash now and then: once the
+        word pictures have loaded, a press ends the splash's music fade at
+        once. The press goes to the middle of the window, where the menu has
+        no button; once the menu has been seen nothing is pressed, so a walk
+        waiting to come back to the menu presses nothing in a lesson."""
         box = menu_button_box(self.width, self.height, 3)
         middle = (self.width / 2, self.height / 2)
 
         def shown():
             if self.shot("menu").has_colour(LESSON3_VIOLET, box, 150):
+                self.menu_seen = True
                 return True
-            if skip_fade:
+            if not self.menu_seen:
                 self.click(middle, settle=0.1)
             return False
 

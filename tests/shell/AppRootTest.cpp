@@ -249,10 +249,12 @@ TEST_F(AppRootTest, PressesRightAfterASceneChangeAreDropped) {
     presses = 0;
     root->NavigateScenes(n);
     pressOnce();
-    for (int f = 0; f < 17; ++f) stage->onFrame();
+    // Held for 0.3 s of the clock, however many frames it draws meanwhile.
+    for (int f = 0; f < 60; ++f) stage->onFrame();
+    platform.scheduler.advance(0.29);
     pressOnce();
     EXPECT_EQ(presses, 0) << n;
-    stage->onFrame();
+    platform.scheduler.advance(0.02);
     pressOnce();
     EXPECT_EQ(presses, 1) << n;
   }

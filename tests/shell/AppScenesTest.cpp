@@ -80,6 +80,7 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   ASSERT_NE(ending, nullptr);
   EXPECT_EQ(ending->loops, 2);
   frames(30);
+  p.scheduler.advance(AppRoot::SceneChangeHoldSeconds);
   const Point lesson3 = centreOf(*menu().comp.LessonNum03);
   EXPECT_TRUE(stage.hitTest(lesson3)->isInside(root->collector().get())) << "the form is hit, not the menu";
   clickAt(lesson3);
@@ -97,7 +98,7 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   clickAt(lesson3);
   ASSERT_EQ(shown(), root->SceneList()[3]);
   p.scheduler.runUntilIdle();
-  frames(AppRoot::SceneChangeHoldFrames);
+  p.scheduler.advance(AppRoot::SceneChangeHoldSeconds);
 
   // A double click on the lesson's home button leads to the menu, and the
   // second click does not reach the lesson 3 button in the same place.
@@ -110,7 +111,7 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   EXPECT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
   // A deliberate click a moment later opens the lesson again.
   p.scheduler.runUntilIdle();
-  frames(AppRoot::SceneChangeHoldFrames);
+  p.scheduler.advance(AppRoot::SceneChangeHoldSeconds);
   clickAt(home);
   EXPECT_EQ(shown(), root->SceneList()[3]);
   EXPECT_EQ(root->numChildren(), 2);
