@@ -39,7 +39,6 @@ void Scene3D::buildScene() {
   prev_clicked.reset();
   MouseIsDown = false;
   Create_objects();
-  if (platform::traced("board")) traceBoard();
   // The pointer handlers of this visit, registered once however often the
   // board is built.
   if (!pointerHandlers_) {
@@ -50,12 +49,6 @@ void Scene3D::buildScene() {
     listenOnStage(EventType::Deactivate, [this](Event&) { endDrag(); });
   }
   afterBoardBuilt();
-}
-
-void Scene3D::traceBoard() const {
-  std::string line = "board: " + name() + ":";
-  for (const auto& object : renderer.objects) line += " " + object->Name;
-  platform::debugLog(line);
 }
 
 void Scene3D::onCleanUp() {

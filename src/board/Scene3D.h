@@ -145,7 +145,6 @@ class Scene3D : public render::RenderedScene {
   board::BlockFactory blocks_;
 
  private:
-  void traceBoard() const;
   void press(Point pointer, bool onControl);
   void endDrag();
   void release();

@@ -1,9 +1,11 @@
 #include "render/RenderedScene.h"
 
+#include <string>
 #include <utility>
 
 #include "display/Stage.h"
 #include "platform/GpuContext.h"
+#include "platform/Log.h"
 #include "platform/Window.h"
 
 namespace lumeno::render {
@@ -44,8 +46,19 @@ void RenderedScene::fit(const ViewFit& f) {
 }
 
 void RenderedScene::contextReady() {
-  buildScene();
+  build();
   startFrames();
+}
+
+void RenderedScene::build() {
+  buildScene();
+  // LUMENO_TRACE=board: every build names the scene's objects in list order,
+  // so that a walk of the app knows which block stands where.
+  if (platform::traced("board")) {
+    std::string line = "board: " + name() + ":";
+    for (const auto& object : renderer.objects) line += " " + object->Name;
+    platform::debugLog(line);
+  }
 }
 
 void RenderedScene::contextFailed(const platform::GpuError& error) {
@@ -60,7 +73,7 @@ void RenderedScene::rebuildBoard() {
     return;
   }
   renderer.makeCamera();
-  buildScene();
+  build();
 }
 
 void RenderedScene::startFrames() {

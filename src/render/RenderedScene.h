@@ -92,6 +92,8 @@ class RenderedScene : public Container {
   void start();
   void fit(const ViewFit& fit);
   void contextReady();
+  // buildScene(), then the board trace.
+  void build();
   void contextFailed(const platform::GpuError& error);
 
   Stage* stage_ = nullptr;

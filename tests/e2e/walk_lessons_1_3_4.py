@@ -9,10 +9,9 @@ window or in one of the size given as the third argument ("1024x768").
   button asks a question, and every question is answered by clicking the
   block of the name the trace asked for, through to the end-of-lesson panel;
   its next button leads to lesson 2, whose home button leads to the menu.
-  The quiz board is in a random order: each block's letter is told by the
-  sign on its face, compared with the board in alphabet order seen before
-  the quiz; the trace says whether a click was right, and a wrong guess is
-  followed by the next likeliest block.
+  The quiz board is in a random order: where each letter stands comes from
+  the board trace (LUMENO_TRACE=board names a board's blocks in list order
+  at every build), and every answer must be right.
 - Lesson 3: a click on shuruk speaks it and opens its explanation panel.
 - Lesson 4: its entry asks at once; three right answers and one wrong one
   (in the 800 x 480 walk the window grows to 1024 x 768 before the third).
@@ -86,8 +85,6 @@ def letters_only(text):
 class Walk:
     def __init__(self, app):
         self.app = app
-        self.wrong_guesses = 0
-        self.guessed_wrong = []  # the letters asked for when a guess was wrong
 
     @property
     def size(self):
@@ -148,13 +145,14 @@ class Walk:
         self.expect_text(self.shot("lesson1-chaf-sofit"), (150, 60), 1, ["Letter Name:", "Chaf sofit"])
 
         mark = len(app.sounds())
+        built = len(app.boards("Scene3D1"))
         app.click(self.control((200, 13), "s_quiz", 0.39))
         drums = app.wait_for_sound(DRUMS, mark)
         _, asked = app.wait_for_question(drums + 1)
+        quiz_board = app.wait_for_board("Scene3D1", built + 1)
         time.sleep(0.3)
-        quiz = self.shot("lesson1-quiz")
-        self.expect_text(quiz, (150, 60), 1, ['Find "' + asked])
-        self.answer_the_letters_quiz(board, quiz, asked)
+        self.expect_text(self.shot("lesson1-quiz"), (150, 60), 1, ['Find "' + asked])
+        self.answer_the_letters_quiz(quiz_board, asked)
 
         end = self.shot("lesson1-end")
         if not end.shows_picture("gonext", self.box((150, 152), "gonext", size=(500, 200))):
@@ -167,33 +165,20 @@ class Walk:
             w.fail("the next-lesson button did not lead to lesson 2")
         self.click_home()
 
-    def answer_the_letters_quiz(self, board, quiz, asked):
-        W, H = self.size
-        places = [grid_place(i, 8) for i in range(len(LETTERS))]
-        # The explore board is in table order: the sign of each letter.
-        signs = {LETTERS[i].lower(): w.face_glyph(board, W, H, places[i]) for i in range(len(LETTERS))}
-        shown = [w.face_glyph(quiz, W, H, p) for p in places]
-        answered = set()
+    def answer_the_letters_quiz(self, quiz_board, asked):
+        """Answers every question by clicking the block the trace asked for,
+        at its place on the quiz's board (from the board trace: the objects'
+        names in list order, block i at grid place i)."""
+        names = [n.lower() for n in quiz_board[1:]]
+        if sorted(names) != sorted(n.lower() for n in LETTERS):
+            w.fail(f"the quiz board does not hold the 31 letters: {quiz_board}")
         for question in range(len(LETTERS)):
-            ranked = sorted((p for p in range(len(places)) if p not in answered),
-                            key=lambda p: w.glyph_distance(shown[p], signs[asked]))
-            for p in ranked:
-                mark = len(self.app.sounds())
-                self.app.click(self.face(places[p]), settle=0.05)
-                at, what = self.app.wait_for_first([PRAISE, DRUMS, CONGRATULATIONS], mark)
-                if what == DRUMS:
-                    # A wrong guess: the question is asked again.
-                    self.wrong_guesses += 1
-                    self.guessed_wrong.append(asked)
-                    self.app.wait_for_sound(please(asked), at)
-                    continue
-                answered.add(p)
-                break
-            else:
-                w.fail(f"no block answered the question {asked}")
+            mark = len(self.app.sounds())
+            self.app.click(self.face(grid_place(names.index(asked), 8)), settle=0.05)
+            at, what = self.app.wait_for_first([PRAISE, DRUMS, CONGRATULATIONS], mark)
             last = question == len(LETTERS) - 1
-            if last != (what == CONGRATULATIONS):
-                w.fail(f"answer {question + 1} of {len(LETTERS)} gave {what}")
+            if what != (CONGRATULATIONS if last else PRAISE):
+                w.fail(f"answer {question + 1} of {len(LETTERS)} ({asked}) gave {what}")
             if not last:
                 drums = self.app.wait_for_sound(DRUMS, at + 1)
                 _, asked = self.app.wait_for_question(drums + 1)
@@ -258,8 +243,7 @@ def main():
         # The first window is resized in the middle of lesson 4's answers.
         walk.lesson4(resize_to=None if WINDOW else (1024, 768))
         size = "x".join(map(str, WINDOW or (800, 480)))
-        print(f"lessons 1, 3 and 4 walked in a {size} window; {walk.wrong_guesses} quiz clicks on a block "
-              f"taken for another letter ({', '.join(walk.guessed_wrong) or 'none'})")
+        print(f"lessons 1, 3 and 4 walked in a {size} window")
     finally:
         app.quit()
     return 0
