@@ -15,6 +15,7 @@
 #include "platform/MissingFileLog.h"
 #include "platform/Scheduler.h"
 #include "platform/sdl/BackgroundWorker.h"
+#include "platform/sdl/InstallFiles.h"
 
 namespace lumeno::platform {
 
@@ -291,12 +292,7 @@ MixerSoundSystem::MixerSoundSystem(Scheduler& scheduler) : MixerSoundSystem(sche
 MixerSoundSystem::MixerSoundSystem(Scheduler& scheduler, Options options)
     : core_(std::make_shared<Core>(scheduler)) {
   core_->installFolder = std::move(options.installFolder);
-  if (core_->installFolder.empty()) {
-    if (char* base = SDL_GetBasePath()) {
-      core_->installFolder = base;
-      SDL_free(base);
-    }
-  }
+  if (core_->installFolder.empty()) core_->installFolder = InstallFiles::dataFolder();
   if (!core_->installFolder.empty() && core_->installFolder.back() != '/') core_->installFolder += '/';
 
   if (options.openDevice) {
