@@ -123,7 +123,9 @@ class App:
         return boards[count - 1]
 
     def log_lines(self):
-        self.log.flush()
+        """The app's log so far (also after quit())."""
+        if not self.log.closed:
+            self.log.flush()
         with open(self.log_path) as log:
             return log.read().splitlines()
 
@@ -224,6 +226,30 @@ class App:
         # board needs its GPU context and a frame or two.
         time.sleep(1.2)
 
+    def lesson3_and_home(self, shot="lesson3"):
+        """From the menu: opens lesson 3, sees its violet title badge at the
+        top right and its home button, and goes home to the menu again."""
+        self.open_lesson(3)
+        home = control_centre(self.width, self.height, (450, 18), "home", 0.26)
+        badge_box = layout_point(self.width, self.height, 645, 15) + layout_point(self.width, self.height, 745, 91)
+        home_box = (home[0] - 20, home[1] - 20, home[0] + 20, home[1] + 20)
+        wait_for("a click on the lesson 3 button did not open lesson 3",
+                 lambda: (lambda s: s.has_colour(LESSON3_VIOLET, badge_box, 100)
+                          and s.has_colour(HOME_BLUE, home_box, 30))(self.shot(shot)), 15)
+        self.click(home)
+        self.wait_for_menu(15)
+
+    def quit_from_menu(self):
+        """Clicks the menu's quit button (bottom right; this build is not
+        "IOS") and waits for the app to end; fails unless it ends with 0."""
+        self.click(menu_button_centre(self.width, self.height, 10))
+        try:
+            status = self.process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            fail("the quit button did not end the app")
+        if status != 0:
+            fail(f"the app ended with status {status} after the quit button")
+
 
 # ---------------------------------------------------------------- content
 
@@ -245,6 +271,8 @@ def merged_glosses(content):
 # ---------------------------------------------------------------- pictures
 
 LESSON3_VIOLET = (106, 90, 205)
+# The home button's blue, matched within a tolerance because of smoothing.
+HOME_BLUE = (61, 139, 217)
 
 _PICTURES = None
 
