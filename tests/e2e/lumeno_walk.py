@@ -66,7 +66,8 @@ class App:
     # The log line of a board as built: "board: <scene>: <names in list order>".
     BOARD_MARK = "board: "
 
-    def __init__(self, app_path, shots, data_home=None, extra_env=None):
+    def __init__(self, app_path, shots, data_home=None, extra_env=None, wrapper=()):
+        """`wrapper` is a command that runs the app (its arguments follow)."""
         self.app_path = app_path = os.path.abspath(app_path)
         self.shots = shots
         self.install = os.path.dirname(app_path)
@@ -83,7 +84,8 @@ class App:
         })
         env.update(extra_env or {})
         self.log = open(self.log_path, "w")
-        self.process = subprocess.Popen([app_path], env=env, cwd=self.install, stdout=self.log, stderr=self.log)
+        self.process = subprocess.Popen([*wrapper, app_path], env=env, cwd=self.install, stdout=self.log,
+                                        stderr=self.log)
         self.window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Lumeno$").stdout.split()[0]
         self.width, self.height = self.window_size()
 
