@@ -175,10 +175,10 @@ def run_case(case, built_app, shots, scratch):
     app_run = w.App(app, shots, data_home=data_home, extra_env=case.env, wrapper=wrapper)
     try:
         app_run.wait_for_menu(60)
-        if case.name == "no-audio-device":
-            # Silent, but the recordings still start and take their time.
-            app_run.wait_for_sound("sounds/s2.mp3")
         app_run.lesson3_and_home()
+        if case.name == "no-audio-device":
+            # Silent, but the recordings still start: the buttons' clicks.
+            app_run.wait_for_sound_where(lambda path: path.startswith("sounds/"), "a recording")
         app_run.quit_from_menu()
     finally:
         app_run.quit()

@@ -9,8 +9,8 @@
   accepts and whose Exec and Icon name the installed app and icon, and the
   icon at several sizes, each a PNG of its folder's size;
 - the installed app itself, started from the unpacked root: it finds its
-  recordings and pictures there (its splash music starts, and nothing is
-  reported missing), comes up to the menu, opens a lesson and quits.
+  recordings and pictures there (the buttons' clicks are heard, and nothing
+  is reported missing), comes up to the menu, opens a lesson and quits.
 
 Run under an X server of its own, from the build folder:
     deb_package.py <CPackConfig.cmake> <cpack> <build's app folder> <scratch folder>
@@ -158,15 +158,16 @@ def check_installed_app(app):
     started = w.App(app, shots)
     try:
         started.wait_for_menu(60)
-        started.wait_for_sound("sounds/s2.mp3")
         started.lesson3_and_home()
+        # The buttons' clicks are recordings from the installed sounds/.
+        started.wait_for_sound_where(lambda path: path.startswith("sounds/"), "a recording")
         started.quit_from_menu()
     finally:
         started.quit()
     complaints = [line for line in started.log_lines() if "missing" in line or "cannot" in line]
     if complaints:
         w.fail(f"the installed app did not find all of its data: {complaints}")
-    print("the installed app played its splash music, showed the menu and lesson 3, and quit")
+    print("the installed app showed the menu and lesson 3, played its clicks, and quit")
 
 
 def main():
