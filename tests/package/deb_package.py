@@ -122,7 +122,8 @@ def check_files(root):
         w.fail("the package has no usr/bin/lumeno")
     for folder, pattern in (("sounds", "*.mp3"), ("maps", "*.png")):
         def files(base):
-            return sorted(os.path.relpath(p, base) for p in glob.glob(os.path.join(base, "**", pattern), recursive=True))
+            found = glob.glob(os.path.join(base, "**", pattern), recursive=True)
+            return sorted(os.path.relpath(p, base) for p in found)
         built = files(os.path.join(BUILT_APP, folder))
         packed = files(os.path.join(usr, "share", "lumeno", folder))
         if not built or packed != built:

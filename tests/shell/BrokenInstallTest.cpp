@@ -52,7 +52,10 @@ const BrokenInstall Cases[] = {
      [](auto& p) { p.gpu.failWith = platform::GpuError{1, "no OpenGL ES context is current"}; },
      {"1: no OpenGL ES context is current"},
      "2"},
-    {"full storage folder", [](auto& p) { p.storage.failWrites = true; }, {"mailAddress.ini", "No space left on device"}, "1"},
+    {"full storage folder",
+     [](auto& p) { p.storage.failWrites = true; },
+     {"mailAddress.ini", "No space left on device"},
+     "1"},
     {"no maps folder",
      [](auto& p) {
        for (const auto& path : wordPictureLoadList(LessonContent::builtIn().MergedArrays)) p.files.files.erase(path);

@@ -44,7 +44,8 @@ std::string InstallFiles::dataFolder() {
     base = path;
     SDL_free(path);
   } else {
-    debugLog(std::string("the app's folder is unknown (") + SDL_GetError() + "); its data is read from the working folder");
+    debugLog(std::string("the app's folder is unknown (") + SDL_GetError() +
+             "); its data is read from the working folder");
     base = "./";
   }
   return dataFolderFor(base, build::DataFolderFromExecutable);

@@ -61,7 +61,9 @@ struct MixerSoundSystem::Core : std::enable_shared_from_this<MixerSoundSystem::C
   };
 
   Core(Scheduler& s, std::string folder)
-      : scheduler(s), installFolder(std::move(folder)), failedLoads("recording", "it is passed over in silence", installFolder) {}
+      : scheduler(s),
+        installFolder(std::move(folder)),
+        failedLoads("recording", "it is passed over in silence", installFolder) {}
 
   Scheduler& scheduler;
   Mode mode = Mode::None;

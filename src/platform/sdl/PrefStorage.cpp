@@ -59,7 +59,8 @@ void PrefStorage::checkFolder() {
   writable_ = ::access(folder_.c_str(), W_OK | X_OK) == 0;
   if (!writable_) {
     const std::string why = std::strerror(errno);
-    debugLog("the private storage folder " + folder_ + " cannot be written (" + why + "); nothing is kept between runs");
+    debugLog("the private storage folder " + folder_ + " cannot be written (" + why +
+             "); nothing is kept between runs");
   }
 }
 

@@ -36,7 +36,8 @@ std::string chunkError(std::span<const std::uint8_t> bytes) {
     const std::string type(reinterpret_cast<const char*>(&bytes[pos + 4]), 4);
     if (length > bytes.size() - pos - 12) return "the PNG file is truncated (it ends inside its " + type + " chunk)";
     const auto sum = static_cast<std::uint32_t>(crc32(0, &bytes[pos + 4], static_cast<uInt>(length) + 4));
-    if (sum != bigEndian32(&bytes[pos + 8 + length])) return "the PNG file is damaged (its " + type + " chunk fails its check)";
+    if (sum != bigEndian32(&bytes[pos + 8 + length]))
+      return "the PNG file is damaged (its " + type + " chunk fails its check)";
     if (type == "IEND") return {};
     pos += 12 + std::size_t{length};
   }

@@ -60,7 +60,8 @@ bool MemoryStorage::writeText(const std::string& name, const std::string& text) 
   ++writes;
   if (failWrites) {
     if (failures_.insert(name + '\n' + failReason).second)
-      debugLog("cannot save " + name + " in the private storage folder (" + failReason + "); it keeps what it held before");
+      debugLog("cannot save " + name + " in the private storage folder (" + failReason +
+               "); it keeps what it held before");
     return false;
   }
   files[name] = text;
