@@ -101,14 +101,16 @@ def copy_app(app, into):
 
 def read_only(folder):
     """A command that runs its arguments with `folder` read-only: a read-only
-    bind mount in a user and mount namespace of its own (this works for any
-    user where the kernel allows such namespaces). Else, for a user other
-    than root, the folder's own permissions; root may write anywhere, so
-    then the case cannot be made here and None is returned."""
+    bind mount in a mount namespace of its own (root may make one; another
+    user, or root in a chroot, with a user namespace of its own where the
+    kernel allows it). Else, for a user other than root, the folder's own
+    permissions; root may write anywhere, so then the case cannot be made
+    here and None is returned."""
     script = 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$@"'
-    wrapper = ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script, folder]
-    if subprocess.run(wrapper + ["true"], capture_output=True).returncode == 0:
-        return wrapper
+    for namespaces in (["--mount"], ["--user", "--map-root-user", "--mount"]):
+        wrapper = ["unshare", *namespaces, "sh", "-c", script, folder]
+        if subprocess.run(wrapper + ["true"], capture_output=True).returncode == 0:
+            return wrapper
     if os.geteuid() != 0:
         for root, dirs, _ in os.walk(folder):
             for d in dirs:
