@@ -1,4 +1,4 @@
-// Reading the files installed beside the executable; paths that would leave
+// Reading the files of the install folder; paths that would leave
 // the install folder are refused even when they name a real file.
 #include <gtest/gtest.h>
 #include <unistd.h>
