@@ -4,6 +4,7 @@
 #   ./dev.sh test   install what is missing, build everything, run every test
 #   ./dev.sh setup  only install what is missing
 #   ./dev.sh build  install what is missing, build everything into the app's folder
+#   ./dev.sh package install what is missing, build the app and make its Debian package
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,6 +24,7 @@ PACKAGES=(
   fonts-liberation fonts-liberation2 culmus fonts-ldco fontconfig librsvg2-bin imagemagick python3-fonttools zlib1g-dev
   espeak-ng lame sox libsox-fmt-mp3 libmpg123-dev
   xvfb xauth xdotool tesseract-ocr
+  dpkg-dev desktop-file-utils
 )
 
 setup() {
@@ -71,6 +73,14 @@ case "${1:-}" in
     cmake --build "$BUILD_DIR" -j "$JOBS" --target lumeno
     exec "$BUILD_DIR/app/lumeno"
     ;;
+  package)
+    # Only what the package holds is built (the app, its recordings, word
+    # pictures and icon); cpack writes the .deb into the build folder.
+    setup
+    configure "$BUILD_DIR" OFF
+    cmake --build "$BUILD_DIR" -j "$JOBS" --target lumeno lumeno_icons
+    (cd "$BUILD_DIR" && cpack -G DEB)
+    ;;
   test)
     setup
     configure "$TEST_BUILD_DIR" ON
@@ -78,7 +88,7 @@ case "${1:-}" in
     ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS"
     ;;
   *)
-    echo "usage: ./dev.sh run | test | setup | build" >&2
+    echo "usage: ./dev.sh run | test | setup | build | package" >&2
     exit 2
     ;;
 esac

@@ -2,7 +2,7 @@
 """Generates every picture of the app from the sources in this folder.
 
     generate.py --content lessons.json --out DIR [--maps DIR] [--sheet FILE] [--jobs N]
-                [--layers DIR]
+                [--layers DIR] [--icons DIR]
 
 Writes, under DIR: textures/*.png (the texture registry), ui/*.png (the UI
 kit, the menu and the ending), textures.pack and ui.pack (see pack.py), and
@@ -11,7 +11,9 @@ maps/<gloss>2.png for every entry of the merged word list). --sheet writes a
 contact sheet of everything. --layers writes what the tests look at: every
 script word (and the script letters with a dagesh in their mouth) with its
 letters and its marks drawn apart, and the text of the panels apart from their
-boxes (see words.script_layers and ui.check_layers). Only pictures whose
+boxes (see words.script_layers and ui.check_layers). --icons writes the app's
+icon for the desktop, DIR/hicolor/<size>x<size>/apps/lumeno.png at each size
+of icon.SIZES, and is all that is made then. Only pictures whose
 sources changed are drawn again. Fails with a message naming the missing tool,
 font or drawing. The number of pictures drawn at once is --jobs, else the
 JOBS environment variable, else the number of cores this process may use.
@@ -20,6 +22,7 @@ JOBS environment variable, else the number of cores this process may use.
 import argparse
 import json
 import os
+import shutil
 import sys
 
 # The build must not write into the source tree.
@@ -35,6 +38,7 @@ except ImportError:
              "install the Debian package python3-fonttools")
 
 import fonts     # noqa: E402
+import icon      # noqa: E402
 import pack      # noqa: E402
 import render    # noqa: E402
 import sheet     # noqa: E402
@@ -97,6 +101,19 @@ def write_layers(content, folder, jobs):
     print(f"pictures: check layers, {made} drawn")
 
 
+def write_icons(folder, jobs):
+    """The icon at each size, as the desktop's icon theme lays it out:
+    <folder>/hicolor/<size>x<size>/apps/lumeno.png."""
+    drawn = os.path.join(folder, "drawn")
+    made = render.render_all(icon.all_icons(), drawn, os.path.join(folder, "keys"), jobs)
+    for size in icon.SIZES:
+        name = f"{size}x{size}"
+        apps = os.path.join(folder, "hicolor", name, "apps")
+        os.makedirs(apps, exist_ok=True)
+        shutil.copyfile(os.path.join(drawn, name + ".png"), os.path.join(apps, icon.NAME + ".png"))
+    print(f"pictures: the app's icon at {len(icon.SIZES)} sizes, {made} drawn")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--content", required=True)
@@ -106,6 +123,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=default_jobs())
     ap.add_argument("--words-only", action="store_true", help="only the word pictures (test fixtures)")
     ap.add_argument("--layers", help="folder for the check layers, which are all that is made then")
+    ap.add_argument("--icons", help="folder for the app's icon at each size, which is all that is made then")
     args = ap.parse_args()
 
     render.rsvg_tool()
@@ -114,6 +132,9 @@ def main():
         content = json.load(f)
     if args.layers:
         write_layers(content, args.layers, args.jobs)
+        return
+    if args.icons:
+        write_icons(args.icons, args.jobs)
         return
     keys = os.path.join(args.out, "keys")
     made = 0

@@ -5,7 +5,6 @@
 #include "display/Image.h"
 #include "platform/Files.h"
 #include "platform/ImageDecoder.h"
-#include "platform/Log.h"
 
 namespace lumeno {
 
@@ -219,7 +218,7 @@ void Scene3D6::hintReady(std::uint64_t request, std::shared_ptr<platform::Pictur
 
 void Scene3D6::hintFailed(std::uint64_t request, const std::string& path, const std::string& why) {
   if (request != hintRequest_) return;
-  platform::debugLog("word hint " + path + ": " + why + "; no hint shows");
+  globals.failedPictures.report(path, why, globals.platform.files);
 }
 
 std::shared_ptr<platform::Picture> Scene3D6::hintPicture(const platform::Picture& picture) {

@@ -1,5 +1,7 @@
 #pragma once
-// Read-only access to the files installed beside the app ("sounds/", "maps/").
+// Read-only access to the files installed with the app ("sounds/", "maps/"),
+// in its install folder: beside the executable where it was built, its data
+// folder (share/lumeno/) where it was installed.
 
 #include <cstdint>
 #include <optional>
@@ -12,8 +14,8 @@ class Files {
  public:
   virtual ~Files() = default;
 
-  // The whole file at `path`, relative to the install folder (the folder that
-  // holds the executable). nullopt when it is missing or cannot be read.
+  // The whole file at `path`, relative to the install folder. nullopt when it
+  // is missing or cannot be read.
   virtual std::optional<std::vector<std::uint8_t>> readInstallFile(const std::string& path) = 0;
 
   // True when `folder` (relative to the install folder, ending in "/") is a

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -142,13 +143,22 @@ class GpuSurface {
   virtual double y() const = 0;
 
   // Asks for a context. On a later turn exactly one callback runs: onCreated
-  // with the new context or onError ("number: text" is also logged by the
-  // caller). A second request while one is pending replaces it.
+  // with the new context or onError (which the caller logs, see
+  // firstFailure). A second request while one is pending replaces it.
   virtual void requestContext(std::function<void(std::shared_ptr<GpuContext>)> onCreated,
                               std::function<void(const GpuError&)> onError) = 0;
 
   // Stops listening: a pending request reports nothing.
   virtual void cancelRequest() = 0;
+
+  // True the first time a request has failed with `error`'s code on this
+  // surface. Every scene asks for a context of its own, and on a machine
+  // that cannot draw the 3D view each would fail alike: the log says so
+  // once, when this is true.
+  bool firstFailure(const GpuError& error) { return failedCodes_.insert(error.code).second; }
+
+ private:
+  std::set<int> failedCodes_;
 };
 
 }  // namespace lumeno::platform

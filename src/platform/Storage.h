@@ -16,7 +16,9 @@ class Storage {
 
   // Replaces the file atomically: the text goes to a new file that is then
   // renamed over the old one, so a crash never leaves half a file. Returns
-  // false when the file could not be written (the old file then stays).
+  // false when the file could not be written (the old file then stays). The
+  // storage, which knows why, says so in the log, once for each reason; a
+  // caller need not.
   virtual bool writeText(const std::string& name, const std::string& text) = 0;
 };
 

@@ -150,7 +150,8 @@ void SceneRenderer::makeCamera() {
 }
 
 void SceneRenderer::contextCreationError(const platform::GpuError& error) {
-  platform::debugLog(std::to_string(error.code) + ": " + error.text);
+  // Every scene fails alike on a machine without a 3D view: one line says it.
+  if (surface_.firstFailure(error)) platform::debugLog(std::to_string(error.code) + ": " + error.text);
   if (onContextError) onContextError(error);
 }
 

@@ -139,10 +139,7 @@ void AppRoot::getBMP(const std::string& path) {
 }
 
 void AppRoot::failedPicture(const std::string& path, const std::string& why) {
-  const platform::Files& files = services_.files;
-  failedPictures_.report(path, why, platform::MissingFileLog::missingFolderOf(path, [&files](const std::string& f) {
-                           return files.folderExists(f);
-                         }));
+  globals_->failedPictures.report(path, why, services_.files);
   onLoaderBMP(standInPicture());
 }
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "display/Container.h"
-#include "platform/MissingFileLog.h"
 #include "platform/Picture.h"
 #include "platform/Services.h"
 #include "shell/Globals.h"
@@ -83,7 +82,6 @@ class AppRoot : public Container {
   std::vector<std::string> texureArray_;
   int mapCounter_ = 0;
   std::shared_ptr<WordPictureList> wordsArray_;
-  platform::MissingFileLog failedPictures_{"word picture", "a plain picture stands in"};
   // Decodes report back through this token, so a decode that finishes after
   // the root is gone does nothing.
   std::shared_ptr<AppRoot*> alive_;

@@ -6,12 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/Files.h"
+#include "platform/MissingFileLog.h"
 #include "platform/Services.h"
 
 namespace lumeno {
 
 struct Globals {
-  explicit Globals(platform::Services& services) : platform(services) {}
+  explicit Globals(platform::Services& services)
+      : failedPictures("word picture", "it shows blank", services.files.installFolder()), platform(services) {}
 
   // Platform tag: "AND", "IOS" or "PC". "IOS": the menu's quit hides the menu;
   // "AND": the newsletter form lifts itself while a lower field is edited.
@@ -26,6 +29,11 @@ struct Globals {
   // False until the 188th word picture has been decoded; set true once.
   bool startGame = false;
   int currentScene = 10;  // the scene at start; never updated
+
+  // Word pictures (maps/) that cannot be loaded, whoever reads them (the
+  // preload, lesson 6's hint): each file is logged once for each reason, and
+  // a missing folder once for all of its files.
+  platform::MissingFileLog failedPictures;
 
   // The app's contact with the operating system (window, GPU, sound, files...).
   platform::Services& platform;

@@ -141,8 +141,9 @@ void EmailAddressCollector::readCounter() {
 }
 
 void EmailAddressCollector::saveCounter() {
-  if (!globals_.platform.storage.writeText(CounterFile, std::to_string(counter_)))
-    platform::debugLog("newsletter: could not save the usage counter");
+  // A counter that cannot be saved is logged by the storage, which knows
+  // why; the run goes on, and the next run counts from the old value.
+  globals_.platform.storage.writeText(CounterFile, std::to_string(counter_));
 }
 
 void EmailAddressCollector::onTimer() {

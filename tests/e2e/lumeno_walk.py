@@ -66,7 +66,8 @@ class App:
     # The log line of a board as built: "board: <scene>: <names in list order>".
     BOARD_MARK = "board: "
 
-    def __init__(self, app_path, shots, data_home=None, extra_env=None):
+    def __init__(self, app_path, shots, data_home=None, extra_env=None, wrapper=()):
+        """`wrapper` is a command that runs the app (its arguments follow)."""
         self.app_path = app_path = os.path.abspath(app_path)
         self.shots = shots
         self.install = os.path.dirname(app_path)
@@ -83,7 +84,8 @@ class App:
         })
         env.update(extra_env or {})
         self.log = open(self.log_path, "w")
-        self.process = subprocess.Popen([app_path], env=env, cwd=self.install, stdout=self.log, stderr=self.log)
+        self.process = subprocess.Popen([*wrapper, app_path], env=env, cwd=self.install, stdout=self.log,
+                                        stderr=self.log)
         self.menu_seen = False
         self.window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Lumeno$").stdout.split()[0]
         self.width, self.height = self.window_size()
@@ -127,7 +129,9 @@ class App:
         return boards[count - 1]
 
     def log_lines(self):
-        self.log.flush()
+        """The app's log so far (also after quit())."""
+        if not self.log.closed:
+            self.log.flush()
         with open(self.log_path) as log:
             return log.read().splitlines()
 
@@ -269,16 +273,35 @@ class App:
         # board needs its GPU context and a frame or two.
         time.sleep(1.2)
 
+    def lesson3_and_home(self, shot="lesson3"):
+        """From the menu: opens lesson 3, sees its violet title badge at the
+        top right and its home button, and goes home to the menu again."""
+        self.open_lesson(3)
+        home = control_centre(self.width, self.height, (450, 18), "home", 0.26)
+        badge_box = layout_point(self.width, self.height, 645, 15) + layout_point(self.width, self.height, 745, 91)
+        home_box = (home[0] - 20, home[1] - 20, home[0] + 20, home[1] + 20)
+        wait_for("a click on the lesson 3 button did not open lesson 3",
+                 lambda: (lambda s: s.has_colour(LESSON3_VIOLET, badge_box, 100)
+                          and s.has_colour(HOME_BLUE, home_box, 30))(self.shot(shot)), 15)
+        self.click(home)
+        self.wait_for_menu(15)
+
 
 # ---------------------------------------------------------------- content
 
 
+_CONTENT = None
+
+
 def lesson_content():
-    """The lesson content file the app is built from (word lists, psalm tables)."""
-    import json
-    here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "..", "..", "assets", "content", "lessons.json")) as f:
-        return json.load(f)
+    """The lesson content file the app is built from (names, word lists,
+    psalm tables), as the app reads it."""
+    global _CONTENT
+    if _CONTENT is None:
+        here = os.path.dirname(os.path.abspath(__file__))
+        with open(os.path.join(here, "..", "..", "assets", "content", "lessons.json"), encoding="utf-8") as f:
+            _CONTENT = json.load(f)
+    return _CONTENT
 
 
 def merged_glosses(content):
@@ -290,6 +313,8 @@ def merged_glosses(content):
 # ---------------------------------------------------------------- pictures
 
 LESSON3_VIOLET = (106, 90, 205)
+# The home button's blue, matched within a tolerance because of smoothing.
+HOME_BLUE = (61, 139, 217)
 
 _PICTURES = None
 
@@ -318,17 +343,6 @@ def _is_red(p):
     return p[0] > 200 and p[1] < 60 and p[2] < 60
 
 
-_CONTENT = None
-
-
-def lesson_content():
-    """The lesson content file (names, word lists), as the app reads it."""
-    global _CONTENT
-    if _CONTENT is None:
-        here = os.path.dirname(os.path.abspath(__file__))
-        with open(os.path.join(here, "..", "..", "assets", "content", "lessons.json"), encoding="utf-8") as f:
-            _CONTENT = json.load(f)
-    return _CONTENT
 
 
 def _pictures_folder():

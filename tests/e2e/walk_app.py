@@ -17,9 +17,6 @@ import lumeno_walk as w
 APP = sys.argv[1]
 SHOTS = sys.argv[2] if len(sys.argv) > 2 else "."
 
-# The home button's blue, matched within a tolerance because of smoothing.
-HOME_BLUE = (61, 139, 217)
-
 
 def main():
     app = w.App(APP, SHOTS)
@@ -41,21 +38,10 @@ def main():
         if moved < 0.005:
             w.fail(f"the splash does not move ({moved:.2%} of the pixels changed)")
 
-        # The menu, after the preload and the 1000-frame fade.
+        # The menu, after the preload and the 1000-frame fade; lesson 3 and
+        # home again; the quit button at the bottom right ends the app.
         app.wait_for_menu()
-        app.open_lesson(3)
-
-        # Lesson 3: its violet title badge at the top right, the home button.
-        home = w.control_centre(app.width, app.height, (450, 18), "home", 0.26)
-        badge_box = w.layout_point(app.width, app.height, 645, 15) + w.layout_point(app.width, app.height, 745, 91)
-        home_box = (home[0] - 20, home[1] - 20, home[0] + 20, home[1] + 20)
-        w.wait_for("a click on the lesson 3 button did not open lesson 3",
-                   lambda: (lambda s: s.has_colour(w.LESSON3_VIOLET, badge_box, 100)
-                            and s.has_colour(HOME_BLUE, home_box, 30))(app.shot("4-lesson3")), 15)
-        app.click(home)
-        app.wait_for_menu(15)
-
-        # The quit button at the bottom right ends the app.
+        app.lesson3_and_home("4-lesson3")
         app.quit_with_menu_button()
         print("the app walked from the splash to the menu, into lesson 3, home again and quit")
     finally:

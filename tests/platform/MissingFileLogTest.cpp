@@ -23,12 +23,14 @@ class MissingFileLogTest : public ::testing::Test {
   MissingFileLog log{"recording", "it is passed over in silence"};
 };
 
-TEST_F(MissingFileLogTest, EachPathOnce) {
+TEST_F(MissingFileLogTest, EachPathOnceForEachReason) {
   log.report("sounds/a.mp3", "no such file", "");
   log.report("sounds/b.mp3", "not an MP3", "");
   log.report("sounds/a.mp3", "no such file", "");
+  log.report("sounds/b.mp3", "no such file", "");
   EXPECT_EQ(lines, (std::vector<std::string>{"recording sounds/a.mp3: no such file; it is passed over in silence",
-                                             "recording sounds/b.mp3: not an MP3; it is passed over in silence"}));
+                                             "recording sounds/b.mp3: not an MP3; it is passed over in silence",
+                                             "recording sounds/b.mp3: no such file; it is passed over in silence"}));
 }
 
 TEST_F(MissingFileLogTest, AMissingFolderOnceForAllItsFiles) {
@@ -39,6 +41,15 @@ TEST_F(MissingFileLogTest, AMissingFolderOnceForAllItsFiles) {
             "the folder sounds/ is missing from the install folder: no recording in it can be loaded, and it is "
             "passed over in silence");
   EXPECT_NE(lines[1].find("the folder maps/ is missing"), std::string::npos);
+}
+
+TEST_F(MissingFileLogTest, TheLineOfAMissingFolderNamesTheInstallFolder) {
+  MissingFileLog named{"word picture", "it shows blank", "/usr/share/lumeno/"};
+  named.report("maps/x.png", "gone", "maps/");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0],
+            "the folder maps/ is missing from the install folder /usr/share/lumeno/: no word picture in it can be "
+            "loaded, and it shows blank");
 }
 
 TEST(MissingFolderOf, TheOutermostFolderThatIsNotThere) {

@@ -235,6 +235,24 @@ TEST_F(SceneRendererTest, ContextFailureOnlyWritesNumberColonText) {
   renderer.onEnterFrame();  // nothing to draw with, nothing happens
 }
 
+// Every scene has a renderer of its own on the one surface: a machine that
+// cannot give contexts is one line in the log, not one per scene and visit;
+// another failure is a line of its own.
+TEST_F(SceneRendererTest, AFailureThatEveryRendererMeetsIsLoggedOnce) {
+  platform.gpu.failWith = GpuError{7, "no GPU today"};
+  SceneRenderer other{platform.gpu, platform.window};
+  for (int visit = 0; visit < 2; ++visit)
+    for (SceneRenderer* r : {&renderer, &other}) {
+      r->show();
+      platform.scheduler.runTurn();
+      EXPECT_EQ(r->context3D(), nullptr);
+    }
+  platform.gpu.failWith = GpuError{8, "context lost"};
+  other.show();
+  platform.scheduler.runTurn();
+  EXPECT_EQ(log, (std::vector<std::string>{"7: no GPU today", "8: context lost"}));
+}
+
 TEST_F(SceneRendererTest, SplashVariantAimsAtTheOriginAndStepsObjectsBeforeTheyAreDrawn) {
   renderer.cameraTarget = glm::dvec3(0, 0, 0);
   renderer.show();

@@ -10,41 +10,25 @@
 #include <vector>
 
 #include "lessons/StandaloneLesson.h"
-#include "shell/AppRoot.h"
-#include "shell/AssetPaths.h"
-#include "shell/SceneFactories.h"
-#include "shell/SceneFixture.h"
-#include "shell/SceneMainMenu.h"
+#include "shell/AppRootFixture.h"
 #include "signup/EmailAddressCollector.h"
 
 namespace lumeno::testing {
 namespace {
 
-class AppScenesTest : public SceneFixture {
+class AppScenesTest : public AppRootFixture {
  protected:
-  std::shared_ptr<AppRoot> root;
-
   void SetUp() override {
-    SceneFixture::SetUp();
-    for (const auto& path : wordPictureLoadList(LessonContent::builtIn().MergedArrays))
-      p.files.add(path, "PNG:" + path);
+    AppRootFixture::SetUp();
     // This run is the fifth long one, so the form is due at five minutes.
     p.storage.files[EmailAddressCollector::CounterFile] = "4";
     SceneFactories factories = defaultSceneFactories();
     factories.newsletterForm = [](Globals& g, const std::string& title) {
       return std::make_shared<EmailAddressCollector>(g, title, "news.example.org");
     };
-    root = std::make_shared<AppRoot>(services, std::move(factories));
-    stage.addChild(root);
-  }
-  void TearDown() override {
-    stage.removeChildren();
-    root.reset();
-    SceneFixture::TearDown();
+    start(std::move(factories));
   }
 
-  std::shared_ptr<DisplayObject> shown() const { return root->childAt(0); }
-  SceneMainMenu& menu() const { return static_cast<SceneMainMenu&>(*root->SceneList()[0]); }
   EmailAddressCollector& form() const { return static_cast<EmailAddressCollector&>(*root->collector()); }
 };
 

@@ -81,8 +81,8 @@ TEST(UsageCounter, AFailedSaveIsLoggedAndTheRunGoesOn) {
   rig.platform.storage.failWrites = true;
   rig.fiveMinutes();
   EXPECT_EQ(rig.counterFile(), "1");
-  ASSERT_EQ(rig.log.size(), 1u);
-  EXPECT_NE(rig.log[0].find("usage counter"), std::string::npos);
+  ASSERT_EQ(rig.log.size(), 1u) << "the storage's line, and no second one";
+  EXPECT_NE(rig.log[0].find("mailAddress.ini"), std::string::npos);
 }
 
 TEST(UsageCounter, ATimerThatFiresBeforeTheFormIsOnTheDisplayShowsItWhenAdded) {

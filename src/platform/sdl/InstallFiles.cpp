@@ -5,20 +5,50 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
+#include "BuildSettings.h"
 #include "platform/Log.h"
 
 namespace lumeno::platform {
 
-InstallFiles::InstallFiles() {
-  if (char* base = SDL_GetBasePath()) {
-    folder_ = base;
-    SDL_free(base);
+namespace {
+
+std::string withSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool isFolder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
+InstallFiles::InstallFiles() : folder_(dataFolder()) {}
+
+InstallFiles::InstallFiles(std::string folder) : folder_(withSlash(std::move(folder))) {}
+
+std::string InstallFiles::dataFolderFor(const std::string& executableFolder, const std::string& fromExecutable) {
+  const std::filesystem::path beside = withSlash(executableFolder);
+  if (isFolder(beside / "sounds") || isFolder(beside / "maps")) return beside.string();
+  const std::filesystem::path installed = (beside / fromExecutable).lexically_normal();
+  if (!fromExecutable.empty() && isFolder(installed)) return withSlash(installed.string());
+  return beside.string();
+}
+
+std::string InstallFiles::dataFolder() {
+  std::string base;
+  if (char* path = SDL_GetBasePath()) {
+    base = path;
+    SDL_free(path);
   } else {
-    debugLog(std::string("the install folder is unknown (") + SDL_GetError() + "); reading from the working folder");
-    folder_ = "./";
+    debugLog(std::string("the app's folder is unknown (") + SDL_GetError() +
+             "); its data is read from the working folder");
+    base = "./";
   }
-  if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+  return dataFolderFor(base, build::DataFolderFromExecutable);
 }
 
 bool InstallFiles::isInstallPath(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "platform/MissingFileLog.h"
 #include "platform/Scheduler.h"
 #include "platform/sdl/BackgroundWorker.h"
+#include "platform/sdl/InstallFiles.h"
 
 namespace lumeno::platform {
 
@@ -59,13 +60,17 @@ struct MixerSoundSystem::Core : std::enable_shared_from_this<MixerSoundSystem::C
     None     // not even decoding works: every load fails
   };
 
-  explicit Core(Scheduler& s) : scheduler(s) {}
+  Core(Scheduler& s, std::string folder)
+      : scheduler(s),
+        installFolder(std::move(folder)),
+        failedLoads("recording", "it is passed over in silence", installFolder) {}
 
   Scheduler& scheduler;
   Mode mode = Mode::None;
-  std::string installFolder;
-  // Loads that fail are logged here, once per path (and once per missing folder).
-  MissingFileLog failedLoads{"recording", "it is passed over in silence"};
+  std::string installFolder;  // ends in "/"
+  // Loads that fail are logged here, once per path and reason (and once per
+  // missing folder).
+  MissingFileLog failedLoads;
   double bytesPerSecond = 0;
   int bytesPerFrame = 0;
 
@@ -288,16 +293,18 @@ void MixerSoundSystem::Core::closeAll() {
 
 MixerSoundSystem::MixerSoundSystem(Scheduler& scheduler) : MixerSoundSystem(scheduler, Options{}) {}
 
+namespace {
+
+std::string soundFolder(std::string folder) {
+  if (folder.empty()) return InstallFiles::dataFolder();
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
 MixerSoundSystem::MixerSoundSystem(Scheduler& scheduler, Options options)
-    : core_(std::make_shared<Core>(scheduler)) {
-  core_->installFolder = std::move(options.installFolder);
-  if (core_->installFolder.empty()) {
-    if (char* base = SDL_GetBasePath()) {
-      core_->installFolder = base;
-      SDL_free(base);
-    }
-  }
-  if (!core_->installFolder.empty() && core_->installFolder.back() != '/') core_->installFolder += '/';
+    : core_(std::make_shared<Core>(scheduler, soundFolder(std::move(options.installFolder)))) {
 
   if (options.openDevice) {
     std::string error;

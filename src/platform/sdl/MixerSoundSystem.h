@@ -21,8 +21,8 @@ class Scheduler;
 class MixerSoundSystem : public SoundSystem {
  public:
   struct Options {
-    // The folder relative paths start from, ending in "/"; empty: the
-    // executable's folder.
+    // The folder relative paths start from, ending in "/"; empty: the app's
+    // data folder (InstallFiles::dataFolder).
     std::string installFolder;
     // False plays silently as if no audio device could be opened (tests).
     bool openDevice = true;

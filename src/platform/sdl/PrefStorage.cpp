@@ -41,6 +41,7 @@ PrefStorage::PrefStorage() {
   if (char* path = SDL_GetPrefPath(Organisation, AppName)) {
     folder_ = path;
     SDL_free(path);
+    checkFolder();
   } else {
     debugLog(std::string("no private storage folder (") + SDL_GetError() + "); nothing is kept between runs");
   }
@@ -48,6 +49,26 @@ PrefStorage::PrefStorage() {
 
 PrefStorage::PrefStorage(std::string folder) : folder_(std::move(folder)) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+  checkFolder();
+}
+
+void PrefStorage::checkFolder() {
+  // A read-only folder (a read-only file system, or one the user may not
+  // write) is told at start, not first when the counter is saved minutes on.
+  if (folder_.empty()) return;
+  writable_ = ::access(folder_.c_str(), W_OK | X_OK) == 0;
+  if (!writable_) {
+    const std::string why = std::strerror(errno);
+    debugLog("the private storage folder " + folder_ + " cannot be written (" + why +
+             "); nothing is kept between runs");
+  }
+}
+
+void PrefStorage::failed(const std::string& name, int error) {
+  const std::string reason = std::strerror(error);
+  if (failures_.insert(name + '\n' + reason).second)
+    debugLog("cannot save " + name + " in the private storage folder " + folder_ + " (" + reason +
+             "); it keeps what it held before");
 }
 
 bool PrefStorage::isPlainName(const std::string& name) {
@@ -69,19 +90,26 @@ std::optional<std::string> PrefStorage::readText(const std::string& name) {
 }
 
 bool PrefStorage::writeText(const std::string& name, const std::string& text) {
-  if (folder_.empty() || !isPlainName(name)) return false;
+  if (!writable_ || !isPlainName(name)) return false;
   const std::string path = folder_ + name;
   const std::string fresh = path + ".new";
   const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
-    debugLog("cannot write " + fresh + ": " + std::strerror(errno));
+    failed(name, errno);
     return false;
   }
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && std::rename(fresh.c_str(), path.c_str()) != 0) ok = false;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && std::rename(fresh.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
-    debugLog("cannot write " + path + ": " + std::strerror(errno));
+    failed(name, error);
     ::unlink(fresh.c_str());
     return false;
   }

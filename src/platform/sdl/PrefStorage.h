@@ -1,6 +1,7 @@
 #pragma once
 // The app's private storage folder (SDL_GetPrefPath), for small text files.
 
+#include <set>
 #include <string>
 
 #include "platform/Storage.h"
@@ -13,6 +14,8 @@ class PrefStorage : public Storage {
   static constexpr const char* AppName = "Lumeno";
 
   // The system's private folder for this app; SDL creates it when missing.
+  // A folder that cannot be made or written is said once in the log, here:
+  // the run goes on and keeps nothing.
   PrefStorage();
   // Files in `folder` instead (tests); the folder is not created.
   explicit PrefStorage(std::string folder);
@@ -22,6 +25,8 @@ class PrefStorage : public Storage {
   std::optional<std::string> readText(const std::string& name) override;
   // Writes "<name>.new" beside the file, flushes it to the disk, then renames
   // it over the old file, so the file is always either the old or the new text.
+  // A failure (a full disk) is logged once for each file and reason; in a
+  // folder that could not be written from the start, nothing more is said.
   bool writeText(const std::string& name, const std::string& text) override;
 
   // The folder, ending in "/"; empty when there is none.
@@ -30,7 +35,12 @@ class PrefStorage : public Storage {
   static bool isPlainName(const std::string& name);
 
  private:
+  void checkFolder();
+  void failed(const std::string& name, int error);
+
   std::string folder_;
+  bool writable_ = false;
+  std::set<std::string> failures_;  // file and reason, each logged once
 };
 
 }  // namespace lumeno::platform

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/Log.h"
@@ -20,6 +22,26 @@ constexpr std::uint32_t MaxSide = 16384;
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Why the chunks after the signature do not make a whole PNG file, or empty
+// when they do: each chunk must lie inside the file and match its check sum,
+// and the end chunk must come. A truncated or damaged file is refused here
+// with a reason of ours; libpng would also write its own complaint to
+// standard error, a second line about the same file.
+std::string chunkError(std::span<const std::uint8_t> bytes) {
+  std::size_t pos = 8;
+  while (pos + 12 <= bytes.size()) {
+    const std::uint32_t length = bigEndian32(&bytes[pos]);
+    const std::string type(reinterpret_cast<const char*>(&bytes[pos + 4]), 4);
+    if (length > bytes.size() - pos - 12) return "the PNG file is truncated (it ends inside its " + type + " chunk)";
+    const auto sum = static_cast<std::uint32_t>(crc32(0, &bytes[pos + 4], static_cast<uInt>(length) + 4));
+    if (sum != bigEndian32(&bytes[pos + 8 + length]))
+      return "the PNG file is damaged (its " + type + " chunk fails its check)";
+    if (type == "IEND") return {};
+    pos += 12 + std::size_t{length};
+  }
+  return "the PNG file is truncated (it has no end chunk)";
 }
 
 }  // namespace
@@ -52,6 +74,11 @@ std::shared_ptr<Picture> SdlImageDecoder::decodePng(std::span<const std::uint8_t
   if (bytes.size() < 24 || bigEndian32(bytes.data() + 16) > MaxSide || bigEndian32(bytes.data() + 20) > MaxSide) {
     SDL_RWclose(source);
     error = "the PNG picture is damaged or too large";
+    return nullptr;
+  }
+  if (std::string damage = chunkError(bytes); !damage.empty()) {
+    SDL_RWclose(source);
+    error = std::move(damage);
     return nullptr;
   }
   SDL_Surface* decoded = IMG_LoadPNG_RW(source);

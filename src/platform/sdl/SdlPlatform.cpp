@@ -23,7 +23,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const SdlWindow::Options& options
   p->loop_ = std::make_unique<SdlLoop>();
   p->window_ = SdlWindow::open(options, error);
   if (!p->window_) return nullptr;
-  p->sound_ = std::make_unique<MixerSoundSystem>(*p->loop_);
+  // Every data file, pictures and recordings alike, comes from one folder.
+  p->files_ = std::make_unique<InstallFiles>();
+  p->sound_ = std::make_unique<MixerSoundSystem>(*p->loop_, MixerSoundSystem::Options{p->files_->installFolder()});
   // LUMENO_TRACE lists the diagnostic traces; with "sounds" every recording
   // that starts playing is logged.
   const char* trace = SDL_getenv("LUMENO_TRACE");
@@ -34,7 +36,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const SdlWindow::Options& options
     sound = p->tracing_.get();
   }
   p->images_ = std::make_unique<SdlImageDecoder>(*p->loop_);
-  p->files_ = std::make_unique<InstallFiles>();
   p->storage_ = std::make_unique<PrefStorage>();
   p->http_ = std::make_unique<CurlHttpClient>(*p->loop_);
   p->system_ = std::make_unique<SdlSystemServices>(*p->loop_);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/Log.h"
+
 namespace lumeno::platform::testing {
 
 std::optional<std::vector<std::uint8_t>> FakeFiles::readInstallFile(const std::string& path) {
@@ -56,7 +58,12 @@ std::optional<std::string> MemoryStorage::readText(const std::string& name) {
 
 bool MemoryStorage::writeText(const std::string& name, const std::string& text) {
   ++writes;
-  if (failWrites) return false;
+  if (failWrites) {
+    if (failures_.insert(name + '\n' + failReason).second)
+      debugLog("cannot save " + name + " in the private storage folder (" + failReason +
+               "); it keeps what it held before");
+    return false;
+  }
   files[name] = text;
   return true;
 }

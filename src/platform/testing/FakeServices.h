@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,14 @@ class MemoryStorage : public Storage {
   bool writeText(const std::string& name, const std::string& text) override;
 
   std::map<std::string, std::string> files;
+  // Writes fail, and are logged as a real storage logs them (once for each
+  // file and reason), with `failReason` as the reason.
   bool failWrites = false;
+  std::string failReason = "No space left on device";
   int writes = 0;
+
+ private:
+  std::set<std::string> failures_;
 };
 
 class FakeHttpClient : public HttpClient {

@@ -1,4 +1,4 @@
-// Reading the files installed beside the executable; paths that would leave
+// Reading the files of the install folder; paths that would leave
 // the install folder are refused even when they name a real file.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -88,6 +88,51 @@ TEST_F(InstallFilesTest, PathsThatLeaveTheInstallFolderAreRefused) {
       "",
   };
   for (const auto& path : paths) EXPECT_FALSE(files.readInstallFile(path).has_value()) << path;
+}
+
+}  // namespace
+
+namespace {
+
+// The data folder found from the executable's folder, for the layouts the app
+// meets: its build tree, an installed tree under a prefix, and broken ones.
+TEST(DataFolder, BesideTheExecutableInTheBuildTreeElseTheInstalledDataFolder) {
+  const fs::path root = fs::temp_directory_path() / ("lumeno_data_folder_" + std::to_string(::getpid()));
+  const struct {
+    const char* name;
+    std::vector<const char*> folders;  // made under the case's own root
+    const char* executable;            // the executable's folder
+    const char* expected;
+  } cases[] = {
+      {"build tree", {"app/sounds", "app/maps"}, "app", "app/"},
+      {"build tree without sounds/", {"app/maps"}, "app", "app/"},
+      {"build tree without maps/", {"app/sounds"}, "app", "app/"},
+      {"installed", {"usr/bin", "usr/share/lumeno/sounds", "usr/share/lumeno/maps"}, "usr/bin", "usr/share/lumeno/"},
+      {"installed without sounds/", {"usr/bin", "usr/share/lumeno/maps"}, "usr/bin", "usr/share/lumeno/"},
+      {"installed without its data", {"usr/bin"}, "usr/bin", "usr/bin/"},
+      {"a lone executable", {"app"}, "app", "app/"},
+  };
+  for (const auto& c : cases) {
+    const fs::path base = root / c.name;
+    fs::remove_all(base);
+    for (const char* folder : c.folders) fs::create_directories(base / folder);
+    EXPECT_EQ(InstallFiles::dataFolderFor((base / c.executable).string(), "../share/lumeno/"),
+              (base / c.expected).string())
+        << c.name;
+  }
+  fs::remove_all(root);
+}
+
+TEST(DataFolder, TheFilesAreReadFromTheFolderFound) {
+  const fs::path root = fs::temp_directory_path() / ("lumeno_data_read_" + std::to_string(::getpid()));
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "share/lumeno/sounds");
+  std::ofstream(root / "share/lumeno/sounds/a.mp3") << "mp3";
+  InstallFiles files(InstallFiles::dataFolderFor((root / "bin").string(), "../share/lumeno/"));
+  EXPECT_EQ(files.installFolder(), (root / "share/lumeno/").string());
+  EXPECT_EQ(files.readInstallFile("sounds/a.mp3"), (std::vector<std::uint8_t>{'m', 'p', '3'}));
+  EXPECT_TRUE(files.folderExists("sounds/"));
+  fs::remove_all(root);
 }
 
 }  // namespace

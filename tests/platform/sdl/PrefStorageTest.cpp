@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/sdl/PrefStorage.h"
 
 using lumeno::platform::PrefStorage;
@@ -54,6 +55,29 @@ TEST_F(PrefStorageTest, AFailedWriteKeepsTheOldText) {
   fs::create_directory(folder / "mailAddress.ini.new");
   EXPECT_FALSE(storage.writeText("mailAddress.ini", "4"));
   EXPECT_EQ(storage.readText("mailAddress.ini"), "3");
+}
+
+// A full disk: the new text goes to "<name>.new", here the system's
+// always-full device. The write fails, the old text stays, and the log says
+// why once, however often the save is tried.
+TEST_F(PrefStorageTest, AFullDiskKeepsTheOldTextAndIsLoggedOnce) {
+  std::vector<std::string> log;
+  lumeno::platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  PrefStorage storage(folder.string());
+  ASSERT_TRUE(storage.writeText("mailAddress.ini", "3"));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    fs::create_symlink("/dev/full", folder / "mailAddress.ini.new");
+    EXPECT_FALSE(storage.writeText("mailAddress.ini", "4"));
+    EXPECT_EQ(storage.readText("mailAddress.ini"), "3");
+    EXPECT_FALSE(fs::is_symlink(folder / "mailAddress.ini.new")) << "the failed new file is gone";
+  }
+  lumeno::platform::setLogSink({});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("mailAddress.ini"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("No space left on device"), std::string::npos) << log[0];
+  // Room again: the next save works.
+  EXPECT_TRUE(storage.writeText("mailAddress.ini", "4"));
+  EXPECT_EQ(storage.readText("mailAddress.ini"), "4");
 }
 
 TEST_F(PrefStorageTest, OnlyPlainFileNamesAreUsed) {

@@ -2,7 +2,10 @@
 // the same 3 x 2 pixels as RGBA and as a palette with transparency.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -94,6 +97,50 @@ TEST(SdlImageDecoder, BadBytesReportAnErrorNeverAPicture) {
   for (const auto& input : inputs) expected.push_back(input.first + ": error");
   expected.push_back("good: picture");
   EXPECT_EQ(outcomes, expected);
+}
+
+// What standard error receives while `work` runs.
+template <typename Work>
+std::string standardErrorOf(Work work) {
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  FILE* capture = std::tmpfile();
+  ::dup2(::fileno(capture), 2);
+  work();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::rewind(capture);
+  std::string text;
+  for (int c; (c = std::fgetc(capture)) != EOF;) text += static_cast<char>(c);
+  std::fclose(capture);
+  return text;
+}
+
+// A truncated or damaged file is told apart in the reason, and the decoding
+// library adds no complaint of its own to the log.
+TEST(SdlImageDecoder, TruncatedAndDamagedFilesGiveOneReasonAndNothingElse) {
+  const auto good = readFixture("rgba.png");
+  auto damaged = good;
+  damaged[damaged.size() - 20] ^= 0xFF;
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  } cases[] = {
+      {"cut in half", {good.begin(), good.begin() + static_cast<long>(good.size() / 2)}, "truncated"},
+      {"without its end chunk", {good.begin(), good.end() - 12}, "truncated"},
+      {"cut inside the end chunk", {good.begin(), good.end() - 1}, "truncated"},
+      {"damaged pixels", damaged, "damaged"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    std::shared_ptr<Picture> picture;
+    const std::string written = standardErrorOf([&] { picture = SdlImageDecoder::decodePng(c.bytes, error); });
+    EXPECT_EQ(picture, nullptr) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(written, "") << c.name;
+  }
 }
 
 TEST(SdlImageDecoder, DecodeNowGivesThePictureOrNullptr) {
