@@ -19,7 +19,7 @@ namespace {
 // A board of the test's own: the backdrop, then the blocks the test lists.
 class TestBoard : public Scene3D {
  public:
-  struct Spec {
+  struct Placed {
     std::string name;
     glm::dvec3 at;
     bool palette = false;  // clonable with a home slot
@@ -32,7 +32,7 @@ class TestBoard : public Scene3D {
     fixedObjects = 1;
     Player = std::make_unique<SoundsManager>(g);
   }
-  std::vector<Spec> specs;
+  std::vector<Placed> placed;
   std::vector<std::string> hooks;
 
   void setScale(double s) { scale = s; }
@@ -52,7 +52,7 @@ class TestBoard : public Scene3D {
     auto& list = objects();
     list.clear();
     list.push_back(blocks().backdrop());
-    for (const Spec& s : specs) {
+    for (const Placed& s : placed) {
       auto b = blocks().block(s.name, s.at, scale);
       if (s.palette) {
         b->isClonable = true;
@@ -71,9 +71,9 @@ class Scene3DTest : public BoardFixture {
  protected:
   std::shared_ptr<TestBoard> board;
 
-  void show(std::vector<TestBoard::Spec> specs, double scale = 0.7) {
+  void show(std::vector<TestBoard::Placed> blocks, double scale = 0.7) {
     board = Scene3D::create<TestBoard>(globals, scale);
-    board->specs = std::move(specs);
+    board->placed = std::move(blocks);
     stage.addChild(board);
     settle();
   }
