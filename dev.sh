@@ -9,9 +9,11 @@ cd "$(dirname "$0")"
 
 # The app's build (warnings stay warnings) and the test build (warnings are
 # errors) keep separate folders, so switching between run and test rebuilds
-# nothing.
+# nothing. The test command's second pass builds the tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer in a third.
 BUILD_DIR=${BUILD_DIR:-build}
 TEST_BUILD_DIR=${TEST_BUILD_DIR:-build-test}
+SANITIZE_BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
 JOBS=${JOBS:-$(nproc)}
 
 # Every Debian package the build, the asset generators and the tests need.
@@ -47,9 +49,11 @@ setup() {
   "${install[@]}" -qq
 }
 
-# configure <folder> <warnings-as-errors ON|OFF>
+# configure <folder> <warnings-as-errors ON|OFF> [cmake options...]
 configure() {
-  cmake -S . -B "$1" -G Ninja -DLUMENO_WERROR="$2"
+  local folder=$1 werror=$2
+  shift 2
+  cmake -S . -B "$folder" -G Ninja -DLUMENO_WERROR="$werror" "$@"
 }
 
 case "${1:-}" in
@@ -76,6 +80,13 @@ case "${1:-}" in
     configure "$TEST_BUILD_DIR" ON
     cmake --build "$TEST_BUILD_DIR" -j "$JOBS"
     ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS"
+    # The unit and display tests again, sanitized (leaks included): no
+    # benchmarks, no fuzz targets (they are sanitized builds of their own) and
+    # no end-to-end walks, which the first pass ran.
+    configure "$SANITIZE_BUILD_DIR" ON -DLUMENO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+      -DLUMENO_BUILD_BENCHMARKS=OFF -DLUMENO_FUZZ=OFF
+    cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS"
+    ctest --test-dir "$SANITIZE_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS" -L 'unit|display' -LE e2e
     ;;
   *)
     echo "usage: ./dev.sh run | test | setup | build" >&2

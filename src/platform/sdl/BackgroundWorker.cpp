@@ -2,9 +2,17 @@
 
 #include <utility>
 
+#include <SDL.h>
+
 namespace lumeno::platform {
 
-BackgroundWorker::BackgroundWorker() : thread_([this] { work(); }) {}
+BackgroundWorker::BackgroundWorker()
+    : thread_([this] {
+        work();
+        // The jobs call SDL, which keeps its error text and other state per
+        // thread; SDL frees that itself only for threads it started.
+        SDL_TLSCleanup();
+      }) {}
 
 BackgroundWorker::~BackgroundWorker() {
   {
