@@ -249,9 +249,20 @@ class NullGpuSurface : public GpuSurface {
   double y() const override { return 0; }
   void requestContext(std::function<void(std::shared_ptr<GpuContext>)> onCreated,
                       std::function<void(const GpuError&)>) override {
-    onCreated(std::make_shared<NullGpuContext>());
+    auto context = std::make_shared<NullGpuContext>();
+    made_.push_back(context);
+    onCreated(std::move(context));
   }
   void cancelRequest() override {}
+  int liveResourceCount() const override {
+    int count = 0;
+    for (const auto& made : made_)
+      if (const auto context = made.lock()) count += context->liveResourceCount();
+    return count;
+  }
+
+ private:
+  std::vector<std::weak_ptr<NullGpuContext>> made_;
 };
 
 void BM_HeavyBoardFrameRendererOnly(benchmark::State& state) {

@@ -118,6 +118,10 @@ class GpuSurface {
 
   // Stops listening: a pending request reports nothing.
   virtual void cancelRequest() = 0;
+
+  // How many buffers, textures and programs all the contexts this surface
+  // made hold now (a disposed or destroyed context holds none).
+  virtual int liveResourceCount() const = 0;
 };
 
 }  // namespace lumeno::platform

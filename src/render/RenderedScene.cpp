@@ -1,9 +1,12 @@
 #include "render/RenderedScene.h"
 
+#include <string>
 #include <utility>
 
 #include "display/Stage.h"
 #include "platform/GpuContext.h"
+#include "platform/Log.h"
+#include "platform/Renderer2D.h"
 #include "platform/Window.h"
 
 namespace lumeno::render {
@@ -46,6 +49,12 @@ void RenderedScene::fit(const ViewFit& f) {
 void RenderedScene::contextReady() {
   buildScene();
   startFrames();
+  if (platform::traced("gpu")) traceResources();
+}
+
+void RenderedScene::traceResources() const {
+  platform::debugLog("gpu: " + name() + ": contexts " + std::to_string(platform.gpu.liveResourceCount()) +
+                     ", 2D textures " + std::to_string(platform.renderer2D.liveTextureCount()));
 }
 
 void RenderedScene::contextFailed(const platform::GpuError& error) {
