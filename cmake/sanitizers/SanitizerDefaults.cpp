@@ -19,9 +19,13 @@ int dlclose(void*) { return 0; }
 
 // Leaks are reported at exit; the stack of a use after return is checked;
 // globals that are used before their initialisation count as errors.
+// __tls_get_addr is not followed: this runtime now and then records a
+// nonsense block of thread-local memory from it (the GL driver's), and the
+// leak check then crashes scanning it; the blocks it records otherwise
+// hold nothing that the check needs (the tests show no leak without them).
 const char* __asan_default_options() {
   return "detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:"
-         "strict_string_checks=1";
+         "strict_string_checks=1:intercept_tls_get_addr=0";
 }
 
 // Leaks that the system libraries make, and only those, are listed in the
