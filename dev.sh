@@ -14,6 +14,9 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 TEST_BUILD_DIR=${TEST_BUILD_DIR:-build-test}
 SANITIZE_BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+# SANITIZE=0 leaves that second pass out (the fresh-root check of CI does:
+# it needs no package beyond the first pass's, so it would prove nothing new).
+SANITIZE=${SANITIZE:-1}
 JOBS=${JOBS:-$(nproc)}
 
 # Every Debian package the build, the asset generators and the tests need.
@@ -80,11 +83,12 @@ case "${1:-}" in
     configure "$TEST_BUILD_DIR" ON
     cmake --build "$TEST_BUILD_DIR" -j "$JOBS"
     ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS"
+    [ "$SANITIZE" = 0 ] && exit 0
     # The unit and display tests again, sanitized (leaks included): no
-    # benchmarks, no fuzz targets (they are sanitized builds of their own) and
-    # no end-to-end walks, which the first pass ran.
+    # benchmarks, no fuzz targets (they are sanitized builds of their own), no
+    # end-to-end walks, and the first pass's pictures and recordings.
     configure "$SANITIZE_BUILD_DIR" ON -DLUMENO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-      -DLUMENO_BUILD_BENCHMARKS=OFF -DLUMENO_FUZZ=OFF
+      -DLUMENO_BUILD_BENCHMARKS=OFF -DLUMENO_FUZZ=OFF -DLUMENO_ASSETS_FROM="$(cd "$TEST_BUILD_DIR" && pwd)"
     cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS"
     ctest --test-dir "$SANITIZE_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS" -L 'unit|display' -LE e2e
     ;;
