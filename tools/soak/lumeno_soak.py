@@ -19,16 +19,19 @@ that only counts. At the end it goes to the menu and quits with its button.
 Every few seconds (--sample) it reads the app's resident memory from /proc;
 the app's trace (LUMENO_TRACE=gpu) gives the GPU resources that every GPU
 context holds, and the 2D layer's textures, each time a scene is built on its
-new context. The goals, each reported with its figures:
+new context. Each time the menu shows, the window goes back to 800 x 480 and
+the memory is read again once the menu has drawn: the lessons' buffers follow
+the window's size, so only these readings (same scene, same size) tell
+whether memory grows. The goals, each reported with its figures:
   - the app never ends on its own, and ends with status 0 at the quit button;
   - the log has no error line (anything but the traces and the one-time
     notice that the build has no newsletter host);
   - every lesson button of the menu has opened its lesson;
   - the contexts' resources are back to their first value every time the
     menu is shown;
-  - resident memory stays within 10 % of its value after the first --settle
-    seconds of driving (60 by default); judged only when the run drives for
-    at least twice that long.
+  - resident memory at the menu stays within 10 % of its value at the first
+    menu show after --settle seconds of driving (60 by default); judged only
+    when the run drives for at least twice that long.
 The exit status is 0 when every goal holds. --report writes the figures and
 samples as JSON. Screenshots of the moments where something went wrong, and
 the app's log, go to --shots (a temporary folder by default); --look S adds
@@ -74,6 +77,7 @@ BUILDING = {"Scene3D5", "Scene3D6", "Scene3D7", "Scene3D8"}
 KEYS = ["a", "z", "Hebrew_aleph", "1", "space", "Return", "Escape", "BackSpace", "Tab", "Left", "Right", "Up",
         "Down", "Home", "End", "Delete", "F1"]
 SCREEN = (1280, 800)
+START_SIZE = (800, 480)
 
 
 def parse_args():
@@ -160,7 +164,8 @@ class Soak:
         self.browser = self.stand_in_browser()
         self.app = None
         self.samples = []  # (seconds of driving, resident kB, contexts, 2D textures)
-        self.menu_shows = []  # (seconds of driving, contexts, 2D textures)
+        self.menu_shows = []  # (seconds of driving, contexts, 2D textures, resident kB)
+        self.noted = None  # the last menu build noted
         self.lessons_opened = {}  # menu button -> scene it opened
         self.actions = {}
         self.problems = []
@@ -353,9 +358,17 @@ class Soak:
         return order
 
     def at_menu(self, build):
-        """Notes a menu show; returns False when its resources are not back."""
+        """Notes a menu show (once for each build of the menu): its GPU
+        resources and, at the start size, the resident memory."""
+        if build is self.noted:
+            time.sleep(0.4)
+            return
+        self.noted = build
         t = round(time.time() - self.started, 1)
-        self.menu_shows.append((t, build[2], build[3]))
+        if (self.app.width, self.app.height) != START_SIZE:
+            self.app.resize(*START_SIZE)
+        time.sleep(1)  # the menu draws at its size; presses right after a scene change are dropped
+        self.menu_shows.append((t, build[2], build[3], resident_kb(self.app.process.pid)))
         first = self.menu_shows[0][1]
         if build[2] != first:
             self.problem(f"at {t} s the menu shows with {build[2]} GPU resources in contexts, not {first}")
@@ -499,18 +512,22 @@ class Soak:
             self.problem(f"lesson buttons never opened their lesson: {missing}")
         if self.log.errors:
             self.problem(f"{len(self.log.errors)} error lines in the log, the first: {self.log.errors[0]}")
-        settled = [s for s in self.samples if s[0] >= self.args.settle]
+        settled = [(s[0], s[3]) for s in self.menu_shows if s[0] >= self.args.settle and s[3]]
         if settled:
             reference = settled[0][1]
             low = min(s[1] for s in settled)
             high = max(s[1] for s in settled)
-            figures["memory"] = {"reference kB": reference, "at seconds": settled[0][0], "lowest kB": low,
-                                 "highest kB": high, "last kB": settled[-1][1],
-                                 "largest change %": round(100 * max(high - reference, reference - low) / reference, 1)}
+            figures["memory at the menu"] = {
+                "reference kB": reference, "at seconds": settled[0][0], "lowest kB": low, "highest kB": high,
+                "last kB": settled[-1][1], "shows": len(settled),
+                "largest change %": round(100 * max(high - reference, reference - low) / reference, 1)}
             if driven >= 2 * self.args.settle and max(high - reference, reference - low) > 0.10 * reference:
-                self.problem(f"resident memory left 10 % of {reference} kB: {low} to {high} kB")
+                self.problem(f"resident memory at the menu left 10 % of {reference} kB: {low} to {high} kB")
         if self.samples:
-            figures["memory first kB"] = self.samples[0][1]
+            figures["memory samples"] = {"first kB": self.samples[0][1],
+                                         "lowest kB": min(s[1] for s in self.samples),
+                                         "highest kB": max(s[1] for s in self.samples),
+                                         "count": len(self.samples)}
         figures["problems"] = self.problems
         return figures
 
@@ -525,11 +542,15 @@ class Soak:
             print(f"soak: menu shown {len(shows)} times; GPU resources in contexts at each: "
                   f"{sorted(set(s[1] for s in shows))}; 2D textures from {shows[0][2]} to {shows[-1][2]} "
                   f"(highest {max(s[2] for s in shows)})")
-        if "memory" in figures:
-            m = figures["memory"]
-            print(f"soak: resident memory {figures['memory first kB']} kB at the first sample, "
-                  f"{m['reference kB']} kB after {m['at seconds']} s, then {m['lowest kB']} to {m['highest kB']} kB "
-                  f"(largest change {m['largest change %']} %), {m['last kB']} kB at the end")
+        if "memory samples" in figures:
+            m = figures["memory samples"]
+            print(f"soak: resident memory in {m['count']} samples every {self.args.sample:g} s: {m['first kB']} kB "
+                  f"at the first, {m['lowest kB']} to {m['highest kB']} kB (with the window's size and the scene)")
+        if "memory at the menu" in figures:
+            m = figures["memory at the menu"]
+            print(f"soak: resident memory at the menu (800 x 480): {m['reference kB']} kB at {m['at seconds']} s, "
+                  f"then {m['lowest kB']} to {m['highest kB']} kB over {m['shows']} shows "
+                  f"(largest change {m['largest change %']} %), {m['last kB']} kB at the last")
         print(f"soak: {len(self.log.errors)} error lines in the log; {figures['links opened']} links opened")
         print("soak: " + ("every goal holds" if not self.problems else f"{len(self.problems)} problems"))
         print(f"soak: the app's log and screenshots are in {self.shots}")
