@@ -10,9 +10,14 @@ cd "$(dirname "$0")"
 
 # The app's build (warnings stay warnings) and the test build (warnings are
 # errors) keep separate folders, so switching between run and test rebuilds
-# nothing.
+# nothing. The test command's second pass builds the tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer in a third.
 BUILD_DIR=${BUILD_DIR:-build}
 TEST_BUILD_DIR=${TEST_BUILD_DIR:-build-test}
+SANITIZE_BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+# SANITIZE=0 leaves that second pass out (the fresh-root check of CI does:
+# it needs no package beyond the first pass's, so it would prove nothing new).
+SANITIZE=${SANITIZE:-1}
 JOBS=${JOBS:-$(nproc)}
 
 # Every Debian package the build, the asset generators and the tests need.
@@ -49,9 +54,11 @@ setup() {
   "${install[@]}" -qq
 }
 
-# configure <folder> <warnings-as-errors ON|OFF>
+# configure <folder> <warnings-as-errors ON|OFF> [cmake options...]
 configure() {
-  cmake -S . -B "$1" -G Ninja -DLUMENO_WERROR="$2"
+  local folder=$1 werror=$2
+  shift 2
+  cmake -S . -B "$folder" -G Ninja -DLUMENO_WERROR="$werror" "$@"
 }
 
 case "${1:-}" in
@@ -86,6 +93,14 @@ case "${1:-}" in
     configure "$TEST_BUILD_DIR" ON
     cmake --build "$TEST_BUILD_DIR" -j "$JOBS"
     ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS"
+    [ "$SANITIZE" = 0 ] && exit 0
+    # The unit and display tests again, sanitized (leaks included): no
+    # benchmarks, no fuzz targets (they are sanitized builds of their own), no
+    # end-to-end walks, and the first pass's pictures and recordings.
+    configure "$SANITIZE_BUILD_DIR" ON -DLUMENO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+      -DLUMENO_BUILD_BENCHMARKS=OFF -DLUMENO_FUZZ=OFF -DLUMENO_ASSETS_FROM="$(cd "$TEST_BUILD_DIR" && pwd)"
+    cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS"
+    ctest --test-dir "$SANITIZE_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS" -L 'unit|display' -LE e2e
     ;;
   *)
     echo "usage: ./dev.sh run | test | setup | build | package" >&2

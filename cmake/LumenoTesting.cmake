@@ -13,6 +13,11 @@ function(lumeno_add_test name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests"
                                              "${LUMENO_GENERATED_DIR}")
   lumeno_warnings(${name})
+  if(LUMENO_SANITIZE)
+    # The code under test is instrumented at -O1; the test's own code needs
+    # no optimising and compiles in half the time without.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   # Where tests find the project's own fixtures and the built app.
   target_compile_definitions(${name} PRIVATE LUMENO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              LUMENO_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -179,12 +179,20 @@ class NullGpuSurface : public GpuSurface {
                       std::function<void(const GpuError&)>) override {
     auto context = std::make_shared<NullGpuContext>();
     context->keepsPictures = keepsPictures_;
-    onCreated(context);
+    made_.push_back(context);
+    onCreated(std::move(context));
   }
   void cancelRequest() override {}
+  int liveResourceCount() const override {
+    int count = 0;
+    for (const auto& made : made_)
+      if (const auto context = made.lock()) count += context->liveResourceCount();
+    return count;
+  }
 
  private:
   bool keepsPictures_;
+  std::vector<std::weak_ptr<NullGpuContext>> made_;
 };
 
 // Arg 0: every frame drawn (the context keeps no picture, so the frame is

@@ -1,8 +1,6 @@
 #include "board/Scene3D.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "board/BlockPicker.h"
 #include "board/BlockPose.h"
@@ -89,51 +87,15 @@ std::optional<glm::dvec3> Scene3D::GetClickPositionIn3DSpace(Point pointer) cons
 
 // ---- Moving blocks ----
 
-void Scene3D::stopAtLimit(render::Object3D& block) const {
-  if (block.posX < TopLeftLimit.x) block.posX = TopLeftLimit.x;
-  if (block.posY > TopLeftLimit.y) block.posY = TopLeftLimit.y;
-  if (block.posX > BottomRightLimit.x) block.posX = BottomRightLimit.x;
-  if (block.posY < BottomRightLimit.y) block.posY = BottomRightLimit.y;
-}
+void Scene3D::stopAtLimit(render::Object3D& block) const { placement().stopAtLimit(block); }
 
 void Scene3D::simulateCollision(render::Object3D& block) const {
-  double z = BoardZ;
-  for (const auto& other : renderer.objects) {
-    if (other.get() == &block || other->posZ < BoardZ) continue;
-    const bool overlaps =
-        std::abs(other->posX - block.posX) < 1.3 * scale && std::abs(other->posY - block.posY) < 1.5 * scale;
-    if (overlaps && z <= other->posZ) z = other->posZ + 1.2 * scale;
-  }
-  block.posZ = z;
+  placement().simulateCollision(renderer.objects, block);
 }
 
-void Scene3D::Snap(render::Object3D& block, bool freeze) {
-  const double level = BoardZ + scale;
-  for (const auto& p : renderer.objects) {
-    if (p.get() == &block || !p->isSnapping) continue;
-    if (p->posZ > level || block.posZ > level) continue;
-    const double dx = std::abs(p->posX - block.posX);
-    const double dy = std::abs(p->posY - block.posY);
-    bool moved = false;
-    if (dx > 0.8 * scale && dx < 2.7 * scale && dy < 1.1 * scale) {
-      block.posX = p->posX > block.posX ? p->posX - 1.38 * scale : p->posX + 1.38 * scale;
-      block.posY = p->posY;
-      moved = true;
-    } else if (dy > 0.9 * scale && dy < 2.95 * scale && dx < 0.9 * scale) {
-      block.posY = p->posY > block.posY ? p->posY - 1.65 * scale : p->posY + 1.65 * scale;
-      block.posX = p->posX;
-      moved = true;
-    }
-    if (moved && freeze && block.LockOnSnap) Freeze(block, *p);
-  }
-}
+void Scene3D::Snap(render::Object3D& block, bool freeze) { placement().snap(renderer.objects, block, freeze); }
 
-void Scene3D::Freeze(render::Object3D& a, render::Object3D& b) {
-  a.Locked = true;
-  b.Locked = true;
-  a.UnSelectObject();
-  b.UnSelectObject();
-}
+void Scene3D::Freeze(render::Object3D& a, render::Object3D& b) { board::BoardPlacement::freeze(a, b); }
 
 // ---- Reading ----
 

@@ -13,9 +13,7 @@
 // Board geometry, in world units, with s the block scale (`scale`):
 //   board plane z = -22; "on the board level": z <= -22 + s
 //   drag limits: x from -7.2 to 5.7, y from 8.52 to 17.5
-//   stacking: over a block when |dx| < 1.3 s and |dy| < 1.5 s, 1.2 s higher
-//   beside snap: 0.8 s < |dx| < 2.7 s and |dy| < 1.1 s, to 1.38 s apart
-//   over/under snap: 0.9 s < |dy| < 2.95 s and |dx| < 0.9 s, to 1.65 s apart
+//   stacking and snapping: see BoardPlacement
 //   drag damping: x follows 90 % of the pointer's offset, y 110 %
 //
 // The pointer: presses, moves and releases of the whole window. A press that
@@ -39,6 +37,7 @@
 #include <glm/vec3.hpp>
 
 #include "board/BlockFactory.h"
+#include "board/BoardPlacement.h"
 #include "board/BoardReading.h"
 #include "board/PickResult.h"
 #include "display/Event.h"
@@ -153,6 +152,7 @@ class Scene3D : public render::RenderedScene {
   void forgetRemoved();
   bool onBoard(const render::Object3D* block) const;
   board::BoardReading reading() const { return board::BoardReading(scale, fixedObjects); }
+  board::BoardPlacement placement() const { return board::BoardPlacement(scale, TopLeftLimit, BottomRightLimit); }
 
   bool pointerHandlers_ = false;
   // Where the press was, and whether the pointer moved since: a press and a

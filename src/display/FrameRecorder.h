@@ -44,6 +44,7 @@ class FrameRecorder : public platform::Renderer2D {
   void clearClipRect() override;
   void endFrame() override {}
   long textureUploadCount() const override { return target_.textureUploadCount(); }
+  int liveTextureCount() const override { return target_.liveTextureCount(); }
 
  private:
   enum class Kind : std::uint8_t { Begin, Texture, Rect, Disc, Line, Clip, NoClip };

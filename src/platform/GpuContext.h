@@ -151,6 +151,10 @@ class GpuSurface {
   // Stops listening: a pending request reports nothing.
   virtual void cancelRequest() = 0;
 
+  // How many buffers, textures and programs all the contexts this surface
+  // made hold now (a disposed or destroyed context holds none).
+  virtual int liveResourceCount() const = 0;
+
   // True the first time a request has failed with `error`'s code on this
   // surface. Every scene asks for a context of its own, and on a machine
   // that cannot draw the 3D view each would fail alike: the log says so

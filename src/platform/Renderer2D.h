@@ -49,6 +49,8 @@ class Renderer2D {
   // How many texture uploads (create or update) have happened; lets a test see
   // that a frame with unchanged content uploads nothing.
   virtual long textureUploadCount() const = 0;
+  // How many textures are made and not yet released.
+  virtual int liveTextureCount() const = 0;
 };
 
 }  // namespace lumeno::platform

@@ -6,6 +6,7 @@
 #include "display/Stage.h"
 #include "platform/GpuContext.h"
 #include "platform/Log.h"
+#include "platform/Renderer2D.h"
 #include "platform/Window.h"
 
 namespace lumeno::render {
@@ -48,6 +49,12 @@ void RenderedScene::fit(const ViewFit& f) {
 void RenderedScene::contextReady() {
   build();
   startFrames();
+  if (platform::traced("gpu")) traceResources();
+}
+
+void RenderedScene::traceResources() const {
+  platform::debugLog("gpu: " + name() + ": contexts " + std::to_string(platform.gpu.liveResourceCount()) +
+                     ", 2D textures " + std::to_string(platform.renderer2D.liveTextureCount()));
 }
 
 void RenderedScene::build() {

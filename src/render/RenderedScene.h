@@ -16,6 +16,12 @@
 // If no context can be had, the failure is logged, the layer is fitted all
 // the same and onContextFailed() runs.
 //
+// With the trace "gpu" on (LUMENO_TRACE), each scene writes one log line once
+// it is built on its new context: "gpu: <scene name>: contexts <n>, 2D
+// textures <m>", the buffers, textures and programs that all GPU contexts
+// hold then (the scene's own included) and the 2D layer's live textures, so
+// that a soak can see whether leaving a scene gives back what it took.
+//
 // clearListeners() is the teardown a scene runs before it navigates away: it
 // removes every stage listener the scene added for this visit, drops a
 // pending context request and disposes the context. It also runs when the
@@ -95,6 +101,7 @@ class RenderedScene : public Container {
   // buildScene(), then the board trace.
   void build();
   void contextFailed(const platform::GpuError& error);
+  void traceResources() const;
 
   Stage* stage_ = nullptr;
   std::vector<ListenerId> stageListeners_;

@@ -190,6 +190,52 @@ TEST_F(RenderedSceneTest, ASceneMayTickWithoutAContext) {
   platform::setLogSink({});
 }
 
+// With the "gpu" trace, each build on a new context logs what every context
+// and the 2D layer hold then: a soak compares the lines of successive visits.
+TEST_F(RenderedSceneTest, TheGpuTraceLogsWhatAllContextsAndThe2DLayerHoldAtEachBuild) {
+  std::vector<std::string> log;
+  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  scene->setName("Probe");
+  // Something else holds a context with three buffers, and two 2D textures.
+  std::shared_ptr<platform::GpuContext> stray;
+  p.gpu.requestContext([&](std::shared_ptr<platform::GpuContext> c) { stray = std::move(c); }, {});
+  p.scheduler.runTurn();
+  ASSERT_TRUE(stray);
+  for (int i = 0; i < 3; ++i) stray->createVertexBuffer(4, 3);
+  platform::Picture picture(2, 2);
+  p.renderer2D.createTexture(picture);
+  p.renderer2D.createTexture(picture);
+
+  platform::setTraces("gpu");
+  stage.addChild(scene);
+  p.scheduler.runTurn();
+  const auto& own = *p.gpu.contexts.back();
+  const std::size_t first = own.buffers.size() + own.textures.size() + own.programs.size();
+  ASSERT_GT(first, 0u) << "the lit scene's renderer makes its program";
+  scene->clearListeners();
+  stray->dispose();
+  stage.removeChild(scene.get());
+  stage.addChild(scene);
+  p.scheduler.runTurn();
+  platform::setTraces("");
+  const auto& again = *p.gpu.contexts.back();
+  const std::size_t second = again.buffers.size() + again.textures.size() + again.programs.size();
+  platform::setLogSink({});
+
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "gpu: Probe: contexts " + std::to_string(3 + first) + ", 2D textures 2",
+                     "gpu: Probe: contexts " + std::to_string(second) + ", 2D textures 2"}));
+}
+
+TEST_F(RenderedSceneTest, WithoutTheGpuTraceABuildLogsNothing) {
+  std::vector<std::string> log;
+  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  stage.addChild(scene);
+  p.scheduler.runTurn();
+  platform::setLogSink({});
+  EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace lumeno::testing
 

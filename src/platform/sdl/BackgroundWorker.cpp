@@ -2,9 +2,25 @@
 
 #include <utility>
 
+#include <SDL.h>
+
 namespace lumeno::platform {
 
-BackgroundWorker::BackgroundWorker() : thread_([this] { work(); }) {}
+BackgroundWorker::BackgroundWorker() {
+  // SDL works out the processor's features (and from them its memory
+  // alignment for audio) the first time it needs them, without a lock: a
+  // thread that asks while another is still at it sees a half-made answer,
+  // and the mixer's first MP3 decode then fails as "Unrecognized audio
+  // format" while the picture worker converts a surface. Working it out here,
+  // before the worker exists, leaves the workers nothing to race for.
+  SDL_SIMDGetAlignment();
+  thread_ = std::thread([this] {
+    work();
+    // The jobs call SDL, which keeps its error text and other state per
+    // thread; SDL frees that itself only for threads it started.
+    SDL_TLSCleanup();
+  });
+}
 
 BackgroundWorker::~BackgroundWorker() {
   {

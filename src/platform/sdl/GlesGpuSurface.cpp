@@ -54,7 +54,16 @@ void GlesGpuSurface::answer(const std::shared_ptr<Pending>& pending) {
     return;
   }
   auto context = std::make_shared<GlesGpuContext>(placement_);
+  std::erase_if(made_, [](const auto& made) { return made.expired(); });
+  made_.push_back(context);
   if (pending->onCreated) pending->onCreated(std::move(context));
+}
+
+int GlesGpuSurface::liveResourceCount() const {
+  int count = 0;
+  for (const auto& made : made_)
+    if (const auto context = made.lock()) count += context->liveResourceCount();
+  return count;
 }
 
 Picture GlesGpuSurface::readWindowPixels() const {

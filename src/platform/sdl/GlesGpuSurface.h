@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/GpuContext.h"
 #include "platform/Picture.h"
@@ -36,6 +37,7 @@ class GlesGpuSurface : public GpuSurface {
   void requestContext(std::function<void(std::shared_ptr<GpuContext>)> onCreated,
                       std::function<void(const GpuError&)> onError) override;
   void cancelRequest() override;
+  int liveResourceCount() const override;
 
   // The window's framebuffer as drawn so far in this frame (read it before the
   // frame is swapped), rows from the top, alpha 255.
@@ -51,6 +53,8 @@ class GlesGpuSurface : public GpuSurface {
   Scheduler& scheduler_;
   std::shared_ptr<GlesSurfacePlacement> placement_;
   std::shared_ptr<Pending> pending_;
+  // Every context made, as long as someone holds it.
+  mutable std::vector<std::weak_ptr<GlesGpuContext>> made_;
 };
 
 }  // namespace lumeno::platform

@@ -45,6 +45,7 @@ class GlesRenderer2D : public Renderer2D {
   void clearClipRect() override;
   void endFrame() override;
   long textureUploadCount() const override { return uploads_; }
+  int liveTextureCount() const override { return static_cast<int>(entries_.size()); }
 
   // Draw calls issued since the start (for benchmarks).
   long drawCallCount() const { return drawCalls_; }

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Log.h"
 #include "platform/TracingSoundSystem.h"
 
@@ -19,6 +23,16 @@
 namespace lumeno::platform {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::open(const SdlWindow::Options& options, std::string& error) {
+#if defined(__GLIBC__)
+  // Large blocks (decoded pictures and recordings, the software renderer's
+  // buffers, which follow the window's size) go back to the system when they
+  // are freed. glibc raises this threshold after the first such block is
+  // freed and serves later ones from its heap, which seldom gives space back:
+  // ten minutes of lessons and resizes left a third more resident memory at
+  // the menu than at its start. Held at its starting value (128 KiB), the
+  // memory at the menu stays within a few per cent.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   p->loop_ = std::make_unique<SdlLoop>();
   p->window_ = SdlWindow::open(options, error);

@@ -156,6 +156,12 @@ void FakeGpuSurface::requestContext(std::function<void(std::shared_ptr<GpuContex
 
 void FakeGpuSurface::cancelRequest() { pending_.reset(); }
 
+int FakeGpuSurface::liveResourceCount() const {
+  int count = 0;
+  for (const auto& context : contexts) count += context->liveResourceCount();
+  return count;
+}
+
 std::shared_ptr<FakeGpuContext> FakeGpuSurface::answerRequest() {
   auto pending = std::move(pending_);
   pending_.reset();

@@ -117,6 +117,7 @@ class FakeGpuSurface : public GpuSurface {
   void requestContext(std::function<void(std::shared_ptr<GpuContext>)> onCreated,
                       std::function<void(const GpuError&)> onError) override;
   void cancelRequest() override;
+  int liveResourceCount() const override;
 
   // When true, requests wait for the test to call answerRequest.
   bool manualAnswers = false;

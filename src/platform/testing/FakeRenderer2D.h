@@ -44,6 +44,7 @@ class FakeRenderer2D : public Renderer2D {
   void clearClipRect() override;
   void endFrame() override { ++frames; }
   long textureUploadCount() const override { return uploads; }
+  int liveTextureCount() const override { return static_cast<int>(textures.size()); }
 
   std::map<Texture2D, Picture> textures;
   std::vector<Call> calls;  // of the current (or last) frame

@@ -297,6 +297,22 @@ TEST_F(GlesGpuContextTest, DisposeDeletesEveryGlObjectItMade) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The surface counts what its contexts hold, while they are alive and not
+// disposed: the app's count of GPU resources.
+TEST_F(GlesGpuContextTest, TheSurfaceCountsTheResourcesOfItsLiveContexts) {
+  auto first = requestContext();
+  auto second = requestContext();
+  ASSERT_TRUE(first && second);
+  first->createVertexBuffer(3, 3);
+  first->createTexture(4, 4);
+  second->createIndexBuffer(3);
+  EXPECT_EQ(harness.surface->liveResourceCount(), 3);
+  first->dispose();
+  EXPECT_EQ(harness.surface->liveResourceCount(), 1);
+  second.reset();
+  EXPECT_EQ(harness.surface->liveResourceCount(), 0);
+}
+
 TEST_F(GlesGpuContextTest, ZeroSizeConfiguresNothingAndRaisesNoError) {
   auto gpu = requestContext();
   ASSERT_TRUE(gpu);
