@@ -96,11 +96,12 @@ case "${1:-}" in
     [ "$SANITIZE" = 0 ] && exit 0
     # The unit and display tests again, sanitized (leaks included): no
     # benchmarks, no fuzz targets (they are sanitized builds of their own), no
-    # end-to-end walks, and the first pass's pictures and recordings.
+    # end-to-end walks or package (it packs the first pass's pictures and
+    # recordings, which this pass takes rather than making them again).
     configure "$SANITIZE_BUILD_DIR" ON -DLUMENO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
       -DLUMENO_BUILD_BENCHMARKS=OFF -DLUMENO_FUZZ=OFF -DLUMENO_ASSETS_FROM="$(cd "$TEST_BUILD_DIR" && pwd)"
     cmake --build "$SANITIZE_BUILD_DIR" -j "$JOBS"
-    ctest --test-dir "$SANITIZE_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS" -L 'unit|display' -LE e2e
+    ctest --test-dir "$SANITIZE_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS" -L 'unit|display' -LE 'e2e|package'
     ;;
   *)
     echo "usage: ./dev.sh run | test | setup | build | package" >&2

@@ -19,7 +19,7 @@ DisplayObject* Stage::ObjectRef::get(const Stage* stage) const {
 }
 
 Stage::Stage(platform::Window& window, platform::Renderer2D& renderer)
-    : window_(window), renderer_(renderer), recorder_(renderer), textures_(recorder_) {}
+    : window_(window), renderer_(renderer), recorder_(renderer), textures_(renderer) {}
 
 // The children are let go without RemovedFromStage: their listeners may
 // belong to objects that are already gone.

@@ -131,7 +131,9 @@ class Stage : public Container, public platform::WindowListener {
 
   platform::Window& window_;
   platform::Renderer2D& renderer_;
-  FrameRecorder recorder_;  // before textures_, which uploads through it
+  // Records the 2D pass. Textures are made through renderer_ itself, since
+  // the objects that hold them may outlive the stage.
+  FrameRecorder recorder_;
   TextureCache textures_;
   bool redrawNeeded_ = true;
   bool frameShown_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "display/TextureCache.h"
 #include "platform/Utf8.h"
 
 namespace lumeno {
@@ -492,11 +493,14 @@ void TextField::planLines() const {
 void TextField::drawContent(DrawContext& context, const Transform2D& transform, double alpha) {
   ensureLayout();
   if (!planValid_) planLines();
-  if (renderer_ && renderer_ != &context.renderer) {
-    // Drawn through another renderer now: the old textures are not its own.
+  // The textures belong to the renderer behind the stage's texture cache,
+  // which outlives the stage; the frame is drawn through context.renderer.
+  platform::Renderer2D& owner = context.textures.renderer();
+  if (renderer_ && renderer_ != &owner) {
+    // Drawn on another stage now: the old textures are not its renderer's.
     textures_.clear();
   }
-  renderer_ = &context.renderer;
+  renderer_ = &owner;
   platform::Renderer2D& r = context.renderer;
 
   if (background_) r.fillRect(0, 0, boxWidth_, boxHeight_, *background_, alpha, transform);
@@ -554,9 +558,9 @@ void TextField::drawContent(DrawContext& context, const Transform2D& transform, 
           t.bold != format_.bold) {
         const platform::Picture picture = text_rasterizer_.renderLine(style, line.text, format_.color);
         if (t.texture)
-          r.updateTexture(t.texture, picture);
+          owner.updateTexture(t.texture, picture);
         else
-          t.texture = r.createTexture(picture);
+          t.texture = owner.createTexture(picture);
         t.text = line.text;
         t.renderSize = renderSize;
         t.color = format_.color;
@@ -571,7 +575,7 @@ void TextField::drawContent(DrawContext& context, const Transform2D& transform, 
     }
     // Textures of lines that no longer show are given back.
     while (textures_.size() > plan_.size()) {
-      if (textures_.back().texture) r.releaseTexture(textures_.back().texture);
+      if (textures_.back().texture) owner.releaseTexture(textures_.back().texture);
       textures_.pop_back();
     }
   }

@@ -73,6 +73,26 @@ TEST_F(StillFrameTest, ANewTextIsDrawnThoughItsTextureKeepsItsName) {
   EXPECT_TRUE(drawn());
 }
 
+// The stage records its 2D pass, but the textures of what it drew belong to
+// the renderer behind it: a picture or a text that outlives the stage (a
+// scene dropped after the window's stage) gives them back to that renderer.
+TEST_F(StillFrameTest, ObjectsThatOutliveTheirStageGiveTheirTexturesBackToTheRenderer) {
+  auto picture = std::make_shared<platform::Picture>(4, 4);
+  auto image = std::make_shared<Image>(picture);
+  auto field = std::make_shared<TextField>(text);
+  field->setText("one\ntwo");
+  {
+    Stage own{window, renderer};
+    own.addChild(image);
+    own.addChild(field);
+    own.onFrame();
+    EXPECT_EQ(renderer.liveTextureCount(), 3) << "the picture and the text's two lines";
+  }
+  image.reset();
+  field.reset();
+  EXPECT_EQ(renderer.liveTextureCount(), 0);
+}
+
 TEST_F(StillFrameTest, WhatChangesBeneathThe2DPassBringsTheDrawingBack) {
   drawn();
   stage.invalidate();
