@@ -182,6 +182,29 @@ TEST_F(PixelTest, AFrameWithUnchangedTextUploadsNoTexture) {
   EXPECT_EQ(renderer->textureUploadCount(), uploads);
 }
 
+// Text follows the window's scale to a new pixel size at every resize; the
+// rasterizer keeps only the most recently used fonts open, and a size whose
+// font was closed renders as before when it comes back.
+TEST_F(PixelTest, TextAtManySizesKeepsFewFontsOpenAndASizeThatComesBackLooksTheSame) {
+  platform::TtfTextRasterizer own;
+  const platform::FontStyle body{"Arial", 20, false};
+  const Picture first = own.renderLine(body, "Bet with Kamaz", 0xFFFFFF);
+  const double firstWidth = own.measureWidth(body, "Bet with Kamaz");
+  for (int size = 8; size < 208; ++size) {
+    own.measureWidth({"Arial", double(size), size % 3 == 0}, "Help");
+    EXPECT_LE(own.openFontCount(), platform::TtfTextRasterizer::MaxOpenFonts);
+  }
+  const Picture again = own.renderLine(body, "Bet with Kamaz", 0xFFFFFF);
+  EXPECT_EQ(again.width(), first.width());
+  EXPECT_EQ(again.height(), first.height());
+  EXPECT_TRUE(again.rgba() == first.rgba()) << "the same pixels";
+  EXPECT_EQ(own.measureWidth(body, "Bet with Kamaz"), firstWidth);
+  // The fonts in use stay open: a line at the same size again opens none.
+  const std::size_t open = own.openFontCount();
+  own.renderLine(body, "Bet", 0xFFFFFF);
+  EXPECT_EQ(own.openFontCount(), open);
+}
+
 TEST_F(PixelTest, ADiscIsRoundWithASmoothEdge) {
   auto shape = std::make_shared<Shape>();
   shape->fillDisc(400, 240, 30, 0xFF0000);

@@ -91,7 +91,9 @@ std::vector<Run> runsOf(std::string_view utf8) {
 }  // namespace
 
 TtfTextRasterizer::TtfTextRasterizer() {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+  // SDL_ttf counts its starts: each rasterizer starts it once and quits it
+  // once, so one ending leaves another working.
+  if (TTF_Init() != 0) {
     debugLog(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
     return;
   }
@@ -99,7 +101,8 @@ TtfTextRasterizer::TtfTextRasterizer() {
 }
 
 TtfTextRasterizer::~TtfTextRasterizer() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, open] : fonts_)
+    if (open.font) TTF_CloseFont(open.font);
   if (ok_) TTF_Quit();
 }
 
@@ -107,17 +110,27 @@ TTF_Font* TtfTextRasterizer::font(const FontStyle& style) {
   if (!ok_) return nullptr;
   const int size = std::max(1, static_cast<int>(std::lround(style.size)));
   const auto key = std::make_pair(size, style.bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font;
+  }
+  if (fonts_.size() >= MaxOpenFonts) {
+    // The font used longest ago goes; no caller keeps a font past its call.
+    auto oldest = fonts_.begin();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
   const auto bytes = style.bold ? resources::LiberationSansBold() : resources::LiberationSansRegular();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
   if (!f) {
     debugLog(std::string("text: the built-in font does not open: ") + TTF_GetError());
-    fonts_[key] = nullptr;
-    return nullptr;
+  } else {
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   }
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_[key] = f;
+  fonts_[key] = OpenFont{f, ++uses_};
   return f;
 }
 

@@ -4,8 +4,12 @@
 // app. Every family, "Arial" included, is drawn in Liberation Sans, which has
 // Arial's metrics. A line in Hebrew letters only is shaped right to left; in
 // a line that also has Latin letters, each Hebrew run is.
-// Sizes are whole pixels (rounded, at least 1).
+// Sizes are whole pixels (rounded, at least 1). An open font with its glyph
+// cache holds from a hundred kilobytes to a megabyte, and text follows the
+// window's scale to a new size at every resize: only the most recently used
+// few stay open.
 
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -26,6 +30,10 @@ class TtfTextRasterizer : public TextRasterizer {
   // line empty (and the reason was logged).
   bool ok() const { return ok_; }
 
+  // How many sizes and weights stay open at most.
+  static constexpr std::size_t MaxOpenFonts = 16;
+  std::size_t openFontCount() const { return fonts_.size(); }
+
   double measureWidth(const FontStyle& style, std::string_view utf8) override;
   double ascent(const FontStyle& style) override;
   double lineHeight(const FontStyle& style) override;
@@ -36,7 +44,12 @@ class TtfTextRasterizer : public TextRasterizer {
   // Sets the shaping direction (and script) on `font`.
   void shapeFor(_TTF_Font* font, bool rightToLeft);
   bool ok_ = false;
-  std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+  struct OpenFont {
+    _TTF_Font* font = nullptr;  // nullptr: the font did not open (logged once)
+    std::uint64_t lastUse = 0;
+  };
+  std::map<std::pair<int, bool>, OpenFont> fonts_;  // by pixel size and boldness
+  std::uint64_t uses_ = 0;
 };
 
 }  // namespace lumeno::platform
