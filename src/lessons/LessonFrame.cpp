@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SystemServices.h"
 #include "render/Camera3D.h"
+#include "ui/LazyImage.h"
 
 namespace lumeno {
 
@@ -183,6 +184,9 @@ void LessonFrame::cleanUp() {
   scenePress_ = 0;
   pendingStyle_.reset();
   for (const auto& step : cleanups_) step();
+  // The scene lives on while away; what it does not show gives its pixels
+  // back (a panel opened once would hold them for the rest of the run).
+  LazyImage::releaseHidden(*scene_.UI);
 }
 
 // ---- Music ----

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "display/Container.h"
 #include "platform/Log.h"
 
 namespace lumeno {
@@ -37,6 +38,23 @@ void LazyImage::decodeNow() {
   }
   if (!picture) platform::debugLog("LazyImage: a built-in picture could not be decoded ('" + name() + "')");
   setPicture(std::move(picture));
+}
+
+void LazyImage::release() {
+  if (!attempted_) return;
+  attempted_ = false;
+  setPicture(nullptr);
+}
+
+void LazyImage::releaseHidden(DisplayObject& root) {
+  const auto releaseAll = [](DisplayObject& object, const auto& self) -> void {
+    if (auto* image = dynamic_cast<LazyImage*>(&object)) image->release();
+    if (auto* container = dynamic_cast<Container*>(&object))
+      for (const auto& child : container->children()) self(*child, self);
+  };
+  if (!root.visible()) return releaseAll(root, releaseAll);
+  if (auto* container = dynamic_cast<Container*>(&root))
+    for (const auto& child : container->children()) releaseHidden(*child);
 }
 
 Rect LazyImage::localBounds() const { return attempted_ ? Image::localBounds() : headerBounds_; }

@@ -30,6 +30,16 @@ class LazyImage : public Image {
   void decodeNow();
   bool decoded() const { return attempted_; }
 
+  // Gives the decoded picture back, and with it the texture once no other
+  // image of the same bytes holds them; the picture is decoded again when the
+  // image is next drawn.
+  void release();
+
+  // Releases every LazyImage under `root` that does not show because it or a
+  // container above it is hidden: the panels and alternative buttons of a
+  // scene that is left, which would otherwise hold their pixels for good.
+  static void releaseHidden(DisplayObject& root);
+
   // The PNG header's size until the picture is decoded, then the picture's.
   Rect localBounds() const override;
 

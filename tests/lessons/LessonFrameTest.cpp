@@ -12,6 +12,7 @@
 #include "board/BoardFixture.h"
 #include "lessons/Scene3D5.h"
 #include "shell/LessonContent.h"
+#include "ui/LazyImage.h"
 
 namespace lumeno::testing {
 namespace {
@@ -60,6 +61,26 @@ TEST_F(LessonFrameTest, TheHelpPanelOpensOnItsPressAndClosesOnTheNextFreePress) 
   EXPECT_TRUE(comp.CreditPanel->visible());
   pressOn(*comp.Erase_btn);
   EXPECT_FALSE(comp.CreditPanel->visible()) << "a press on a control that does not consume it closes it";
+}
+
+// A lesson lives on while the learner is away: a panel seen once gives its
+// pixels back when the lesson is left, and shows again when next opened.
+TEST_F(LessonFrameTest, APanelSeenGivesItsPixelsBackWhenTheLessonIsLeftAndShowsWhenOpenedAgain) {
+  enter();
+  const auto help = std::dynamic_pointer_cast<LazyImage>(comp.Help5Panel->childAt(0));
+  const auto home = std::dynamic_pointer_cast<LazyImage>(comp.HomeMenu_Btn->childAt(0));
+  ASSERT_TRUE(help && home);
+  pressOn(*comp.Help_Btn);
+  ASSERT_TRUE(help->decoded());
+  pressOn(*comp.Help_Btn);
+  EXPECT_TRUE(help->decoded()) << "kept while the lesson shows";
+  leaveAndEnterAgain();
+  EXPECT_FALSE(help->decoded());
+  EXPECT_TRUE(home->decoded()) << "the toolbar that showed keeps its pictures";
+  pressOn(*comp.Help_Btn);
+  EXPECT_TRUE(comp.Help5Panel->visible());
+  EXPECT_TRUE(help->decoded());
+  EXPECT_NE(help->picture(), nullptr);
 }
 
 TEST_F(LessonFrameTest, TheMusicTogglesAndStartsAgainFromTheBeginning) {

@@ -145,6 +145,40 @@ TEST_F(KitTest, PicturesAreDecodedWhenFirstDrawn) {
   EXPECT_DOUBLE_EQ(layer->width(), 100 + 1000 * 0.5 - 10);
 }
 
+// What a left scene does not show gives its pixels and texture back, and
+// shows as before when it is drawn again; what it shows keeps them.
+TEST_F(KitTest, HiddenPicturesAreReleasedAndDecodedAgainWhenNextDrawn) {
+  place(kit->HomeMenu_Btn, 10, 10, 0.26);
+  place(kit->Help1Panel, 100, 50, 0.5);
+  auto group = std::make_shared<Container>();
+  layer->addChild(group);
+  group->addChild(kit->CreditPanel);
+  stage.drawFrame();
+  const auto help = std::dynamic_pointer_cast<LazyImage>(kit->Help1Panel->childAt(0));
+  const auto home = std::dynamic_pointer_cast<LazyImage>(kit->HomeMenu_Btn->childAt(0));
+  const auto credit = std::dynamic_pointer_cast<LazyImage>(kit->CreditPanel->childAt(0));
+  ASSERT_TRUE(help->decoded() && home->decoded() && credit->decoded());
+  const int textures = p.renderer2D.liveTextureCount();
+  const int decodes = decoder.decodes;
+
+  kit->Help1Panel->setVisible(false);
+  group->setVisible(false);  // the credit panel is hidden by the container above it
+  LazyImage::releaseHidden(*layer);
+  EXPECT_FALSE(help->decoded());
+  EXPECT_FALSE(credit->decoded());
+  EXPECT_TRUE(home->decoded()) << "a shown picture is kept";
+  EXPECT_EQ(help->picture(), nullptr);
+  EXPECT_EQ(p.renderer2D.liveTextureCount(), textures - 2);
+  EXPECT_DOUBLE_EQ(kit->Help1Panel->width(), 1000 * 0.5) << "its size still comes from the picture's header";
+
+  kit->Help1Panel->setVisible(true);
+  stage.drawFrame();
+  EXPECT_TRUE(help->decoded());
+  EXPECT_NE(help->picture(), nullptr);
+  EXPECT_EQ(decoder.decodes, decodes + 1);
+  EXPECT_EQ(p.renderer2D.liveTextureCount(), textures - 1);
+}
+
 TEST_F(KitTest, OnlyTheVowelInfoPanelsAreUnsmoothed) {
   int pixelated = 0;
   for (const auto& info : UserInterface::controlTable()) {
