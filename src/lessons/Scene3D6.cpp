@@ -5,7 +5,6 @@
 #include "display/Image.h"
 #include "platform/Files.h"
 #include "platform/ImageDecoder.h"
-#include "shell/AssetPaths.h"
 
 namespace lumeno {
 
@@ -128,8 +127,7 @@ WordEntry Scene3D6::target() const {
 }
 
 void Scene3D6::showTask() {
-  // The gloss as the learner reads it ("I_fear" is shown "I fear").
-  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + shownName(target().gloss) + "\" in Hebrew...");
+  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + target().gloss + "\" in Hebrew...");
 }
 
 std::vector<std::string> Scene3D6::taskSounds(const std::string& gloss) {
