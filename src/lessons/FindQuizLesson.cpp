@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "shell/AssetPaths.h"
 
 namespace lumeno {
 
@@ -44,7 +45,7 @@ std::string FindQuizLesson::pleaseSound(const std::string& name) {
 }
 
 std::string FindQuizLesson::exploreText(const std::string& name) {
-  return "Letter Name:\n" + UserInterface::searchAndReplace(name, "_", " ");
+  return "Letter Name:\n" + shownName(name);
 }
 
 std::string FindQuizLesson::questionText(const std::string& name) { return "Find \"" + name + "\""; }
