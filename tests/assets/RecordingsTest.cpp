@@ -434,7 +434,7 @@ TEST_F(Recordings, HebrewWordsAreSaidAtAboutThreeSyllablesASecond) {
     std::cout << row.str() << "\n";
     if (rate < 2.5 || rate > 3.5) problems.push_back(row.str());
   }
-  ASSERT_EQ(rates.size(), 93u);
+  ASSERT_EQ(rates.size(), 94u);
   std::sort(rates.begin(), rates.end());
   std::cout << "syllable rate: " << rates.front().first << " (" << rates.front().second << ") to "
             << rates.back().first << " (" << rates.back().second << "), median " << rates[rates.size() / 2].first
@@ -472,7 +472,7 @@ TEST_F(Recordings, EveryHebrewWordSaysThePhonemesTheEngineQueues) {
     std::erase(said, ':');  // a vowel held longer is the same vowel
     if (said != expected) problems.push_back(r.path + ": says \"" + said + "\", the engine reads \"" + expected + "\"");
   }
-  EXPECT_EQ(words.size(), 93u);
+  EXPECT_EQ(words.size(), 94u);
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
