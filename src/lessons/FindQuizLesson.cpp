@@ -1,7 +1,6 @@
 #include "lessons/FindQuizLesson.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "platform/Log.h"
@@ -10,12 +9,6 @@
 namespace lumeno {
 
 namespace {
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // Where the letters and marks boards stand.
 constexpr double GridRight = 6.8, GridTop = 20.5, GridZ = -28;
 constexpr double GridColumnStep = 2, GridRowStep = 2.2;
@@ -31,17 +24,16 @@ FindQuizLesson::FindQuizLesson(Globals& globals, LessonFrame::Options options, s
 
 // ---- Names ----
 
-std::vector<std::string> FindQuizLesson::itemSounds(const std::string& name) {
-  const std::string base = "sounds/" + lowerCase(name);
-  return {base + "2.mp3", base + ".mp3"};
+std::vector<std::string> FindQuizLesson::itemSounds(const std::string& name) const {
+  return nameSoundPaths(name, globals.dialect);
 }
 
-std::string FindQuizLesson::questionSound(const std::string& name) {
-  return "sounds/find_" + lowerCase(name) + ".mp3";
+std::string FindQuizLesson::questionSound(const std::string& name) const {
+  return findSoundPath(name, globals.dialect);
 }
 
-std::string FindQuizLesson::pleaseSound(const std::string& name) {
-  return "sounds/find_" + lowerCase(name) + "_please.mp3";
+std::string FindQuizLesson::pleaseSound(const std::string& name) const {
+  return findPleaseSoundPath(name, globals.dialect);
 }
 
 std::string FindQuizLesson::exploreText(const std::string& name) {

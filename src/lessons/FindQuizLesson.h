@@ -47,13 +47,14 @@ class FindQuizLesson : public StandaloneLesson {
   void start_Q();
 
   // ---- The names of the recordings and the texts (an item's `name` as in
-  // the content tables, "Chaf_sofit") ----
+  // the content tables, "Chaf_sofit"); the recordings are those of the
+  // reading chosen at the moment (Globals.dialect, see AssetPaths) ----
   // "sounds/chaf_sofit2.mp3", then "sounds/chaf_sofit.mp3".
-  static std::vector<std::string> itemSounds(const std::string& name);
+  std::vector<std::string> itemSounds(const std::string& name) const;
   // "sounds/find_chaf_sofit.mp3".
-  static std::string questionSound(const std::string& name);
+  std::string questionSound(const std::string& name) const;
   // "sounds/find_chaf_sofit_please.mp3".
-  static std::string pleaseSound(const std::string& name);
+  std::string pleaseSound(const std::string& name) const;
   static constexpr const char* DrumsSound = "sounds/drums.mp3";
   static constexpr const char* PraiseSound = "sounds/thats_wright2.mp3";
   static constexpr const char* CongratulationsSound = "sounds/congratulations.mp3";

@@ -27,6 +27,8 @@ void Scene3D3::CreateUI() {
 
 void Scene3D3::onEntry() {
   frame.setShown(comp.start_quiz_Btn, true);
+  // The reading may have changed in the menu since the last visit.
+  comp.showReading(globals.dialect);
   FindQuizLesson::onEntry();
 }
 

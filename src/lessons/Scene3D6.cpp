@@ -127,12 +127,12 @@ WordEntry Scene3D6::target() const {
 }
 
 void Scene3D6::showTask() {
-  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + target().gloss + "\" in Hebrew...");
+  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + content_.shownGloss(target().gloss) + "\" in Hebrew...");
 }
 
-std::vector<std::string> Scene3D6::taskSounds(const std::string& gloss) {
-  return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/that_means.mp3",
-          meaningSoundPath(gloss)};
+std::vector<std::string> Scene3D6::taskSounds(const std::string& gloss) const {
+  return {"sounds/drums.mp3", "sounds/create_the_word.mp3", PauseSoundPath, wordSoundPath(gloss, globals.dialect),
+          PauseSoundPath, "sounds/that_means.mp3", meaningSoundPath(gloss)};
 }
 
 void Scene3D6::showProgress(double share) { comp.square2->setScaleX(share); }
@@ -149,7 +149,8 @@ void Scene3D6::MouseUp(const PickResult&) {
   if (!LetterCollection || QuestionsList.empty()) return;
   const WordEntry asked = target();
   if (rowReading(*LetterCollection) != wordReading(asked.word)) {
-    giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(asked.gloss), "sounds/please.mp3"},
+    giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", PauseSoundPath,
+                 wordSoundPath(asked.gloss, globals.dialect), PauseSoundPath, "sounds/please.mp3"},
                 true);
     return;
   }

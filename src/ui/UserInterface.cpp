@@ -130,7 +130,8 @@ const std::vector<UserInterface::ControlInfo>& UserInterface::controlTable() {
   return table;
 }
 
-UserInterface::UserInterface(platform::Services& platform) : system_(platform.system), sounds_(platform.sound) {
+UserInterface::UserInterface(platform::Services& platform)
+    : system_(platform.system), decoder_(platform.images), sounds_(platform.sound) {
   for (const Row& row : rows())
     this->*row.field = makeControl(ControlInfo{row.name, row.picture, row.smoothing}, platform.images);
 
@@ -236,6 +237,28 @@ UserInterface::Control UserInterface::helpPanel(int lesson) const {
 
 UserInterface::Control UserInterface::vowelInfoPanel(std::string_view vowel) const {
   return std::dynamic_pointer_cast<Container>(getControl(std::string(vowel) + "_infoSPR"));
+}
+
+std::string UserInterface::infoPicture(std::string_view vowel, std::string_view dialect) {
+  const std::string usual = std::string(vowel) + "_info";
+  const std::string own = usual + "_" + std::string(dialect);
+  return dialect != "S" && !BuiltInPictures::ui(own).empty() ? own : usual;
+}
+
+void UserInterface::showReading(std::string_view dialect) {
+  constexpr std::string_view Suffix = "_infoSPR";
+  for (const Row& row : rows()) {
+    const std::string_view name = row.name;
+    if (!name.ends_with(Suffix)) continue;
+    const Control& panel = this->*row.field;
+    const std::string picture = infoPicture(name.substr(0, name.size() - Suffix.size()), dialect);
+    const auto shown = panel->numChildren() > 0 ? panel->childAt(0) : nullptr;
+    if (shown && shown->name() == picture) continue;
+    auto image = std::make_shared<LazyImage>(BuiltInPictures::ui(picture), decoder_, row.smoothing);
+    image->setName(picture);
+    panel->removeChildren();
+    panel->addChild(std::move(image));
+  }
 }
 
 std::string UserInterface::searchAndReplace(std::string_view text, std::string_view search,
