@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "board/BlockPose.h"
+#include "content/LessonContent.h"
 #include "display/Stage.h"
 #include "lessons/Scene3D5.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/LessonContent.h"
 
 using namespace lumeno;
 

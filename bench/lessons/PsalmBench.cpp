@@ -18,11 +18,11 @@
 #include <string>
 
 #include "SceneRig.h"
+#include "content/AssetPaths.h"
+#include "content/LessonContent.h"
 #include "lessons/Scene3D9.h"
 #include "platform/Files.h"
 #include "platform/ImageDecoder.h"
-#include "shell/AssetPaths.h"
-#include "shell/LessonContent.h"
 
 using namespace lumeno;
 

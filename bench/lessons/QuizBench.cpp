@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "lessons/Scene3D1.h"
-#include "shell/LessonContent.h"
 #include "SceneRig.h"
+#include "content/LessonContent.h"
+#include "lessons/Scene3D1.h"
 
 using namespace lumeno;
 

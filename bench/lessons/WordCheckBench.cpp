@@ -19,13 +19,13 @@
 #include <glm/vec4.hpp>
 
 #include "board/BoardReading.h"
+#include "content/AssetPaths.h"
+#include "content/Globals.h"
+#include "content/LessonContent.h"
 #include "display/Stage.h"
 #include "lessons/Scene3D6.h"
 #include "platform/sdl/SdlLoop.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "shell/Globals.h"
-#include "shell/AssetPaths.h"
-#include "shell/LessonContent.h"
 #include "speech/HavaraReader.h"
 
 using namespace lumeno;

@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "lessons/Scene3D2.h"
+#include "content/Globals.h"
 #include "lessons/Scene3D1.h"
+#include "lessons/Scene3D2.h"
 #include "lessons/Scene3D3.h"
 #include "lessons/Scene3D4.h"
 #include "lessons/Scene3D5.h"
 #include "lessons/Scene3D6.h"
 #include "lessons/Scene3D9.h"
-#include "shell/Globals.h"
 #include "shell/SceneFactories.h"
 #include "shell/SceneMainMenu.h"
 #include "shell/splash.h"

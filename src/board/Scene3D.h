@@ -40,9 +40,9 @@
 #include "board/BoardPlacement.h"
 #include "board/BoardReading.h"
 #include "board/PickResult.h"
+#include "content/Globals.h"
 #include "display/Event.h"
 #include "render/RenderedScene.h"
-#include "shell/Globals.h"
 #include "speech/SoundsManager.h"
 
 namespace lumeno {

@@ -8,7 +8,7 @@ BuildingLesson::BuildingLesson(Globals& globals, BlockList blocks, LessonFrame::
     : BoardLesson(globals, std::move(options)), Alef_Bet_Letters(std::move(blocks)), eraseCorner_(eraseCorner) {
   scale = BlockScale;
   ReadWhenClicked = true;
-  Player = std::make_unique<SoundsManager>(globals);
+  Player = std::make_unique<SoundsManager>(globals.platform.sound, globals.dialect);
 }
 
 std::optional<glm::dvec3> BuildingLesson::paletteSlot(int s) {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "content/AssetPaths.h"
 #include "platform/Log.h"
-#include "shell/AssetPaths.h"
 
 namespace lumeno {
 

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetPaths.h"
 #include "display/Container.h"
 #include "lessons/BuildingLesson.h"
 #include "platform/Picture.h"
-#include "shell/AssetPaths.h"
 
 namespace lumeno {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "board/BlockFactory.h"
+#include "content/AssetPaths.h"
 #include "platform/Log.h"
-#include "shell/AssetPaths.h"
 
 namespace lumeno {
 

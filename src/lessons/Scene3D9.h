@@ -23,9 +23,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/PsalmTable.h"
+#include "content/WordPictureList.h"
 #include "lessons/StandaloneLesson.h"
-#include "shell/PsalmTable.h"
-#include "shell/SceneFactories.h"
 #include "ui/SoundEffects.h"
 
 namespace lumeno {

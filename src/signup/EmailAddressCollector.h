@@ -16,6 +16,7 @@
 #include <string>
 
 #include "BuildSettings.h"
+#include "content/Globals.h"
 #include "display/Container.h"
 #include "display/InputField.h"
 #include "display/Shape.h"
@@ -26,7 +27,6 @@
 #include "display/controls/ScrollList.h"
 #include "platform/HttpClient.h"
 #include "platform/Scheduler.h"
-#include "shell/Globals.h"
 
 namespace lumeno {
 

@@ -1,20 +1,20 @@
 #include "speech/SoundsManager.h"
 
+#include "platform/Utf8.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraWriter.h"
-#include "platform/Utf8.h"
 
 namespace lumeno {
 
-SoundsManager::SoundsManager(Globals& globals)
-    : globals_(globals), self_(std::make_shared<SoundsManager*>(this)) {}
+SoundsManager::SoundsManager(platform::SoundSystem& sound, const std::string& dialect)
+    : sound_(sound), dialect_(dialect), self_(std::make_shared<SoundsManager*>(this)) {}
 
 // The backend may outlive this object with a load or a channel still holding
 // our handlers; they hold only a weak reference, which dies here.
 SoundsManager::~SoundsManager() = default;
 
 HavaraTokens SoundsManager::txt2havara(std::string_view text) const {
-  return HavaraReader::txt2havara(text, false, HavaraSounds::tellsTavByDagesh(globals_.dialect));
+  return HavaraReader::txt2havara(text, false, HavaraSounds::tellsTavByDagesh(dialect_));
 }
 
 HavaraTokens SoundsManager::txt2havara(std::string_view text, bool shvanaOnDagesh, bool tafWithDagesh) const {
@@ -47,7 +47,7 @@ std::string SoundsManager::TurnUperCase(std::string_view token) const { return H
 
 void SoundsManager::PlayHavara(const HavaraTokens& tokens, bool highlight) {
   if (Dont_Interrupt) return;
-  SoundsBuffer = HavaraSounds::buildQueue(tokens, globals_.dialect);
+  SoundsBuffer = HavaraSounds::buildQueue(tokens, dialect_);
   if (highlight && !highlightKeepsQueue()) return;
   startQueue();
 }
@@ -143,7 +143,7 @@ void SoundsManager::GetNextSoundFile() {
 
 void SoundsManager::PlaySound(const std::string& path) {
   const std::uint64_t play = ++play_;
-  soundClip = globals_.platform.sound.load(path);
+  soundClip = sound_.load(path);
   std::weak_ptr<SoundsManager*> self = self_;
   soundClip->onLoaded = [self, play] {
     if (auto me = self.lock()) (*me)->onCompleteSound(play);

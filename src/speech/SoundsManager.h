@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/Sound.h"
-#include "shell/Globals.h"
 #include "speech/HavaraSounds.h"
 #include "speech/HavaraToken.h"
 
@@ -23,11 +22,12 @@ namespace lumeno {
 
 class SoundsManager {
  public:
-  // Keeps a reference to `globals`, which must outlive this object; the
-  // dialect is read from it each time text is read or a token list is played
-  // (so a change of the learner's reading choice reaches every scene at
-  // once), and recordings are loaded through globals.platform.sound.
-  explicit SoundsManager(Globals& globals);
+  // Keeps references to `sound`, through which recordings are loaded, and to
+  // `dialect` ("S", "A" or "C"), the app's dialect of the moment; both must
+  // outlive this object. The dialect is read each time text is read or a
+  // token list is played, so a change of the learner's reading choice
+  // reaches every scene at once.
+  SoundsManager(platform::SoundSystem& sound, const std::string& dialect);
   ~SoundsManager();
   SoundsManager(const SoundsManager&) = delete;
   SoundsManager& operator=(const SoundsManager&) = delete;
@@ -136,7 +136,8 @@ class SoundsManager {
   // walking (it is gone).
   bool highlightKeepsQueue();
 
-  Globals& globals_;
+  platform::SoundSystem& sound_;
+  const std::string& dialect_;
   std::uint64_t play_ = 0;
   std::uint64_t queue_ = 0;  // counts the queues started, so a replaced one is noticed
   // Callbacks hold a weak reference to this, so none runs after destruction.

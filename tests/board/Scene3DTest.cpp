@@ -30,7 +30,7 @@ class TestBoard : public Scene3D {
   explicit TestBoard(Globals& g, double blockScale) : Scene3D(g) {
     scale = blockScale;
     fixedObjects = 1;
-    Player = std::make_unique<SoundsManager>(g);
+    Player = std::make_unique<SoundsManager>(g.platform.sound, g.dialect);
   }
   std::vector<Placed> placed;
   std::vector<std::string> hooks;

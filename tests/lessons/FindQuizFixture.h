@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "content/LessonContent.h"
 #include "lessons/FindQuizLesson.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno::testing {
 

@@ -10,8 +10,8 @@
 
 #include "BuildSettings.h"
 #include "board/BoardFixture.h"
+#include "content/LessonContent.h"
 #include "lessons/Scene3D5.h"
-#include "shell/LessonContent.h"
 #include "ui/LazyImage.h"
 
 namespace lumeno::testing {

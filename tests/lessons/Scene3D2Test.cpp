@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "content/LessonContent.h"
 #include "lessons/Scene3D2.h"
 #include "platform/Log.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "content/LessonContent.h"
 #include "lessons/Scene3D5.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno::testing {
 namespace {

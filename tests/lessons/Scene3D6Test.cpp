@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "content/AssetPaths.h"
+#include "content/LessonContent.h"
 #include "display/Image.h"
 #include "lessons/Scene3D6.h"
-#include "shell/AssetPaths.h"
-#include "shell/LessonContent.h"
 #include "speech/HavaraReader.h"
 
 namespace lumeno::testing {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "content/LessonContent.h"
 #include "lessons/Scene3D9.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno::testing {
 namespace {

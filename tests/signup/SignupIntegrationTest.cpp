@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/Globals.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "platform/sdl/CurlHttpClient.h"
@@ -28,7 +29,6 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TtfTextRasterizer.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/Globals.h"
 #include "signup/EmailAddressCollector.h"
 #include "support/TlsTestServer.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "content/Globals.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "platform/Log.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/Globals.h"
 #include "signup/EmailAddressCollector.h"
 
 namespace lumeno::testing {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "content/LessonContent.h"
 #include "display/Stage.h"
 #include "pictures/BuiltInPictures.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/LessonContent.h"
 #include "ui/LazyImage.h"
 #include "ui/PngSizeDecoder.h"
 #include "ui/UserInterface.h"

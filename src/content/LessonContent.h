@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/PsalmTable.h"
+#include "content/PsalmTable.h"
 
 namespace lumeno {
 

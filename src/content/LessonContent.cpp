@@ -1,4 +1,4 @@
-#include "shell/LessonContent.h"
+#include "content/LessonContent.h"
 
 #include <nlohmann/json.hpp>
 

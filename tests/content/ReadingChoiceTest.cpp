@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "content/ReadingChoice.h"
 #include "platform/testing/FakeServices.h"
-#include "shell/ReadingChoice.h"
 
 namespace lumeno {
 namespace {

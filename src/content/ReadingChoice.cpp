@@ -1,4 +1,4 @@
-#include "shell/ReadingChoice.h"
+#include "content/ReadingChoice.h"
 
 namespace lumeno {
 

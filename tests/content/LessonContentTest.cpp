@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetPaths.h"
+#include "content/LessonContent.h"
 #include "platform/Log.h"
-#include "shell/AssetPaths.h"
-#include "shell/LessonContent.h"
 
 using namespace lumeno;
 

@@ -1,11 +1,11 @@
-#include "shell/TextureAssets.h"
+#include "content/TextureAssets.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "content/LessonContent.h"
 #include "pictures/BuiltInPictures.h"
 #include "platform/Log.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno {
 

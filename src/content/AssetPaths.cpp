@@ -1,4 +1,4 @@
-#include "shell/AssetPaths.h"
+#include "content/AssetPaths.h"
 
 namespace lumeno {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/AssetPaths.h"
+#include "content/AssetPaths.h"
 
 using namespace lumeno;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "content/LessonContent.h"
+#include "content/TextureAssets.h"
 #include "platform/Log.h"
-#include "shell/LessonContent.h"
-#include "shell/TextureAssets.h"
 #include "ui/PngSizeDecoder.h"
 
 namespace lumeno::testing {

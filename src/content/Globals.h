@@ -24,11 +24,8 @@ struct Globals {
   std::string dialect = "S";
   // The root's scene switch: 0 menu, 1..9 lessons, 10 splash, 11 menu ending.
   std::function<void(int)> NavigateScenes;
-  int AppWidth = 800;   // design size; nothing reads it
-  int AppHeight = 480;
   // False until the 188th word picture has been decoded; set true once.
   bool startGame = false;
-  int currentScene = 10;  // the scene at start; never updated
 
   // Word pictures (maps/) that cannot be loaded, whoever reads them (the
   // preload, lesson 6's hint): each file is logged once for each reason, and
