@@ -93,8 +93,8 @@ LessonContent LessonContent::fromJson(std::string_view text) {
   append(content.MergedArrays, content.sound2Letter);
   append(content.MergedArrays, content.sound3Letter);
   append(content.MergedArrays, content.sound45Letter);
-  content.psalem126 = readPsalm(doc, "psalem126", content.MergedArrays.size());
-  content.psalem23 = readPsalm(doc, "psalem23", content.MergedArrays.size());
+  content.psalm126 = readPsalm(doc, "psalem126", content.MergedArrays.size());
+  content.psalm23 = readPsalm(doc, "psalem23", content.MergedArrays.size());
 
   const auto textures = doc.find("textures");
   if (textures == doc.end() || !textures->is_object()) {

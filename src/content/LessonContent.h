@@ -48,8 +48,8 @@ class LessonContent {
   // pictures refer to words by their position here.
   std::vector<std::string> MergedArrays;
   // Lesson 9's psalms (8 columns, 56 cells; 9 columns, 62 cells).
-  PsalmTable psalem126;
-  PsalmTable psalem23;
+  PsalmTable psalm126;
+  PsalmTable psalm23;
   // Every texture built into the app, by name (105): block letters (the 31
   // letter names and "Saf"), the same names with "2" for script letters, the
   // block-style vowel marks, the same with "2", the third forms and the

@@ -222,42 +222,42 @@ void EmailAddressCollector::buildForm() {
 
   form->addChild(label(text, "Name:", 75, 140, 100, formatF1()));
   form->addChild(label(text, "*", 55, 140, 100, formatF4()));
-  parts_.t2 = input(text, "t2", 180, 140, 220, 28, false);
-  form->addChild(parts_.t2);
+  parts_.nameField = input(text, "nameField", 180, 140, 220, 28, false);
+  form->addChild(parts_.nameField);
 
   form->addChild(label(text, "Email:", 75, 180, 100, formatF1()));
   form->addChild(label(text, "*", 55, 180, 100, formatF4()));
-  parts_.t4 = input(text, "t4", 180, 180, 220, 28, false);
-  form->addChild(parts_.t4);
+  parts_.emailField = input(text, "emailField", 180, 180, 220, 28, false);
+  form->addChild(parts_.emailField);
 
   form->addChild(label(text, "Message:", 75, 220, 100, formatF1()));
-  parts_.t6 = input(text, "t6", 180, 220, 220, 56, true);
-  form->addChild(parts_.t6);
+  parts_.messageField = input(text, "messageField", 180, 220, 220, 56, true);
+  form->addChild(parts_.messageField);
 
-  parts_.r1 = std::make_shared<RadioButton>(text, nullptr, "Male");
-  parts_.r1->setName("r1");
-  parts_.r1->setPosition(190, 343);
-  parts_.r1->setScale(2);
-  form->addChild(parts_.r1);
-  parts_.r2 = std::make_shared<RadioButton>(text, parts_.r1->group(), "Female");
-  parts_.r2->setName("r2");
-  parts_.r2->setPosition(270, 343);
-  parts_.r2->setScale(2);
-  form->addChild(parts_.r2);
+  parts_.maleButton = std::make_shared<RadioButton>(text, nullptr, "Male");
+  parts_.maleButton->setName("maleButton");
+  parts_.maleButton->setPosition(190, 343);
+  parts_.maleButton->setScale(2);
+  form->addChild(parts_.maleButton);
+  parts_.femaleButton = std::make_shared<RadioButton>(text, parts_.maleButton->group(), "Female");
+  parts_.femaleButton->setName("femaleButton");
+  parts_.femaleButton->setPosition(270, 343);
+  parts_.femaleButton->setScale(2);
+  form->addChild(parts_.femaleButton);
 
-  parts_.ch = std::make_shared<CheckBox>(text, "Join Our Newsletter", true);
-  parts_.ch->setName("ch");
-  parts_.ch->setPosition(190, 382);
-  parts_.ch->setScale(2);
-  form->addChild(parts_.ch);
+  parts_.newsletterBox = std::make_shared<CheckBox>(text, "Join Our Newsletter", true);
+  parts_.newsletterBox->setName("newsletterBox");
+  parts_.newsletterBox->setPosition(190, 382);
+  parts_.newsletterBox->setScale(2);
+  form->addChild(parts_.newsletterBox);
 
   form->addChild(label(text, "Gender:", 75, 338, 100, formatF1()));
   form->addChild(label(text, "Newsletter:", 25, 380, 150, formatF1()));
   form->addChild(label(text, "Country:", 75, 288, 100, formatF1()));
 
-  parts_.contry = input(text, "contry", 180, 291, 200, 28, false);
-  parts_.contry->addListener(EventType::Change, [this](Event&) { typeAhead(); });
-  form->addChild(parts_.contry);
+  parts_.countryField = input(text, "countryField", 180, 291, 200, 28, false);
+  parts_.countryField->addListener(EventType::Change, [this](Event&) { typeAhead(); });
+  form->addChild(parts_.countryField);
 
   parts_.submit = std::make_shared<Shape>();
   parts_.submit->setName("submit");
@@ -269,11 +269,11 @@ void EmailAddressCollector::buildForm() {
   parts_.submit->addListener(EventType::Click, [this](Event&) { submit(); });
   form->addChild(parts_.submit);
 
-  parts_.G = std::make_shared<Container>();
-  parts_.G->setName(DontClose);
-  parts_.G->setPosition(385, 170);
-  parts_.G->setScale(2);
-  form->addChild(parts_.G);
+  parts_.countryListHolder = std::make_shared<Container>();
+  parts_.countryListHolder->setName(DontClose);
+  parts_.countryListHolder->setPosition(385, 170);
+  parts_.countryListHolder->setScale(2);
+  form->addChild(parts_.countryListHolder);
 
   // 105 wide at scale 2 ends at 595, inside the form's 600; 80 high shows
   // three rows of 20.
@@ -284,7 +284,7 @@ void EmailAddressCollector::buildForm() {
   // Choosing an item puts its name into the field; that is no typing, so
   // the type-ahead does not run (setText sends no Change).
   parts_.dropDownList->addListener(EventType::Change, [this](Event&) {
-    if (parts_.dropDownList->selectedIndex() >= 0) parts_.contry->setText(parts_.dropDownList->selectedLabel());
+    if (parts_.dropDownList->selectedIndex() >= 0) parts_.countryField->setText(parts_.dropDownList->selectedLabel());
   });
 }
 
@@ -379,12 +379,12 @@ void EmailAddressCollector::fit() {
 void EmailAddressCollector::onWindowClick(Event& event) {
   DisplayObject* target = event.target;
   const bool lifts = globals_.system == "AND";
-  if (target == parts_.contry.get()) {
+  if (target == parts_.countryField.get()) {
     openList();
     if (lifts) setY(-180);
     return;
   }
-  if (target == parts_.t6.get()) {
+  if (target == parts_.messageField.get()) {
     if (lifts) setY(-90);
     return;
   }
@@ -399,17 +399,17 @@ void EmailAddressCollector::onWindowClick(Event& event) {
 }
 
 void EmailAddressCollector::openList() {
-  if (parts_.dropDownList->parent() != parts_.G.get()) parts_.G->addChild(parts_.dropDownList);
+  if (parts_.dropDownList->parent() != parts_.countryListHolder.get()) parts_.countryListHolder->addChild(parts_.dropDownList);
 }
 
 void EmailAddressCollector::closeList() {
-  if (parts_.dropDownList->parent() == parts_.G.get()) parts_.G->removeChild(parts_.dropDownList.get());
+  if (parts_.dropDownList->parent() == parts_.countryListHolder.get()) parts_.countryListHolder->removeChild(parts_.dropDownList.get());
 }
 
 void EmailAddressCollector::typeAhead() {
   ScrollList& list = *parts_.dropDownList;
   list.clearSelection();
-  const std::string typed = lowerAscii(parts_.contry->text());
+  const std::string typed = lowerAscii(parts_.countryField->text());
   for (int i = 0; i < list.length(); ++i) {
     if (lowerAscii(list.itemLabel(i)).compare(0, typed.size(), typed) == 0) {
       list.setSelectedIndex(i);
@@ -423,11 +423,11 @@ void EmailAddressCollector::typeAhead() {
 
 void EmailAddressCollector::submit() {
   parts_.status_txt->setText("");
-  if (parts_.t2->text().empty()) {
+  if (parts_.nameField->text().empty()) {
     parts_.status_txt->setText("Please enter your name");
     return;
   }
-  if (parts_.t4->text().empty()) {
+  if (parts_.emailField->text().empty()) {
     parts_.status_txt->setText("Please enter your email");
     return;
   }
@@ -441,19 +441,19 @@ void EmailAddressCollector::submit() {
 void EmailAddressCollector::send() {
   platform::Services& platform = globals_.platform;
   const char* gender = "None";
-  if (parts_.r1->chosen())
+  if (parts_.maleButton->chosen())
     gender = "Male";
-  else if (parts_.r2->chosen())
+  else if (parts_.femaleButton->chosen())
     gender = "Femail";  // the value the newsletter server expects
   const platform::FormFields fields = {
-      {"userName", parts_.t2->text()},
-      {"userEmail", parts_.t4->text()},
-      {"userMsg", parts_.t6->text()},
-      {"userCountry", parts_.contry->text()},
+      {"userName", parts_.nameField->text()},
+      {"userEmail", parts_.emailField->text()},
+      {"userMsg", parts_.messageField->text()},
+      {"userCountry", parts_.countryField->text()},
       {"userKids", "System: " + platform.system.osName() + " " + platform.system.osVersion() + " Product: " +
                        productTitle_ + " Version: " + platform.system.appVersion() + " for " + globals_.system},
       {"userGender", gender},
-      {"userNewsletter", parts_.ch->ticked() ? "true" : "false"},
+      {"userNewsletter", parts_.newsletterBox->ticked() ? "true" : "false"},
   };
   std::weak_ptr<DisplayObject> self = weak_from_this();
   platform.http.postForm("https://" + host_ + FormPath, fields, PostTimeLimitSeconds,
@@ -478,13 +478,13 @@ void EmailAddressCollector::onAnswer(const platform::HttpResponse& response) {
 }
 
 void EmailAddressCollector::emptyFields() {
-  parts_.t2->setText("");
-  parts_.t4->setText("");
-  parts_.t6->setText("");
-  parts_.contry->setText("");
-  parts_.r1->setChosen(false);
-  parts_.r2->setChosen(false);
-  parts_.ch->setTicked(false);
+  parts_.nameField->setText("");
+  parts_.emailField->setText("");
+  parts_.messageField->setText("");
+  parts_.countryField->setText("");
+  parts_.maleButton->setChosen(false);
+  parts_.femaleButton->setChosen(false);
+  parts_.newsletterBox->setTicked(false);
 }
 
 }  // namespace lumeno

@@ -62,18 +62,19 @@ class EmailAddressCollector : public Container {
   bool isBuilt() const { return built_; }
 
   // The form's parts, for tests and diagnostics; all nullptr until built.
-  // Names as in the layout: t2 name, t4 e-mail, t6 message, contry country.
+  // Each part's display name is its field's name, except the list and its
+  // holder, which are named so that a click on them keeps the list open.
   struct Parts {
     std::shared_ptr<Container> TheForm;
     std::shared_ptr<Shape> rectangle;  // the backdrop
     std::shared_ptr<Shape> circle;     // the close control
     std::shared_ptr<TextField> intro;
     std::shared_ptr<TextField> status_txt;
-    std::shared_ptr<InputField> t2, t4, t6, contry;
-    std::shared_ptr<RadioButton> r1, r2;
-    std::shared_ptr<CheckBox> ch;
+    std::shared_ptr<InputField> nameField, emailField, messageField, countryField;
+    std::shared_ptr<RadioButton> maleButton, femaleButton;
+    std::shared_ptr<CheckBox> newsletterBox;
     std::shared_ptr<Shape> submit;
-    std::shared_ptr<Container> G;  // holds the list while it is open
+    std::shared_ptr<Container> countryListHolder;  // holds the list while it is open
     std::shared_ptr<ScrollList> dropDownList;
   };
   const Parts& parts() const { return parts_; }

@@ -21,8 +21,8 @@ HavaraTokens SoundsManager::txt2havara(std::string_view text, bool shvanaOnDages
   return HavaraReader::txt2havara(text, shvanaOnDagesh, tafWithDagesh);
 }
 
-std::string SoundsManager::correctExecptions(std::string_view text) const {
-  return HavaraReader::correctExecptions(text);
+std::string SoundsManager::correctExceptions(std::string_view text) const {
+  return HavaraReader::correctExceptions(text);
 }
 
 std::string SoundsManager::Havara2text(const HavaraTokens& tokens) const {
@@ -43,7 +43,7 @@ int SoundsManager::get_num(std::string_view token) const { return HavaraSounds::
 
 int SoundsManager::get_vowelSound(std::string_view vowel) const { return HavaraSounds::get_vowelSound(vowel); }
 
-std::string SoundsManager::TurnUperCase(std::string_view token) const { return HavaraSounds::TurnUperCase(token); }
+std::string SoundsManager::TurnUpperCase(std::string_view token) const { return HavaraSounds::TurnUpperCase(token); }
 
 void SoundsManager::PlayHavara(const HavaraTokens& tokens, bool highlight) {
   if (Dont_Interrupt) return;
@@ -87,14 +87,14 @@ std::size_t SoundsManager::dropPending() {
   return dropped;
 }
 
-int SoundsManager::HighLiteWord() {
-  if (onHighLiteWord) onHighLiteWord();
+int SoundsManager::HighlightWord() {
+  if (onHighlightWord) onHighlightWord();
   return 0;
 }
 
 bool SoundsManager::highlightKeepsQueue() {
   const std::uint64_t queue = queue_;
-  HighLiteWord();
+  HighlightWord();
   return queue == queue_;
 }
 

@@ -42,7 +42,7 @@ class TestBoard : public Scene3D {
 
   void MouseDown() override { hooks.push_back("down"); }
   void MouseClickedObject(const PickResult& p) override { hooks.push_back("clicked " + p.obj->Name); }
-  void MouseDragingObject(const PickResult&) override {
+  void MouseDraggingObject(const PickResult&) override {
     if (hooks.empty() || hooks.back() != "drag") hooks.push_back("drag");
   }
   void MouseUp(const PickResult& p) override { hooks.push_back("up " + p.obj->Name); }

@@ -301,7 +301,7 @@ TEST_F(LessonContentTest, EveryPsalmWordIsOnItsCellWithGapsAfterVerses) {
     std::size_t gaps;
     bool gapAfterSuperscription;
   };
-  const Case cases[] = {{126, &content.psalem126, 8, 56, 6, true}, {23, &content.psalem23, 9, 62, 5, false}};
+  const Case cases[] = {{126, &content.psalm126, 8, 56, 6, true}, {23, &content.psalm23, 9, 62, 5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("Psalm " + std::to_string(c.psalm));
     EXPECT_EQ(c.table->columns, c.columns);
@@ -326,7 +326,7 @@ TEST_F(LessonContentTest, EveryPsalmWordIsOnItsCellWithGapsAfterVerses) {
 
 TEST_F(LessonContentTest, TheTwoCarryingCellsReferToBothListedCopies) {
   std::vector<int> at;
-  for (int m : content.psalem126.slots) {
+  for (int m : content.psalm126.slots) {
     if (m >= 0 && wordOf(content.MergedArrays.at(m)) == Nose) at.push_back(m);
   }
   EXPECT_EQ(at, (std::vector<int>{16, 30}));
@@ -334,7 +334,7 @@ TEST_F(LessonContentTest, TheTwoCarryingCellsReferToBothListedCopies) {
 
 TEST_F(LessonContentTest, BothDageshSpellingsShowTheSharedEntry) {
   std::set<int> positions;
-  for (const auto* table : {&content.psalem126, &content.psalem23}) {
+  for (const auto* table : {&content.psalm126, &content.psalm23}) {
     for (int m : table->slots) {
       if (m < 0) continue;
       const std::string w = wordOf(content.MergedArrays.at(m));
@@ -344,14 +344,14 @@ TEST_F(LessonContentTest, BothDageshSpellingsShowTheSharedEntry) {
   // 126:5 and 126:6 each have one of the spellings; both cells use one entry.
   EXPECT_EQ(positions.size(), 1u);
   int cells = 0;
-  for (int m : content.psalem126.slots) cells += positions.count(m) == 1;
+  for (int m : content.psalm126.slots) cells += positions.count(m) == 1;
   EXPECT_EQ(cells, 2);
 }
 
 TEST_F(LessonContentTest, EveryMergedPositionIsOnSomeCell) {
   std::set<int> used;
-  for (int m : content.psalem126.slots) used.insert(m);
-  for (int m : content.psalem23.slots) used.insert(m);
+  for (int m : content.psalm126.slots) used.insert(m);
+  for (int m : content.psalm23.slots) used.insert(m);
   for (int m = 0; m < 94; ++m) EXPECT_EQ(used.count(m), 1u) << "merged position " << m << " is never shown";
 }
 
@@ -423,7 +423,7 @@ TEST_F(LessonContentFromJson, TextThatIsNotJsonGivesEmptyTablesAndALogLine) {
   const LessonContent c = LessonContent::fromJson("{ \"letters\": [\"Alef\"");
   EXPECT_TRUE(c.Alef_Bet_Letters.empty());
   EXPECT_TRUE(c.MergedArrays.empty());
-  EXPECT_TRUE(c.psalem126.slots.empty());
+  EXPECT_TRUE(c.psalm126.slots.empty());
   EXPECT_TRUE(c.textureNames.empty());
   EXPECT_EQ(log.size(), 1u);
 }
@@ -440,8 +440,8 @@ TEST_F(LessonContentFromJson, AMissingOrMistypedTableStaysEmptyAndIsNamed) {
   EXPECT_TRUE(c.NikudList.empty());
   EXPECT_TRUE(logMentions("vowels"));
   EXPECT_EQ(c.MergedArrays, (std::vector<std::string>{"a.x", "b.y"}));
-  EXPECT_EQ(c.psalem126.slots, (std::vector<int>{1, -1, 0}));
-  EXPECT_TRUE(c.psalem23.slots.empty());
+  EXPECT_EQ(c.psalm126.slots, (std::vector<int>{1, -1, 0}));
+  EXPECT_TRUE(c.psalm23.slots.empty());
   EXPECT_TRUE(logMentions("psalem23"));
   EXPECT_TRUE(logMentions("textures"));
 }
@@ -452,8 +452,8 @@ TEST_F(LessonContentFromJson, CellsThatNameNoWordBecomeGaps) {
     "psalem126": {"columns": 2, "slots": [1, 2, -2, "0", 0.5, 0]},
     "psalem23": {"columns": 2, "slots": []}
   })");
-  EXPECT_EQ(c.psalem126.columns, 2);
-  EXPECT_EQ(c.psalem126.slots, (std::vector<int>{1, -1, -1, -1, -1, 0}));
+  EXPECT_EQ(c.psalm126.columns, 2);
+  EXPECT_EQ(c.psalm126.slots, (std::vector<int>{1, -1, -1, -1, -1, 0}));
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [](const std::string& l) { return l.find("psalem126") != std::string::npos; }),
             4);

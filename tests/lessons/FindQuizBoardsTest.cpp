@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "lessons/FindQuizFixture.h"
-#include "lessons/Scene3D1.h"
-#include "lessons/Scene3D3.h"
-#include "lessons/Scene3D4.h"
+#include "lessons/LettersLesson.h"
+#include "lessons/MarksInWordsLesson.h"
+#include "lessons/VowelMarksLesson.h"
 
 namespace lumeno::testing {
 namespace {
@@ -96,7 +96,7 @@ class FindQuizBoardsTest : public FindQuizFixture {
 };
 
 TEST_F(FindQuizBoardsTest, TheLettersStandInFourRowsRightToLeftInAlphabetOrder) {
-  lesson = StandaloneLesson::create<Scene3D1>(globals, content.Alef_Bet_Letters);
+  lesson = StandaloneLesson::create<LettersLesson>(globals, content.Alef_Bet_Letters);
   enter();
   expectBoard(lettersBoard(content.Alef_Bet_Letters), 1);
   EXPECT_EQ(objects()[1]->Name, "Alef");
@@ -106,7 +106,7 @@ TEST_F(FindQuizBoardsTest, TheLettersStandInFourRowsRightToLeftInAlphabetOrder) 
 }
 
 TEST_F(FindQuizBoardsTest, TheVowelMarksFillTheRightHalfFourToARow) {
-  lesson = StandaloneLesson::create<Scene3D3>(globals, content.NikudList);
+  lesson = StandaloneLesson::create<VowelMarksLesson>(globals, content.NikudList);
   enter();
   expectBoard(marksBoard(content.NikudList), 1);
   EXPECT_EQ(objects()[13]->Name, "Kamaz");
@@ -115,7 +115,7 @@ TEST_F(FindQuizBoardsTest, TheVowelMarksFillTheRightHalfFourToARow) {
 }
 
 TEST_F(FindQuizBoardsTest, TheEightWordsStandOnTwoLinesWithEveryMarkAtLeastOnce) {
-  lesson = StandaloneLesson::create<Scene3D4>(globals, content.NikudList);
+  lesson = StandaloneLesson::create<MarksInWordsLesson>(globals, content.NikudList);
   enter();
   expectBoard(WordsBoard, 0.7);
   for (const auto& mark : content.NikudList) EXPECT_NE(blockNamed(mark), nullptr) << mark;
@@ -136,13 +136,13 @@ TEST_F(FindQuizBoardsTest, AnOffsetTextIsThreeDecimalsThatMayStartWithAPoint) {
                                          {"1|2", {1, 2, 0}},
                                          {"", {0, 0, 0}}}) {
     SCOPED_TRACE(c.text);
-    const glm::dvec3 got = Scene3D4::parseOffset(c.text);
+    const glm::dvec3 got = MarksInWordsLesson::parseOffset(c.text);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.offset[k], 1e-12);
   }
 }
 
 TEST_F(FindQuizBoardsTest, AnEmptyItemListGivesAnEmptyBoardAndALogLine) {
-  lesson = StandaloneLesson::create<Scene3D1>(globals, std::vector<std::string>{});
+  lesson = StandaloneLesson::create<LettersLesson>(globals, std::vector<std::string>{});
   enter();
   ASSERT_EQ(objects().size(), 1u) << "the backdrop only";
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("lesson 1") != l.npos; }));

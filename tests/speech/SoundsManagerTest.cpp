@@ -25,7 +25,7 @@ class SequencerTest : public ::testing::Test {
  protected:
   SequencerTest() {
     platform.sound.manualLoads = true;  // the test delivers every load result
-    speech.onHighLiteWord = [this] { highlights.push_back(platform.sound.loads.size()); };
+    speech.onHighlightWord = [this] { highlights.push_back(platform.sound.loads.size()); };
   }
 
   // Completes the pending load, then ends the recording it started, until
@@ -46,7 +46,7 @@ class SequencerTest : public ::testing::Test {
   TestPlatform platform;
   std::string dialect = "S";
   SoundsManager speech{platform.sound, dialect};
-  // For each HighLiteWord call, how many loads had been started before it.
+  // For each HighlightWord call, how many loads had been started before it.
   std::vector<std::size_t> highlights;
 };
 
@@ -261,7 +261,7 @@ TEST_F(SequencerTest, AFailedOldLoadDoesNotAdvanceTheNewQueue) {
 // queue is a read of freed memory).
 TEST_F(SequencerTest, AQueueStartedFromTheHighlightHookReplacesTheOneBeingWalked) {
   int calls = 0;
-  speech.onHighLiteWord = [&] {
+  speech.onHighlightWord = [&] {
     if (++calls == 2) speech.PlaySoundList({"sounds/new.mp3"});
   };
   speech.PlayHavara({"Bet-Kamaz", " ", "", "Lamed-Kamaz", " ", "", "Mem-Kamaz", " ", "", "Nun-Kamaz"}, true);
@@ -271,10 +271,10 @@ TEST_F(SequencerTest, AQueueStartedFromTheHighlightHookReplacesTheOneBeingWalked
 }
 
 TEST_F(SequencerTest, AQueueStartedFromTheFirstHighlightIsTheOneThatPlays) {
-  speech.onHighLiteWord = [&] { speech.PlaySoundList({"sounds/new1.mp3", "sounds/new2.mp3"}); };
+  speech.onHighlightWord = [&] { speech.PlaySoundList({"sounds/new1.mp3", "sounds/new2.mp3"}); };
   speech.PlayHavara({"Bet-Kamaz", "Lamed"}, true);
   EXPECT_EQ(platform.sound.loadedPaths(), (Paths{"sounds/new1.mp3"})) << "loaded once, not restarted";
-  speech.onHighLiteWord = nullptr;
+  speech.onHighlightWord = nullptr;
   EXPECT_EQ(playToTheEnd(), (Paths{"sounds/new1.mp3", "sounds/new2.mp3"}));
 }
 
@@ -357,13 +357,13 @@ TEST(SoundsManager, TextOperationsWorkOnUtf8) {
   std::string dialect = "S";
   SoundsManager speech{platform.sound, dialect};
   EXPECT_EQ(speech.searchAndReplace(utf8("05E9 05D1 05E9"), utf8("05E9"), "x"), "x" + utf8("05D1") + "x");
-  EXPECT_EQ(speech.correctExecptions(utf8("05D0 05B6 05D9 05DA")), utf8("05D0 05B6 05DA"));
+  EXPECT_EQ(speech.correctExceptions(utf8("05D0 05B6 05D9 05DA")), utf8("05D0 05B6 05DA"));
   EXPECT_TRUE(speech.isHebrew(0x05D0));
   EXPECT_FALSE(speech.isNikud(0x05BC));
   EXPECT_EQ(speech.get_num("Bet-Kamaz"), 7);
   EXPECT_EQ(speech.get_vowelSound("Shvana"), 2);
-  EXPECT_EQ(speech.TurnUperCase("chaf_sofit-kamaz"), "Chaf_Sofit-Kamaz");
-  EXPECT_EQ(speech.HighLiteWord(), 0);
+  EXPECT_EQ(speech.TurnUpperCase("chaf_sofit-kamaz"), "Chaf_Sofit-Kamaz");
+  EXPECT_EQ(speech.HighlightWord(), 0);
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
-#include "lessons/Scene3D3.h"
+#include "lessons/VowelMarksLesson.h"
 
 #include <utility>
 
 namespace lumeno {
 
-Scene3D3::Scene3D3(Globals& globals, std::vector<std::string> marks)
+VowelMarksLesson::VowelMarksLesson(Globals& globals, std::vector<std::string> marks)
     : FindQuizLesson(globals, {.lesson = 3, .nextScene = 4}, std::move(marks), Start::Explore, EmptyPress::ClearsText) {
   setName("Scene3D3");
 }
 
-void Scene3D3::CreateUI() {
+void VowelMarksLesson::CreateUI() {
   auto& c = comp;
   addToolbar({410, 60}, 0.95, c.LessonNum03, QuizButton::Shown);
   VoulsExplanations = {c.Chataf_kamaz_infoSPR, c.Chataf_patach_infoSPR, c.Chataf_segol_infoSPR,
@@ -25,14 +25,14 @@ void Scene3D3::CreateUI() {
   frame.addControls(panels);
 }
 
-void Scene3D3::onEntry() {
+void VowelMarksLesson::onEntry() {
   frame.setShown(comp.start_quiz_Btn, true);
   FindQuizLesson::onEntry();
 }
 
-void Scene3D3::onQuizStarting() { frame.setShown(comp.start_quiz_Btn, false); }
+void VowelMarksLesson::onQuizStarting() { frame.setShown(comp.start_quiz_Btn, false); }
 
-void Scene3D3::onBlockPressed(render::Object3D& block) {
+void VowelMarksLesson::onBlockPressed(render::Object3D& block) {
   // The press has closed the panel opened before. The panel shows in the
   // full-screen view too, over the board it explains.
   if (!Quiz_Mode)

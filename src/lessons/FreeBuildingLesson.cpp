@@ -1,4 +1,4 @@
-#include "lessons/Scene3D5.h"
+#include "lessons/FreeBuildingLesson.h"
 
 #include <utility>
 
@@ -13,12 +13,12 @@ LessonFrame::Options lessonOptions() {
 }
 }  // namespace
 
-Scene3D5::Scene3D5(Globals& globals, BlockList blocks)
+FreeBuildingLesson::FreeBuildingLesson(Globals& globals, BlockList blocks)
     : BuildingLesson(globals, std::move(blocks), lessonOptions(), EraseCorner) {
   setName("Scene3D5");
 }
 
-void Scene3D5::CreateUI() {
+void FreeBuildingLesson::CreateUI() {
   auto& c = comp;
   using R = ControlRow;
   frame.addControls({
@@ -48,14 +48,14 @@ void Scene3D5::CreateUI() {
   frame.onReview = [this] { reviewLesson(); };
 }
 
-void Scene3D5::onEntry() {
+void FreeBuildingLesson::onEntry() {
   QuestionCounter = 0;
   Quiz_Mode = false;
   QuestionsList.clear();
   for (const auto& entry : Alef_Bet_Letters) QuestionsList.push_back(entry.value_or(""));
 }
 
-void Scene3D5::reviewLesson() {
+void FreeBuildingLesson::reviewLesson() {
   frame.hideEndOfLesson();
   rebuildBoard();
 }

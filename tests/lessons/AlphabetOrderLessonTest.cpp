@@ -12,7 +12,7 @@
 
 #include "board/BoardFixture.h"
 #include "content/LessonContent.h"
-#include "lessons/Scene3D2.h"
+#include "lessons/AlphabetOrderLesson.h"
 #include "platform/Log.h"
 
 namespace lumeno::testing {
@@ -36,7 +36,7 @@ glm::dvec2 parking(int n) { return glm::dvec2(4.2 - 1.4 * n, 8.6); }
 class Lesson2Test : public BoardFixture {
  protected:
   std::vector<std::string> letters = LessonContent::builtIn().Alef_Bet_Letters;
-  std::shared_ptr<Scene3D2> lesson = Scene3D::create<Scene3D2>(globals, letters);
+  std::shared_ptr<AlphabetOrderLesson> lesson = Scene3D::create<AlphabetOrderLesson>(globals, letters);
   UserInterface& comp = lesson->comp;
   Point pointer_;
 
@@ -138,7 +138,7 @@ class Lesson2Test : public BoardFixture {
     }
     return spoken;
   }
-  double progress() const { return comp.square2->scaleX(); }
+  double progress() const { return comp.progressFill->scaleX(); }
   bool endPanelShown() const {
     return comp.gonextSPR->visible() && comp.ReviewLessonSPR->visible() && comp.nextLessonSPR->visible();
   }

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "lessons/FindQuizFixture.h"
-#include "lessons/Scene3D3.h"
+#include "lessons/VowelMarksLesson.h"
 
 namespace lumeno::testing {
 namespace {
 
 class Lesson3Test : public FindQuizFixture {
  protected:
-  std::shared_ptr<Scene3D3> marks = StandaloneLesson::create<Scene3D3>(globals, content.NikudList);
+  std::shared_ptr<VowelMarksLesson> marks = StandaloneLesson::create<VowelMarksLesson>(globals, content.NikudList);
 
   void SetUp() override {
     FindQuizFixture::SetUp();

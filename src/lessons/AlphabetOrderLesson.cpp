@@ -1,4 +1,4 @@
-#include "lessons/Scene3D2.h"
+#include "lessons/AlphabetOrderLesson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,18 +23,18 @@ bool near(const render::Object3D& o, const glm::dvec3& p, double reachXY, double
 }
 }  // namespace
 
-Scene3D2::Scene3D2(Globals& globals, std::vector<std::string> letters)
+AlphabetOrderLesson::AlphabetOrderLesson(Globals& globals, std::vector<std::string> letters)
     : BoardLesson(globals, lessonOptions()), Alef_Bet_Letters(std::move(letters)), TextReader(globals.platform.sound, globals.dialect) {
   setName("Scene3D2");
   Player = std::make_unique<SoundsManager>(globals.platform.sound, globals.dialect);
 }
 
-glm::dvec3 Scene3D2::place(int i) {
+glm::dvec3 AlphabetOrderLesson::place(int i) {
   const int c = i % 8, r = 1 + i / 8;
   return glm::dvec3(4.2 - 1.4 * c, 17 - 1.7 * r, BoardZ);
 }
 
-void Scene3D2::CreateUI() {
+void AlphabetOrderLesson::CreateUI() {
   auto& c = comp;
   using R = ControlRow;
   frame.addControls({
@@ -55,8 +55,8 @@ void Scene3D2::CreateUI() {
       R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
       R::scaled(c.FullScreen, 0.4, {18, 442}),
       R::scaled(c.progr_Btn, 0.19, {110, 455}),
-      R::scaled(c.square1, 1, {210, 455}),
-      R::scaled(c.square2, 0, 1, {212, 457}),
+      R::scaled(c.progressFrame, 1, {210, 455}),
+      R::scaled(c.progressFill, 0, 1, {212, 457}),
       R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
       R::sized(c.Help2Panel, 500, 380, {245, 52}, false),
       R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
@@ -80,7 +80,7 @@ void Scene3D2::CreateUI() {
   frame.onReview = [this] { reviewLesson(); };
 }
 
-void Scene3D2::Create_objects() {
+void AlphabetOrderLesson::Create_objects() {
   auto& list = objects();
   list.clear();
   list.push_back(blocks_.backdrop());
@@ -103,19 +103,19 @@ void Scene3D2::Create_objects() {
   }
 }
 
-void Scene3D2::onEntry() {
+void AlphabetOrderLesson::onEntry() {
   resetGoal();
   hideHint();
 }
 
-void Scene3D2::resetGoal() {
+void AlphabetOrderLesson::resetGoal() {
   Quiz_Mode = false;
   QuestionCounter = 0;
   PlaceTaken = false;
-  comp.square2->setScaleX(0);
+  comp.progressFill->setScaleX(0);
 }
 
-void Scene3D2::MouseClickedObject(const PickResult& pick) {
+void AlphabetOrderLesson::MouseClickedObject(const PickResult& pick) {
   PlaceTaken = false;
   const render::Object3D& block = *pick.obj;
   if (!block.TargetPosition) return;
@@ -128,13 +128,13 @@ void Scene3D2::MouseClickedObject(const PickResult& pick) {
   }
 }
 
-void Scene3D2::MouseDragingObject(const PickResult& pick) {
+void AlphabetOrderLesson::MouseDraggingObject(const PickResult& pick) {
   render::Object3D& block = *pick.obj;
   if (PlaceTaken || block.Locked || !block.TargetPosition) return;
   if (near(block, *block.TargetPosition, LockReach, LockReach)) lock(block);
 }
 
-void Scene3D2::lock(render::Object3D& block) {
+void AlphabetOrderLesson::lock(render::Object3D& block) {
   const glm::dvec3 t = *block.TargetPosition;
   block.posX = t.x;
   block.posY = t.y;
@@ -145,27 +145,27 @@ void Scene3D2::lock(render::Object3D& block) {
   ++QuestionCounter;
   const int goal = static_cast<int>(TargetsPositions.size());
   if (QuestionCounter < goal) {
-    comp.square2->setScaleX(static_cast<double>(QuestionCounter) / goal);
+    comp.progressFill->setScaleX(static_cast<double>(QuestionCounter) / goal);
     TextReader.PlaySoundList({PraiseSound, DrumsSound});
     return;
   }
   TextReader.PlaySoundList({PraiseSound, DrumsSound, EndSound});
   frame.showEndOfLesson();
-  comp.square2->setScaleX(1);
+  comp.progressFill->setScaleX(1);
 }
 
-void Scene3D2::showHint() {
+void AlphabetOrderLesson::showHint() {
   const bool script = frame.ScriptMode;
   frame.setShown(comp.Hint2, script);
   frame.setShown(comp.Hint, !script);
 }
 
-void Scene3D2::hideHint() {
+void AlphabetOrderLesson::hideHint() {
   frame.setShown(comp.Hint, false);
   frame.setShown(comp.Hint2, false);
 }
 
-void Scene3D2::reviewLesson() {
+void AlphabetOrderLesson::reviewLesson() {
   resetGoal();
   frame.hideEndOfLesson();
   // The goal stopped the music (and its button says so): the new board

@@ -1,4 +1,4 @@
-#include "lessons/Scene3D6.h"
+#include "lessons/WordBuildingLesson.h"
 
 #include <utility>
 
@@ -28,9 +28,9 @@ std::string joined(const HavaraTokens& tokens) {
 
 }  // namespace
 
-Scene3D6::Scene3D6(Globals& globals, BlockList blocks, std::vector<std::string> words, int lesson)
+WordBuildingLesson::WordBuildingLesson(Globals& globals, BlockList blocks, std::vector<std::string> words, int lesson)
     : BuildingLesson(globals, std::move(blocks), lessonOptions(lesson), EraseCorner),
-      SceanNum(lesson),
+      SceneNum(lesson),
       words_(std::move(words)) {
   setName("Scene3D" + std::to_string(lesson));
   showHint->setName("showHint");
@@ -39,12 +39,12 @@ Scene3D6::Scene3D6(Globals& globals, BlockList blocks, std::vector<std::string> 
   showHint->setMouseEnabled(false);
 }
 
-void Scene3D6::CreateUI() {
+void WordBuildingLesson::CreateUI() {
   auto& c = comp;
   using R = ControlRow;
   // The title badge: its scale and place differ from lesson to lesson.
-  R title = SceanNum == 7   ? R::scaled(c.LessonNum07, 0.32, {625, 5})
-            : SceanNum == 8 ? R::scaled(c.LessonNum08, 0.32, {635, 10})
+  R title = SceneNum == 7   ? R::scaled(c.LessonNum07, 0.32, {625, 5})
+            : SceneNum == 8 ? R::scaled(c.LessonNum08, 0.32, {635, 10})
                             : R::scaled(c.LessonNum06, 0.36, {645, 15});
   frame.addControls({
       R::scaled(c.textF, 1, {90, 285}),
@@ -61,8 +61,8 @@ void Scene3D6::CreateUI() {
       R::scaled(c.SmallScreen, 0.4, {753, 17}, false),
       R::scaled(c.FullScreen, 0.4, {18, 442}),
       R::scaled(c.progr_Btn, 0.19, {110, 455}),
-      R::scaled(c.square1, 1, {210, 455}),
-      R::scaled(c.square2, 0, 1, {212, 457}),
+      R::scaled(c.progressFrame, 1, {210, 455}),
+      R::scaled(c.progressFill, 0, 1, {212, 457}),
       R::scaled(c.hint6, 0.3, {220, 368}),
       R::scaled(showHint, 0.8, 0.3, {55, 310}),
       R::scaled(c.HowItsDone_btn, 0.39, {200, 13}),
@@ -96,9 +96,9 @@ void Scene3D6::CreateUI() {
 
 // ---- Asking ----
 
-void Scene3D6::onEntry() { askFromTheStart(); }
+void WordBuildingLesson::onEntry() { askFromTheStart(); }
 
-void Scene3D6::reviewLesson() {
+void WordBuildingLesson::reviewLesson() {
   frame.hideEndOfLesson();
   rebuildBoard();
   askFromTheStart();
@@ -107,7 +107,7 @@ void Scene3D6::reviewLesson() {
   if (!frame.musicIsOn()) frame.PlayBackGroundMusic();
 }
 
-void Scene3D6::askFromTheStart() {
+void WordBuildingLesson::askFromTheStart() {
   QuestionCounter = 0;
   showProgress(0);
   QuestionsList = words_;
@@ -120,32 +120,32 @@ void Scene3D6::askFromTheStart() {
   if (!QuestionsList.empty()) Player->PlaySoundList(taskSounds(target().gloss), true);
 }
 
-WordEntry Scene3D6::target() const {
+WordEntry WordBuildingLesson::target() const {
   if (QuestionsList.empty()) return {};
   const std::size_t at = static_cast<std::size_t>(QuestionCounter);
   return splitEntry(QuestionsList[at < QuestionsList.size() ? at : QuestionsList.size() - 1]);
 }
 
-void Scene3D6::showTask() {
+void WordBuildingLesson::showTask() {
   comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + target().gloss + "\" in Hebrew...");
 }
 
-std::vector<std::string> Scene3D6::taskSounds(const std::string& gloss) {
+std::vector<std::string> WordBuildingLesson::taskSounds(const std::string& gloss) {
   return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/that_means.mp3",
           meaningSoundPath(gloss)};
 }
 
-void Scene3D6::showProgress(double share) { comp.square2->setScaleX(share); }
+void WordBuildingLesson::showProgress(double share) { comp.progressFill->setScaleX(share); }
 
 // ---- The word check ----
 
-std::string Scene3D6::wordReading(const std::string& word) const {
+std::string WordBuildingLesson::wordReading(const std::string& word) const {
   return UserInterface::searchAndReplace(joined(Player->txt2havara(word)), "saf", "taf");
 }
 
-std::string Scene3D6::rowReading(const HavaraTokens& row) { return joined(row); }
+std::string WordBuildingLesson::rowReading(const HavaraTokens& row) { return joined(row); }
 
-void Scene3D6::MouseUp(const PickResult&) {
+void WordBuildingLesson::MouseUp(const PickResult&) {
   if (!LetterCollection || QuestionsList.empty()) return;
   const WordEntry asked = target();
   if (rowReading(*LetterCollection) != wordReading(asked.word)) {
@@ -170,7 +170,7 @@ void Scene3D6::MouseUp(const PickResult&) {
   showProgress(1);
 }
 
-void Scene3D6::giveVerdict(const std::vector<std::string>& sounds, bool guard) {
+void WordBuildingLesson::giveVerdict(const std::vector<std::string>& sounds, bool guard) {
   // Only verdicts are ever queued behind what plays: the prompts and the
   // readings of rows start queues of their own.
   Player->dropPending();
@@ -179,12 +179,12 @@ void Scene3D6::giveVerdict(const std::vector<std::string>& sounds, bool guard) {
 
 // ---- The hint ----
 
-std::vector<std::uint8_t> Scene3D6::synchronousLoadImg(const std::string& path) {
+std::vector<std::uint8_t> WordBuildingLesson::synchronousLoadImg(const std::string& path) {
   auto bytes = globals.platform.files.readInstallFile(path);
   return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
 }
 
-void Scene3D6::getHint() {
+void WordBuildingLesson::getHint() {
   showHint->setVisible(true);
   // The picture of an earlier word never shows for this one.
   showHint->removeChildren();
@@ -201,27 +201,27 @@ void Scene3D6::getHint() {
   globals.platform.images.decode(
       std::move(bytes),
       [self, request](std::shared_ptr<platform::Picture> picture) {
-        if (auto me = self.lock()) static_cast<Scene3D6&>(*me).hintReady(request, std::move(picture));
+        if (auto me = self.lock()) static_cast<WordBuildingLesson&>(*me).hintReady(request, std::move(picture));
       },
       [self, request, path](const std::string& why) {
-        if (auto me = self.lock()) static_cast<Scene3D6&>(*me).hintFailed(request, path, why);
+        if (auto me = self.lock()) static_cast<WordBuildingLesson&>(*me).hintFailed(request, path, why);
       });
 }
 
-void Scene3D6::hideHint() { showHint->setVisible(false); }
+void WordBuildingLesson::hideHint() { showHint->setVisible(false); }
 
-void Scene3D6::hintReady(std::uint64_t request, std::shared_ptr<platform::Picture> picture) {
+void WordBuildingLesson::hintReady(std::uint64_t request, std::shared_ptr<platform::Picture> picture) {
   if (request != hintRequest_ || !picture) return;
   showHint->removeChildren();
   showHint->addChild(std::make_shared<Image>(hintPicture(*picture), Smoothing::Smooth));
 }
 
-void Scene3D6::hintFailed(std::uint64_t request, const std::string& path, const std::string& why) {
+void WordBuildingLesson::hintFailed(std::uint64_t request, const std::string& path, const std::string& why) {
   if (request != hintRequest_) return;
   globals.failedPictures.report(path, why, globals.platform.files);
 }
 
-std::shared_ptr<platform::Picture> Scene3D6::hintPicture(const platform::Picture& picture) {
+std::shared_ptr<platform::Picture> WordBuildingLesson::hintPicture(const platform::Picture& picture) {
   auto out = std::make_shared<platform::Picture>(picture);
   std::vector<std::uint8_t>& px = out->rgba();
   for (std::size_t i = 0; i + 3 < px.size(); i += 4) {

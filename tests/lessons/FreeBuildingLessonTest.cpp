@@ -9,14 +9,14 @@
 
 #include "board/BoardFixture.h"
 #include "content/LessonContent.h"
-#include "lessons/Scene3D5.h"
+#include "lessons/FreeBuildingLesson.h"
 
 namespace lumeno::testing {
 namespace {
 
 class Lesson5Test : public BoardFixture {
  protected:
-  std::shared_ptr<Scene3D5> lesson = Scene3D::create<Scene3D5>(globals, LessonContent::builtIn().combinedBlockList());
+  std::shared_ptr<FreeBuildingLesson> lesson = Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
 
   void SetUp() override {
     BoardFixture::SetUp();

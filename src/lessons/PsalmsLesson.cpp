@@ -1,4 +1,4 @@
-#include "lessons/Scene3D9.h"
+#include "lessons/PsalmsLesson.h"
 
 #include <utility>
 
@@ -22,8 +22,8 @@ LessonFrame::Options lessonOptions() {
   LessonFrame::Options o;
   o.lesson = 9;
   o.nextScene = 0;
-  o.music = Scene3D9::Music;
-  o.fullScreenForward = Scene3D9::FullScreenForward;
+  o.music = PsalmsLesson::Music;
+  o.fullScreenForward = PsalmsLesson::FullScreenForward;
   return o;
 }
 
@@ -41,24 +41,24 @@ constexpr int MenuEnding = 11;
 
 }  // namespace
 
-Scene3D9::Scene3D9(Globals& g, std::shared_ptr<const WordPictureList> Words, std::vector<std::string> merged,
-                   PsalmTable psalem126, PsalmTable psalem23)
+PsalmsLesson::PsalmsLesson(Globals& g, std::shared_ptr<const WordPictureList> Words, std::vector<std::string> merged,
+                   PsalmTable psalm126, PsalmTable psalm23)
     : StandaloneLesson(g, lessonOptions(), wordPicking()),
       Words_(std::move(Words)),
       merged_(std::move(merged)),
       clicks_(g.platform.sound) {
   setName("Scene3D9");
-  psalm126_.psalem = std::move(psalem126);
+  psalm126_.table = std::move(psalm126);
   psalm126_.XPosition = FirstColumnX126;
-  psalm23_.psalem = std::move(psalem23);
+  psalm23_.table = std::move(psalm23);
   psalm23_.XPosition = FirstColumnX23;
   setUpPsalm(psalm126_, "126");
   setUpPsalm(psalm23_, "23");
   onReviewLesson();
 }
 
-void Scene3D9::setUpPsalm(PsalmState& p, const char* name) {
-  auto& table = p.psalem;
+void PsalmsLesson::setUpPsalm(PsalmState& p, const char* name) {
+  auto& table = p.table;
   const std::string which = std::string("lesson 9: psalm ") + name;
   if (table.slots.empty()) platform::debugLog(which + " has no words; its board stays empty");
   if (table.columns <= 0 && !table.slots.empty()) {
@@ -78,9 +78,9 @@ void Scene3D9::setUpPsalm(PsalmState& p, const char* name) {
   p.finishedOnes.assign(table.slots.size(), 0);
 }
 
-void Scene3D9::resetPsalm(PsalmState& p) {
+void PsalmsLesson::resetPsalm(PsalmState& p) {
   p.QuestionCounter = 0;
-  p.finishedOnes.assign(p.psalem.slots.size(), 0);
+  p.finishedOnes.assign(p.table.slots.size(), 0);
   p.ProgBar = 0;
   // A psalm with nothing to find is done from the start.
   p.finished = p.QuestionsList.empty();
@@ -89,7 +89,7 @@ void Scene3D9::resetPsalm(PsalmState& p) {
 
 // ---- Controls ----
 
-void Scene3D9::CreateUI() {
+void PsalmsLesson::CreateUI() {
   auto& c = comp;
   using R = ControlRow;
   frame.addControls({
@@ -108,8 +108,8 @@ void Scene3D9::CreateUI() {
       R::scaled(c.SmallScreen, 0.4, {724, 29}, false),
       R::scaled(c.FullScreen, 0.4, {18, 442}),
       R::scaled(c.progr_Btn, 0.19, {110, 455}),
-      R::scaled(c.square1, 1, {210, 455}),
-      R::scaled(c.square2, 0, 1, {212, 457}),
+      R::scaled(c.progressFrame, 1, {210, 455}),
+      R::scaled(c.progressFill, 0, 1, {212, 457}),
       R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
       R::sized(c.Help9Panel, 500, 380, {245, 52}, false),
       R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
@@ -122,8 +122,8 @@ void Scene3D9::CreateUI() {
       action();
     });
   };
-  onClick(c.song1buttonSPR, [this] { GoToPsalem126(); });
-  onClick(c.song2buttonSPR, [this] { GoToPsalem23(); });
+  onClick(c.song1buttonSPR, [this] { GoToPsalm126(); });
+  onClick(c.song2buttonSPR, [this] { GoToPsalm23(); });
   onClick(c.say_it_againSPR, [this] { repeatWord(); });
   // Never offered (the lesson ends in the menu's ending), but a reset must
   // also show the reset board.
@@ -136,9 +136,9 @@ void Scene3D9::CreateUI() {
 
 // ---- Entry and the board ----
 
-void Scene3D9::onEntry() { onReviewLesson(); }
+void PsalmsLesson::onEntry() { onReviewLesson(); }
 
-void Scene3D9::onReviewLesson() {
+void PsalmsLesson::onReviewLesson() {
   resetPsalm(psalm126_);
   resetPsalm(psalm23_);
   current_ = Psalm::P126;
@@ -147,24 +147,24 @@ void Scene3D9::onReviewLesson() {
   setProgress(0);
 }
 
-glm::dvec3 Scene3D9::cellPosition(int slot, int columns, double firstColumnX) {
+glm::dvec3 PsalmsLesson::cellPosition(int slot, int columns, double firstColumnX) {
   const int column = slot % columns;
   const int row = 1 + slot / columns;
   return {-ColumnStep * column + firstColumnX, TopY - row, BoardZ};
 }
 
-void Scene3D9::Create_objects() {
+void PsalmsLesson::Create_objects() {
   auto& list = objects();
   list.clear();
   list.push_back(blocks.backdrop());
   const PsalmState& p = now();
-  const auto& slots = p.psalem.slots;
+  const auto& slots = p.table.slots;
   for (std::size_t s = 0; s < slots.size(); ++s) {
     const int m = slots[s];
     if (m == PsalmTable::EmptySlot) continue;
     const int slot = static_cast<int>(s);
     auto block = blocks.blockWithTexture(gloss(m), wordTexture(m, board::LetterStyle::Block),
-                                         cellPosition(slot, p.psalem.columns, p.XPosition), BlockSize,
+                                         cellPosition(slot, p.table.columns, p.XPosition), BlockSize,
                                          {BlockScaleX, BlockScaleY, BlockScaleZ});
     if (!block) continue;
     block->Index = slot;
@@ -178,18 +178,18 @@ void Scene3D9::Create_objects() {
   ask();
 }
 
-std::shared_ptr<render::Object3D> Scene3D9::blockAt(int slot) const {
+std::shared_ptr<render::Object3D> PsalmsLesson::blockAt(int slot) const {
   for (std::size_t i = 1; i < renderer.objects.size(); ++i)
     if (renderer.objects[i]->Index == slot) return renderer.objects[i];
   return nullptr;
 }
 
-std::string Scene3D9::gloss(int m) const {
+std::string PsalmsLesson::gloss(int m) const {
   if (m < 0 || static_cast<std::size_t>(m) >= merged_.size()) return "";
   return splitEntry(merged_[static_cast<std::size_t>(m)]).gloss;
 }
 
-platform::GpuHandle Scene3D9::wordTexture(int m, board::LetterStyle style) {
+platform::GpuHandle PsalmsLesson::wordTexture(int m, board::LetterStyle style) {
   const std::size_t index = 2 * static_cast<std::size_t>(m) + (style == board::LetterStyle::Script ? 1 : 0);
   if (!Words_ || index >= Words_->size() || !(*Words_)[index]) {
     platform::debugLog("lesson 9: no word picture " + std::to_string(index));
@@ -198,8 +198,8 @@ platform::GpuHandle Scene3D9::wordTexture(int m, board::LetterStyle style) {
   return blocks.texture("Words[" + std::to_string(index) + "]", *(*Words_)[index]);
 }
 
-void Scene3D9::showStyle(board::LetterStyle style) {
-  const auto& slots = now().psalem.slots;
+void PsalmsLesson::showStyle(board::LetterStyle style) {
+  const auto& slots = now().table.slots;
   for (std::size_t i = 1; i < renderer.objects.size(); ++i) {
     render::Object3D& block = *renderer.objects[i];
     if (block.Index < 0 || static_cast<std::size_t>(block.Index) >= slots.size()) continue;
@@ -210,25 +210,25 @@ void Scene3D9::showStyle(board::LetterStyle style) {
 
 // ---- Questions and answers ----
 
-std::optional<std::string> Scene3D9::currentQuestion() const {
+std::optional<std::string> PsalmsLesson::currentQuestion() const {
   if (now().finished || QuestionCounter < 0 || static_cast<std::size_t>(QuestionCounter) >= QuestionsList.size())
     return std::nullopt;
   return QuestionsList[static_cast<std::size_t>(QuestionCounter)];
 }
 
-void Scene3D9::ask() {
+void PsalmsLesson::ask() {
   if (const auto question = currentQuestion()) TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(*question)});
 }
 
-void Scene3D9::repeatWord() {
+void PsalmsLesson::repeatWord() {
   if (const auto question = currentQuestion()) TextReader.PlaySoundList({wordSoundPath(*question)});
 }
 
-double Scene3D9::progress() const { return comp.square2->scaleX(); }
+double PsalmsLesson::progress() const { return comp.progressFill->scaleX(); }
 
-void Scene3D9::setProgress(double share) { comp.square2->setScaleX(share); }
+void PsalmsLesson::setProgress(double share) { comp.progressFill->setScaleX(share); }
 
-void Scene3D9::onBlockPressed(render::Object3D& block) {
+void PsalmsLesson::onBlockPressed(render::Object3D& block) {
   clicks_.play(ClickSound);
   const auto question = currentQuestion();
   if (!question) return;
@@ -263,7 +263,7 @@ void Scene3D9::onBlockPressed(render::Object3D& block) {
     finishLesson();
 }
 
-void Scene3D9::finishLesson() {
+void PsalmsLesson::finishLesson() {
   setProgress(1);
   // The clean-up stops the music; the praise plays on into the ending.
   clearListeners();
@@ -272,11 +272,11 @@ void Scene3D9::finishLesson() {
 
 // ---- Switching psalms ----
 
-void Scene3D9::GoToPsalem126() { switchTo(Psalm::P126); }
+void PsalmsLesson::GoToPsalm126() { switchTo(Psalm::P126); }
 
-void Scene3D9::GoToPsalem23() { switchTo(Psalm::P23); }
+void PsalmsLesson::GoToPsalm23() { switchTo(Psalm::P23); }
 
-void Scene3D9::switchTo(Psalm which) {
+void PsalmsLesson::switchTo(Psalm which) {
   if (which == current_) return;
   now().ProgBar = progress();
   now().QuestionCounter = QuestionCounter;
@@ -287,7 +287,7 @@ void Scene3D9::switchTo(Psalm which) {
   start_Q();
 }
 
-void Scene3D9::start_Q() {
+void PsalmsLesson::start_Q() {
   // The build asks the question (at once on the context held, or when the
   // context arrives).
   rebuildBoard();

@@ -1,5 +1,5 @@
 #pragma once
-// Scene3D9: lesson 9, the psalms. The board shows the text of a psalm as a
+// PsalmsLesson: lesson 9, the psalms. The board shows the text of a psalm as a
 // grid of word blocks, one block per word cell, read from the right. The
 // lesson asks for a word ("find the word" and the word in Hebrew); a press on
 // a block of that word finds it: the block turns red and takes no more
@@ -14,7 +14,7 @@
 // Everything is reset at each entry: no progress lasts from one visit to
 // the next.
 //
-// Make one with StandaloneLesson::create<Scene3D9>(arguments...).
+// Make one with StandaloneLesson::create<PsalmsLesson>(arguments...).
 
 #include <memory>
 #include <optional>
@@ -30,7 +30,7 @@
 
 namespace lumeno {
 
-class Scene3D9 : public StandaloneLesson {
+class PsalmsLesson : public StandaloneLesson {
  public:
   enum class Psalm { P126, P23 };
 
@@ -51,7 +51,7 @@ class Scene3D9 : public StandaloneLesson {
   // One psalm: its table and grid, fixed at construction, and its progress,
   // reset at each entry.
   struct PsalmState {
-    PsalmTable psalem;     // the word cells; columns is ColumnsNum
+    PsalmTable table;     // the word cells; columns is ColumnsNum
     double XPosition = 0;  // the first column's x
     // The gloss of every cell that shows a word, in cell order (shuffled at
     // entry); empty when the table cannot make a board.
@@ -66,15 +66,15 @@ class Scene3D9 : public StandaloneLesson {
   // letters of merged entry m), filled before the lesson can be opened.
   // `merged`: the merged word list ("gloss.word"). The psalm tables name
   // merged positions; a table without columns gives an empty board (logged).
-  Scene3D9(Globals& globals, std::shared_ptr<const WordPictureList> Words, std::vector<std::string> merged,
-           PsalmTable psalem126, PsalmTable psalem23);
+  PsalmsLesson(Globals& globals, std::shared_ptr<const WordPictureList> Words, std::vector<std::string> merged,
+           PsalmTable psalm126, PsalmTable psalm23);
 
   void CreateUI() override;
 
   // The psalm buttons: the board of that psalm with its progress; nothing
   // when it is shown already.
-  void GoToPsalem126();
-  void GoToPsalem23();
+  void GoToPsalm126();
+  void GoToPsalm23();
   // Speaks the asked word again (nothing when the psalm asks nothing).
   void repeatWord();
   // The reset of every entry: both psalms back to their start (questions
@@ -88,7 +88,7 @@ class Scene3D9 : public StandaloneLesson {
   const PsalmState& psalm(Psalm which) const { return which == Psalm::P126 ? psalm126_ : psalm23_; }
   // The gloss asked now; none when the current psalm is finished or empty.
   std::optional<std::string> currentQuestion() const;
-  // The progress fill (square2's horizontal scale).
+  // The progress fill (progressFill's horizontal scale).
   double progress() const;
 
   // The word block of cell `slot` on the board; nullptr when the cell has none.

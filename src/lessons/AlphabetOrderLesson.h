@@ -1,5 +1,5 @@
 #pragma once
-// Scene3D2: lesson 2, the order of the alphabet. The 31 letter blocks lie at
+// AlphabetOrderLesson: lesson 2, the order of the alphabet. The 31 letter blocks lie at
 // random on the 31 places of a table; each place belongs to one letter, in
 // alphabetical order from the top right, every row running right to left.
 // The learner drags each block to its own place. A block locks there during
@@ -34,7 +34,7 @@
 
 namespace lumeno {
 
-class Scene3D2 : public BoardLesson {
+class AlphabetOrderLesson : public BoardLesson {
  public:
   static constexpr int PlaceCount = 31;
   static constexpr double TakenReach = 1.35;   // in x and in y
@@ -47,15 +47,15 @@ class Scene3D2 : public BoardLesson {
   static constexpr const char* EndSound = "sounds/congratulations.mp3";
 
   // `letters`: the letter-name table in alphabet order (its first 31 names
-  // are used). Make it with Scene3D::create<Scene3D2>(globals, letters).
-  Scene3D2(Globals& globals, std::vector<std::string> letters);
+  // are used). Make it with Scene3D::create<AlphabetOrderLesson>(globals, letters).
+  AlphabetOrderLesson(Globals& globals, std::vector<std::string> letters);
 
   // The place of letter i (0 to 30) of the alphabet.
   static glm::dvec3 place(int i);
 
   void CreateUI() override;
   void MouseClickedObject(const PickResult& pick) override;
-  void MouseDragingObject(const PickResult& pick) override;
+  void MouseDraggingObject(const PickResult& pick) override;
 
   // A new board with a new arrangement, the count and the bar back to 0.
   void reviewLesson();

@@ -1,5 +1,5 @@
 #pragma once
-// Scene3D3: lesson 3, the vowel marks. The 14 mark blocks stand in the right
+// VowelMarksLesson: lesson 3, the vowel marks. The 14 mark blocks stand in the right
 // half of the view, four to a row from the top right; a press speaks a mark,
 // writes its name and opens the picture that explains it (its vowel info
 // panel, open until the next press that no control consumes). The quiz
@@ -14,7 +14,7 @@
 
 namespace lumeno {
 
-class Scene3D3 : public FindQuizLesson {
+class VowelMarksLesson : public FindQuizLesson {
  public:
   static constexpr int PerRow = 4;
   // Where the vowel info panels stand (all at one spot) and their scale.
@@ -22,8 +22,8 @@ class Scene3D3 : public FindQuizLesson {
   static constexpr double InfoPanelScale = 0.45;
 
   // `marks`: the vowel-mark table. Make it with
-  // StandaloneLesson::create<Scene3D3>(globals, marks).
-  Scene3D3(Globals& globals, std::vector<std::string> marks);
+  // StandaloneLesson::create<VowelMarksLesson>(globals, marks).
+  VowelMarksLesson(Globals& globals, std::vector<std::string> marks);
 
   void CreateUI() override;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Scene3D4: lesson 4, the vowel marks inside eight real words. The words
+// MarksInWordsLesson: lesson 4, the vowel marks inside eight real words. The words
 // stand on two lines of the board, each built from letter blocks with the
 // mark blocks under or beside their letters, every block 0.7 the size of the
 // other lessons'. Every visit starts a find quiz over the 14 marks at once:
@@ -15,7 +15,7 @@
 
 namespace lumeno {
 
-class Scene3D4 : public FindQuizLesson {
+class MarksInWordsLesson : public FindQuizLesson {
  public:
   // Where the running position of the board starts, and the blocks' size.
   inline static const glm::dvec3 FirstPosition{10.5, 17, -28};
@@ -37,8 +37,8 @@ class Scene3D4 : public FindQuizLesson {
   static glm::dvec3 parseOffset(const std::string& text);
 
   // `marks`: the vowel-mark table (the questions). Make it with
-  // StandaloneLesson::create<Scene3D4>(globals, marks).
-  Scene3D4(Globals& globals, std::vector<std::string> marks);
+  // StandaloneLesson::create<MarksInWordsLesson>(globals, marks).
+  MarksInWordsLesson(Globals& globals, std::vector<std::string> marks);
 
   void CreateUI() override;
 

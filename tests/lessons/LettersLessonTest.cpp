@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lessons/FindQuizFixture.h"
-#include "lessons/Scene3D1.h"
+#include "lessons/LettersLesson.h"
 
 namespace lumeno::testing {
 namespace {
@@ -18,7 +18,7 @@ class Lesson1Test : public FindQuizFixture {
  protected:
   void SetUp() override {
     FindQuizFixture::SetUp();
-    lesson = StandaloneLesson::create<Scene3D1>(globals, content.Alef_Bet_Letters);
+    lesson = StandaloneLesson::create<LettersLesson>(globals, content.Alef_Bet_Letters);
   }
   LessonFrame& frame() { return lesson->frame; }
   void answerEveryQuestion() {

@@ -1,4 +1,4 @@
-#include "lessons/Scene3D4.h"
+#include "lessons/MarksInWordsLesson.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -6,7 +6,7 @@
 
 namespace lumeno {
 
-const std::vector<Scene3D4::Entry>& Scene3D4::board() {
+const std::vector<MarksInWordsLesson::Entry>& MarksInWordsLesson::board() {
   static const std::vector<Entry> entries = {
       // Word 1, the upper line from the right.
       {"Shin", "-1|0|0"}, {"Kamaz", "0|-1.22|0"}, {"Lamed", "-1|1.22|0"}, {"Cholam_male", "-1|0|0"},
@@ -37,7 +37,7 @@ const std::vector<Scene3D4::Entry>& Scene3D4::board() {
   return entries;
 }
 
-glm::dvec3 Scene3D4::parseOffset(const std::string& text) {
+glm::dvec3 MarksInWordsLesson::parseOffset(const std::string& text) {
   glm::dvec3 offset(0);
   std::istringstream parts(text);
   std::string part;
@@ -46,16 +46,16 @@ glm::dvec3 Scene3D4::parseOffset(const std::string& text) {
   return offset;
 }
 
-Scene3D4::Scene3D4(Globals& globals, std::vector<std::string> marks)
+MarksInWordsLesson::MarksInWordsLesson(Globals& globals, std::vector<std::string> marks)
     : FindQuizLesson(globals, {.lesson = 4, .nextScene = 5}, std::move(marks), Start::Quiz,
                      EmptyPress::KeepsText) {
   setName("Scene3D4");
   for (const Entry& e : board()) itemsList.emplace_back(e.name);
 }
 
-void Scene3D4::CreateUI() { addToolbar({110, 80}, 0.95, comp.LessonNum04, QuizButton::None); }
+void MarksInWordsLesson::CreateUI() { addToolbar({110, 80}, 0.95, comp.LessonNum04, QuizButton::None); }
 
-void Scene3D4::Create_objects() {
+void MarksInWordsLesson::Create_objects() {
   auto& list = objects();
   list.clear();
   list.push_back(blocks.backdrop());

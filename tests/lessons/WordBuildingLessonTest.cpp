@@ -16,7 +16,7 @@
 #include "content/AssetPaths.h"
 #include "content/LessonContent.h"
 #include "display/Image.h"
-#include "lessons/Scene3D6.h"
+#include "lessons/WordBuildingLesson.h"
 #include "speech/HavaraReader.h"
 
 namespace lumeno::testing {
@@ -69,10 +69,10 @@ class Lesson6Test : public BoardFixture {
   // The lowest a dragged block goes.
   static constexpr double BoardLimitY = 8.52;
 
-  std::shared_ptr<Scene3D6> lesson;
+  std::shared_ptr<WordBuildingLesson> lesson;
 
   void make(std::vector<std::string> words, int number = 6) {
-    lesson = Scene3D::create<Scene3D6>(globals, LessonContent::builtIn().combinedBlockList(), std::move(words),
+    lesson = Scene3D::create<WordBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList(), std::move(words),
                                        number);
   }
   void enter() {
@@ -197,9 +197,9 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
     settle();
     const Paths after = spokenSince(before);
     if (i + 1 < count) {
-      EXPECT_EQ(lesson->QuestionCounter, i + 1) << "not accepted: " << Scene3D6::rowReading(*lesson->LetterCollection)
+      EXPECT_EQ(lesson->QuestionCounter, i + 1) << "not accepted: " << WordBuildingLesson::rowReading(*lesson->LetterCollection)
                                                << " for " << lesson->wordReading(asked.word);
-      EXPECT_DOUBLE_EQ(comp().square2->scaleX(), double(i + 1) / count);
+      EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), double(i + 1) / count);
       const Paths praise = join({"sounds/thats_wright2.mp3"}, task(lesson->target().gloss));
       ASSERT_GE(after.size(), praise.size());
       EXPECT_EQ(Paths(after.end() - static_cast<long>(praise.size()), after.end()), praise)
@@ -209,14 +209,14 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
       EXPECT_EQ(lesson->QuestionCounter, i) << "the finished round stays on the last word";
       ASSERT_FALSE(after.empty());
       EXPECT_EQ(after.back(), "sounds/congratulations.mp3")
-          << "not accepted: " << Scene3D6::rowReading(*lesson->LetterCollection);
+          << "not accepted: " << WordBuildingLesson::rowReading(*lesson->LetterCollection);
     }
     lesson->DeleteAll();
   }
   EXPECT_TRUE(comp().gonextSPR->visible());
   EXPECT_TRUE(comp().ReviewLessonSPR->visible());
   EXPECT_TRUE(comp().nextLessonSPR->visible());
-  EXPECT_DOUBLE_EQ(comp().square2->scaleX(), 1);
+  EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), 1);
   EXPECT_EQ(comp().textF->text(), "");
   clickAt(centreOf(*comp().nextLessonSPR));
   EXPECT_EQ(navigations, std::vector<int>{c.lesson + 1});
@@ -344,14 +344,14 @@ TEST_F(Lesson6Test, EnteringAgainWhileTheOldPromptPlaysSpeaksTheNewWord) {
   clickAt(centreOf(*comp().HomeMenu_Btn));
   ASSERT_EQ(navigations, std::vector<int>{0});
   EXPECT_TRUE(oldPrompt->isPlaying()) << "leaving does not silence the lesson's speech";
-  EXPECT_EQ(comp().textF->width(), Scene3D6::PlainTextWidth);
+  EXPECT_EQ(comp().textF->width(), WordBuildingLesson::PlainTextWidth);
   stage.removeChild(lesson.get());
   frames(40);
   enter();
   EXPECT_TRUE(oldPrompt->stopped);
   const std::string gloss = lesson->target().gloss;
   EXPECT_EQ(comp().textF->text(), "Write \"" + gloss + "\" in Hebrew...");
-  EXPECT_EQ(comp().textF->width(), Scene3D6::TaskTextWidth);
+  EXPECT_EQ(comp().textF->width(), WordBuildingLesson::TaskTextWidth);
   EXPECT_EQ(playOut(), task(gloss)) << "the new word's prompt, whole, and nothing of the old one";
 }
 
@@ -368,7 +368,7 @@ TEST_F(Lesson6Test, TheReviewBuildsTheBoardAgainAndAsksFromTheFirstWord) {
   EXPECT_FALSE(comp().ReviewLessonSPR->visible());
   EXPECT_EQ(lesson->objects().size(), 46u) << "the built row is gone";
   EXPECT_EQ(lesson->QuestionCounter, 0);
-  EXPECT_DOUBLE_EQ(comp().square2->scaleX(), 0);
+  EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), 0);
   EXPECT_TRUE(comp().snd1_Btn->visible()) << "the music is on again";
   EXPECT_EQ(comp().textF->text(), "Write \"then\" in Hebrew...");
   EXPECT_EQ(playOut(), task("then")) << "the new start silenced the old prompt and the congratulations";

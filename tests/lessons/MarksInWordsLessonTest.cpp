@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lessons/FindQuizFixture.h"
-#include "lessons/Scene3D4.h"
+#include "lessons/MarksInWordsLesson.h"
 
 namespace lumeno::testing {
 namespace {
@@ -18,7 +18,7 @@ class Lesson4Test : public FindQuizFixture {
  protected:
   void SetUp() override {
     FindQuizFixture::SetUp();
-    lesson = StandaloneLesson::create<Scene3D4>(globals, content.NikudList);
+    lesson = StandaloneLesson::create<MarksInWordsLesson>(globals, content.NikudList);
   }
   // Makes `mark` the question asked now (the first of the list).
   void ask(const std::string& mark) {
@@ -148,7 +148,7 @@ TEST_F(Lesson4Test, AResizeRefitsTheViewAndTheToolbar) {
 }
 
 TEST_F(Lesson4Test, WithoutQuestionsTheWordsStandAndAPressOnlyClicks) {
-  lesson = StandaloneLesson::create<Scene3D4>(globals, std::vector<std::string>{});
+  lesson = StandaloneLesson::create<MarksInWordsLesson>(globals, std::vector<std::string>{});
   enter();
   EXPECT_EQ(objects().size(), 50u);
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("lesson 4") != l.npos; }));

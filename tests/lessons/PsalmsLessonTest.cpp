@@ -10,12 +10,12 @@
 
 #include "board/BoardFixture.h"
 #include "content/LessonContent.h"
-#include "lessons/Scene3D9.h"
+#include "lessons/PsalmsLesson.h"
 
 namespace lumeno::testing {
 namespace {
 
-using Psalm = Scene3D9::Psalm;
+using Psalm = PsalmsLesson::Psalm;
 using Paths = std::vector<std::string>;
 
 // Word picture i is a 2 x 2 picture of the colour 0xFF000000 + i, so a
@@ -39,10 +39,10 @@ std::string lower(std::string text) {
 class Lesson9Test : public BoardFixture {
  protected:
   LessonContent content = LessonContent::builtIn();
-  std::shared_ptr<Scene3D9> lesson = make(content.psalem126, content.psalem23);
+  std::shared_ptr<PsalmsLesson> lesson = make(content.psalm126, content.psalm23);
 
-  std::shared_ptr<Scene3D9> make(PsalmTable a, PsalmTable b) {
-    return StandaloneLesson::create<Scene3D9>(globals, numberedPictures(2 * content.MergedArrays.size()),
+  std::shared_ptr<PsalmsLesson> make(PsalmTable a, PsalmTable b) {
+    return StandaloneLesson::create<PsalmsLesson>(globals, numberedPictures(2 * content.MergedArrays.size()),
                                               content.MergedArrays, std::move(a), std::move(b));
   }
   void SetUp() override {
@@ -70,7 +70,7 @@ class Lesson9Test : public BoardFixture {
     Paths found;
     for (std::size_t i = from; i < p.sound.loads.size(); ++i) {
       const std::string& path = p.sound.loads[i]->path;
-      if (path != "sounds/clickerx.mp3" && path != "sounds/click.mp3" && path != Scene3D9::Music)
+      if (path != "sounds/clickerx.mp3" && path != "sounds/click.mp3" && path != PsalmsLesson::Music)
         found.push_back(path);
     }
     return found;
@@ -158,8 +158,8 @@ TEST_F(Lesson9Test, EachPsalmIsAGridOfWordBlocksReadFromTheRight) {
     std::size_t cells, blocks, columns;
     double firstX;
   };
-  for (const Case& c : {Case{Psalm::P126, content.psalem126, 56, 50, 8, 5.1},
-                        Case{Psalm::P23, content.psalem23, 62, 57, 9, 5.7}}) {
+  for (const Case& c : {Case{Psalm::P126, content.psalm126, 56, 50, 8, 5.1},
+                        Case{Psalm::P23, content.psalm23, 62, 57, 9, 5.7}}) {
     SCOPED_TRACE(c.psalm == Psalm::P126 ? "Psalm 126" : "Psalm 23");
     if (c.psalm == Psalm::P23) clickButton(*comp().song2buttonSPR);
     ASSERT_EQ(lesson->current(), c.psalm);
@@ -201,7 +201,7 @@ TEST_F(Lesson9Test, EachPsalmIsAGridOfWordBlocksReadFromTheRight) {
 TEST_F(Lesson9Test, APressAnywhereOnADrawnWordBlockPicksThatBlock) {
   enter();
   for (Psalm psalm : {Psalm::P126, Psalm::P23}) {
-    if (psalm == Psalm::P23) lesson->GoToPsalem23();
+    if (psalm == Psalm::P23) lesson->GoToPsalm23();
     ASSERT_EQ(lesson->current(), psalm);
     for (auto [w, h] : std::vector<std::pair<int, int>>{{800, 480}, {1024, 768}}) {
       windowSize(w, h);
@@ -339,7 +339,7 @@ TEST_F(Lesson9Test, EachPsalmKeepsItsQuestionFoundWordsAndFillAcrossSwitches) {
   const std::string fourth = asked();
   const auto found126 = foundSlots(Psalm::P126);
   ASSERT_EQ(found126.size(), 3u);
-  const auto musicBefore = channelOf(Scene3D9::Music);
+  const auto musicBefore = channelOf(PsalmsLesson::Music);
   clickButton(*comp().song2buttonSPR);
   ASSERT_EQ(lesson->current(), Psalm::P23);
   EXPECT_EQ(objects().size(), 58u);
@@ -347,7 +347,7 @@ TEST_F(Lesson9Test, EachPsalmKeepsItsQuestionFoundWordsAndFillAcrossSwitches) {
   EXPECT_EQ(lesson->progress(), 0);
   EXPECT_EQ(spoken(), request(asked()));
   EXPECT_EQ(lesson->QuestionCounter, 0);
-  const auto musicAfter = channelOf(Scene3D9::Music);
+  const auto musicAfter = channelOf(PsalmsLesson::Music);
   EXPECT_NE(musicAfter, musicBefore) << "the music starts again";
   EXPECT_FALSE(musicBefore->isPlaying());
   EXPECT_EQ(musicAfter->startSeconds, 0);
@@ -430,7 +430,7 @@ TEST_F(Lesson9Test, TheLessonEndsInTheMenusEndingOnceBothPsalmsAreFinished) {
   EXPECT_EQ(navigations, std::vector<int>{11});
   EXPECT_EQ(lesson->progress(), 1);
   EXPECT_FALSE(lesson->isRunning()) << "cleaned up before leaving";
-  EXPECT_FALSE(channelOf(Scene3D9::Music)->isPlaying());
+  EXPECT_FALSE(channelOf(PsalmsLesson::Music)->isPlaying());
   EXPECT_EQ(spoken(), praise(last)) << "the praise plays on into the ending";
   EXPECT_FALSE(comp().gonextSPR->visible());
 }
@@ -483,7 +483,7 @@ TEST_F(Lesson9Test, EveryEntryStartsBothPsalmsAfresh) {
 
 TEST_F(Lesson9Test, TheLetterStyleSwitchesTheWordPicturesAndABuiltBoardShowsBlockLetters) {
   enter();
-  const auto& slots = content.psalem126.slots;
+  const auto& slots = content.psalm126.slots;
   clickButton(*comp().Ktav_Btn);
   for (std::size_t i = 1; i < objects().size(); ++i) {
     const auto& block = *objects()[i];
@@ -495,23 +495,23 @@ TEST_F(Lesson9Test, TheLetterStyleSwitchesTheWordPicturesAndABuiltBoardShowsBloc
     EXPECT_EQ(pictureShown(*objects()[i]) % 2, 0u) << "block letters on the new board";
   clickButton(*comp().Ashuri_Btn);
   EXPECT_EQ(pictureShown(*objects()[1]),
-            2u * static_cast<unsigned>(content.psalem23.slots[static_cast<std::size_t>(objects()[1]->Index)]));
+            2u * static_cast<unsigned>(content.psalm23.slots[static_cast<std::size_t>(objects()[1]->Index)]));
 }
 
 TEST_F(Lesson9Test, SwitchingPsalmsAndStylesMakesNoNewGpuResources) {
   enter();
   // Both boards and both styles once: every texture they need exists now.
   clickButton(*comp().Ktav_Btn);
-  lesson->GoToPsalem23();
+  lesson->GoToPsalm23();
   clickButton(*comp().Ktav_Btn);
-  lesson->GoToPsalem126();
+  lesson->GoToPsalm126();
   const auto gpu = context();
   const int resources = gpu->liveResourceCount();
   for (int i = 0; i < 20; ++i) {
     if (i % 2 == 0)
-      lesson->GoToPsalem23();
+      lesson->GoToPsalm23();
     else
-      lesson->GoToPsalem126();
+      lesson->GoToPsalm126();
     lesson->frame.ScriptLetters();
     lesson->frame.NormalLetters();
   }
@@ -541,7 +541,7 @@ TEST_F(Lesson9Test, TheFullScreenViewMovesInByFourPointTwoAndLastsAcrossAPsalmSw
 // ---- Content that cannot make a board ----
 
 TEST_F(Lesson9Test, ATableWithoutColumnsOrWordsGivesAnEmptyBoardAndALogLine) {
-  PsalmTable noColumns = content.psalem126;
+  PsalmTable noColumns = content.psalm126;
   noColumns.columns = 0;
   lesson = make(noColumns, PsalmTable{9, {}});
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
@@ -560,7 +560,7 @@ TEST_F(Lesson9Test, ATableWithoutColumnsOrWordsGivesAnEmptyBoardAndALogLine) {
 }
 
 TEST_F(Lesson9Test, AnEmptyPsalmCountsAsDoneSoTheOtherStillLeadsToTheEnding) {
-  lesson = make(content.psalem126, PsalmTable{9, {}});
+  lesson = make(content.psalm126, PsalmTable{9, {}});
   enter();
   answer(50);
   EXPECT_EQ(navigations, std::vector<int>{11});

@@ -1,5 +1,5 @@
 #pragma once
-// Scene3D6: lessons 6, 7 and 8, writing whole words. The lesson names a word
+// WordBuildingLesson: lessons 6, 7 and 8, writing whole words. The lesson names a word
 // (its English meaning written and spoken, the Hebrew word spoken); the
 // learner builds it on the board from the palette of the building lessons;
 // pressing a block of the built row reads the row aloud and compares it with
@@ -35,7 +35,7 @@
 
 namespace lumeno {
 
-class Scene3D6 : public BuildingLesson {
+class WordBuildingLesson : public BuildingLesson {
  public:
   // Where the erase button stands in the full-screen view.
   static constexpr Point EraseCorner{20, 432};
@@ -49,8 +49,8 @@ class Scene3D6 : public BuildingLesson {
   // `blocks`: a combined block list of the lesson's own; `words`: its word
   // list ("gloss.word" entries); `lesson`: 6, 7 or 8 (the title, the help
   // panel, and lesson + 1 as the next scene). Make it with
-  // Scene3D::create<Scene3D6>(globals, blocks, words, lesson).
-  Scene3D6(Globals& globals, BlockList blocks, std::vector<std::string> words, int lesson);
+  // Scene3D::create<WordBuildingLesson>(globals, blocks, words, lesson).
+  WordBuildingLesson(Globals& globals, BlockList blocks, std::vector<std::string> words, int lesson);
 
   void CreateUI() override;
   // The word check, after every release that read a built row.
@@ -77,7 +77,7 @@ class Scene3D6 : public BuildingLesson {
   // (all four channels 0); the other pixels keep colour and alpha.
   static std::shared_ptr<platform::Picture> hintPicture(const platform::Picture& picture);
 
-  const int SceanNum;
+  const int SceneNum;
   // The hint container: at most one picture, the target word's.
   std::shared_ptr<Container> showHint = std::make_shared<Container>();
 
