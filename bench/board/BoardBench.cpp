@@ -23,7 +23,8 @@ struct Lesson5 {
   platform::testing::TestPlatform p;
   Globals globals{p.services};
   Stage stage{p.window, p.renderer2D};
-  std::shared_ptr<FreeBuildingLesson> lesson = Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
+  std::shared_ptr<FreeBuildingLesson> lesson =
+      Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
 
   Lesson5() {
     stage.addChild(lesson);

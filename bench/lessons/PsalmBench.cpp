@@ -34,7 +34,7 @@ struct Rig : bench::SceneRig {
     const LessonContent content = LessonContent::builtIn();
     loadWordPictures(content.MergedArrays);
     lesson = StandaloneLesson::create<PsalmsLesson>(*globals, pictures, content.MergedArrays, content.psalm126,
-                                                content.psalm23);
+                                                    content.psalm23);
   }
   // The 188 word pictures, decoded as the app's preload does.
   void loadWordPictures(const std::vector<std::string>& merged) {

@@ -24,7 +24,9 @@ bool near(const render::Object3D& o, const glm::dvec3& p, double reachXY, double
 }  // namespace
 
 AlphabetOrderLesson::AlphabetOrderLesson(Globals& globals, std::vector<std::string> letters)
-    : BoardLesson(globals, lessonOptions()), Alef_Bet_Letters(std::move(letters)), TextReader(globals.platform.sound, globals.dialect) {
+    : BoardLesson(globals, lessonOptions()),
+      Alef_Bet_Letters(std::move(letters)),
+      TextReader(globals.platform.sound, globals.dialect) {
   setName("Scene3D2");
   Player = std::make_unique<SoundsManager>(globals.platform.sound, globals.dialect);
 }

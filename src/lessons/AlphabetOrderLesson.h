@@ -1,13 +1,13 @@
 #pragma once
-// AlphabetOrderLesson: lesson 2, the order of the alphabet. The 31 letter blocks lie at
-// random on the 31 places of a table; each place belongs to one letter, in
-// alphabetical order from the top right, every row running right to left.
-// The learner drags each block to its own place. A block locks there during
-// the drag, as soon as it comes near enough, unless another block lay on
-// that place when it was pressed; each lock is praised and fills the
-// progress bar by one 31st, and the 31st ends the lesson with the
-// end-of-lesson panel (a new board, or lesson 3). The hint button shows the
-// alphabet chart in the current letter style while it is held down.
+// AlphabetOrderLesson: lesson 2, the order of the alphabet. The 31 letter
+// blocks lie at random on the 31 places of a table; each place belongs to one
+// letter, in alphabetical order from the top right, every row running right to
+// left. The learner drags each block to its own place. A block locks there
+// during the drag, as soon as it comes near enough, unless another block lay on
+// that place when it was pressed; each lock is praised and fills the progress
+// bar by one 31st, and the 31st ends the lesson with the end-of-lesson panel (a
+// new board, or lesson 3). The hint button shows the alphabet chart in the
+// current letter style while it is held down.
 //
 // The object list: the backdrop (0), the table (1, never picked, keeps its
 // picture in a letter style switch), the letter blocks (2 to 32: the block
@@ -47,7 +47,8 @@ class AlphabetOrderLesson : public BoardLesson {
   static constexpr const char* EndSound = "sounds/congratulations.mp3";
 
   // `letters`: the letter-name table in alphabet order (its first 31 names
-  // are used). Make it with Scene3D::create<AlphabetOrderLesson>(globals, letters).
+  // are used). Make it with
+  // Scene3D::create<AlphabetOrderLesson>(globals, letters).
   AlphabetOrderLesson(Globals& globals, std::vector<std::string> letters);
 
   // The place of letter i (0 to 30) of the alphabet.

@@ -1,8 +1,8 @@
 #pragma once
-// FreeBuildingLesson: lesson 5, free building. The palette of all letters and vowel
-// marks stands in the upper part of the board; the learner drags blocks down
-// to build syllables and words, and every release of a built block reads its
-// row aloud. There is no question, no score and no end of lesson.
+// FreeBuildingLesson: lesson 5, free building. The palette of all letters and
+// vowel marks stands in the upper part of the board; the learner drags blocks
+// down to build syllables and words, and every release of a built block reads
+// its row aloud. There is no question, no score and no end of lesson.
 
 #include "lessons/BuildingLesson.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // LettersLesson: lesson 1, the letters. The 31 letter blocks stand in four rows
-// of 8, 8, 8 and 7, read right to left from the top right ("Alef") in
-// alphabet order; a press speaks a letter and writes its name, and the quiz
-// button starts a find quiz over all 31 letters on a board in a new random
-// order. The quiz button stays usable during the quiz and after it.
+// of 8, 8, 8 and 7, read right to left from the top right ("Alef") in alphabet
+// order; a press speaks a letter and writes its name, and the quiz button
+// starts a find quiz over all 31 letters on a board in a new random order. The
+// quiz button stays usable during the quiz and after it.
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
-// MarksInWordsLesson: lesson 4, the vowel marks inside eight real words. The words
-// stand on two lines of the board, each built from letter blocks with the
+// MarksInWordsLesson: lesson 4, the vowel marks inside eight real words. The
+// words stand on two lines of the board, each built from letter blocks with the
 // mark blocks under or beside their letters, every block 0.7 the size of the
-// other lessons'. Every visit starts a find quiz over the 14 marks at once:
-// any block of the asked mark answers it, every letter block is a wrong
-// answer, and a press on empty space keeps the written question.
+// other lessons'. Every visit starts a find quiz over the 14 marks at once: any
+// block of the asked mark answers it, every letter block is a wrong answer, and
+// a press on empty space keeps the written question.
 
 #include <string>
 #include <vector>

@@ -42,7 +42,7 @@ constexpr int MenuEnding = 11;
 }  // namespace
 
 PsalmsLesson::PsalmsLesson(Globals& g, std::shared_ptr<const WordPictureList> Words, std::vector<std::string> merged,
-                   PsalmTable psalm126, PsalmTable psalm23)
+                           PsalmTable psalm126, PsalmTable psalm23)
     : StandaloneLesson(g, lessonOptions(), wordPicking()),
       Words_(std::move(Words)),
       merged_(std::move(merged)),

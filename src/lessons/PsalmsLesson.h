@@ -1,15 +1,14 @@
 #pragma once
 // PsalmsLesson: lesson 9, the psalms. The board shows the text of a psalm as a
-// grid of word blocks, one block per word cell, read from the right. The
-// lesson asks for a word ("find the word" and the word in Hebrew); a press on
-// a block of that word finds it: the block turns red and takes no more
-// presses, and the meaning is spoken before the next request. Two psalms,
-// 126 and 23, each keep their own progress (question, found words, progress
-// fill, finished) across switches by their buttons. A psalm is finished by
-// the right answer to its last question; the lesson then moves to the other
-// psalm, or, when both are finished, leaves for the main menu's ending
-// (scene 11). A finished psalm opened again shows every word found and asks
-// nothing.
+// grid of word blocks, one block per word cell, read from the right. The lesson
+// asks for a word ("find the word" and the word in Hebrew); a press on a block
+// of that word finds it: the block turns red and takes no more presses, and the
+// meaning is spoken before the next request. Two psalms, 126 and 23, each keep
+// their own progress (question, found words, progress fill, finished) across
+// switches by their buttons. A psalm is finished by the right answer to its
+// last question; the lesson then moves to the other psalm, or, when both are
+// finished, leaves for the main menu's ending (scene 11). A finished psalm
+// opened again shows every word found and asks nothing.
 //
 // Everything is reset at each entry: no progress lasts from one visit to
 // the next.
@@ -67,7 +66,7 @@ class PsalmsLesson : public StandaloneLesson {
   // `merged`: the merged word list ("gloss.word"). The psalm tables name
   // merged positions; a table without columns gives an empty board (logged).
   PsalmsLesson(Globals& globals, std::shared_ptr<const WordPictureList> Words, std::vector<std::string> merged,
-           PsalmTable psalm126, PsalmTable psalm23);
+               PsalmTable psalm126, PsalmTable psalm23);
 
   void CreateUI() override;
 

@@ -1,11 +1,11 @@
 #pragma once
-// VowelMarksLesson: lesson 3, the vowel marks. The 14 mark blocks stand in the right
-// half of the view, four to a row from the top right; a press speaks a mark,
-// writes its name and opens the picture that explains it (its vowel info
-// panel, open until the next press that no control consumes). The quiz
-// button starts a find quiz over the 14 marks and is hidden while the quiz
-// runs and after it; every visit shows it again, since it is the only way
-// into the quiz and so to the lesson's end.
+// VowelMarksLesson: lesson 3, the vowel marks. The 14 mark blocks stand in the
+// right half of the view, four to a row from the top right; a press speaks a
+// mark, writes its name and opens the picture that explains it (its vowel info
+// panel, open until the next press that no control consumes). The quiz button
+// starts a find quiz over the 14 marks and is hidden while the quiz runs and
+// after it; every visit shows it again, since it is the only way into the quiz
+// and so to the lesson's end.
 
 #include <string>
 #include <vector>

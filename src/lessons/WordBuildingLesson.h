@@ -1,11 +1,11 @@
 #pragma once
-// WordBuildingLesson: lessons 6, 7 and 8, writing whole words. The lesson names a word
-// (its English meaning written and spoken, the Hebrew word spoken); the
+// WordBuildingLesson: lessons 6, 7 and 8, writing whole words. The lesson names
+// a word (its English meaning written and spoken, the Hebrew word spoken); the
 // learner builds it on the board from the palette of the building lessons;
 // pressing a block of the built row reads the row aloud and compares it with
-// the word: praise and the next word, or a request to try again. After the
-// last word the end-of-lesson panel offers a review or the next lesson. While
-// the hint button is held, a picture of the word shows.
+// the word: praise and the next word, or a request to try again. After the last
+// word the end-of-lesson panel offers a review or the next lesson. While the
+// hint button is held, a picture of the word shows.
 //
 // One class, three scenes: lesson 6 asks the two-letter words, 7 the
 // three-letter words and 8 the longer ones, the list shuffled at every start.

@@ -284,7 +284,8 @@ void EmailAddressCollector::buildForm() {
   // Choosing an item puts its name into the field; that is no typing, so
   // the type-ahead does not run (setText sends no Change).
   parts_.dropDownList->addListener(EventType::Change, [this](Event&) {
-    if (parts_.dropDownList->selectedIndex() >= 0) parts_.countryField->setText(parts_.dropDownList->selectedLabel());
+    if (parts_.dropDownList->selectedIndex() >= 0)
+      parts_.countryField->setText(parts_.dropDownList->selectedLabel());
   });
 }
 
@@ -399,11 +400,13 @@ void EmailAddressCollector::onWindowClick(Event& event) {
 }
 
 void EmailAddressCollector::openList() {
-  if (parts_.dropDownList->parent() != parts_.countryListHolder.get()) parts_.countryListHolder->addChild(parts_.dropDownList);
+  if (parts_.dropDownList->parent() != parts_.countryListHolder.get())
+    parts_.countryListHolder->addChild(parts_.dropDownList);
 }
 
 void EmailAddressCollector::closeList() {
-  if (parts_.dropDownList->parent() == parts_.countryListHolder.get()) parts_.countryListHolder->removeChild(parts_.dropDownList.get());
+  if (parts_.dropDownList->parent() == parts_.countryListHolder.get())
+    parts_.countryListHolder->removeChild(parts_.dropDownList.get());
 }
 
 void EmailAddressCollector::typeAhead() {

@@ -16,7 +16,8 @@ namespace {
 
 class Lesson5Test : public BoardFixture {
  protected:
-  std::shared_ptr<FreeBuildingLesson> lesson = Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
+  std::shared_ptr<FreeBuildingLesson> lesson =
+      Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
 
   void SetUp() override {
     BoardFixture::SetUp();

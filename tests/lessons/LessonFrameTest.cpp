@@ -19,7 +19,8 @@ namespace {
 
 class LessonFrameTest : public BoardFixture {
  protected:
-  std::shared_ptr<FreeBuildingLesson> lesson = Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
+  std::shared_ptr<FreeBuildingLesson> lesson =
+      Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
   UserInterface& comp = lesson->comp;
   LessonFrame& frame = lesson->frame;
 

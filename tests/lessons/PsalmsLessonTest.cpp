@@ -43,7 +43,7 @@ class Lesson9Test : public BoardFixture {
 
   std::shared_ptr<PsalmsLesson> make(PsalmTable a, PsalmTable b) {
     return StandaloneLesson::create<PsalmsLesson>(globals, numberedPictures(2 * content.MergedArrays.size()),
-                                              content.MergedArrays, std::move(a), std::move(b));
+                                                  content.MergedArrays, std::move(a), std::move(b));
   }
   void SetUp() override {
     BoardFixture::SetUp();

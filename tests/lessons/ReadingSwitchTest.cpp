@@ -17,7 +17,8 @@ namespace {
 
 class ReadingSwitchTest : public BoardFixture {
  protected:
-  std::shared_ptr<FreeBuildingLesson> lesson = Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
+  std::shared_ptr<FreeBuildingLesson> lesson =
+      Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
   std::shared_ptr<SceneMainMenu> menu = std::make_shared<SceneMainMenu>(globals);
 
   void SetUp() override {

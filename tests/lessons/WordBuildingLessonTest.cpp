@@ -72,8 +72,8 @@ class Lesson6Test : public BoardFixture {
   std::shared_ptr<WordBuildingLesson> lesson;
 
   void make(std::vector<std::string> words, int number = 6) {
-    lesson = Scene3D::create<WordBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList(), std::move(words),
-                                       number);
+    lesson = Scene3D::create<WordBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList(),
+                                                 std::move(words), number);
   }
   void enter() {
     stage.addChild(lesson);
@@ -197,8 +197,9 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
     settle();
     const Paths after = spokenSince(before);
     if (i + 1 < count) {
-      EXPECT_EQ(lesson->QuestionCounter, i + 1) << "not accepted: " << WordBuildingLesson::rowReading(*lesson->LetterCollection)
-                                               << " for " << lesson->wordReading(asked.word);
+      EXPECT_EQ(lesson->QuestionCounter, i + 1)
+          << "not accepted: " << WordBuildingLesson::rowReading(*lesson->LetterCollection) << " for "
+          << lesson->wordReading(asked.word);
       EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), double(i + 1) / count);
       const Paths praise = join({"sounds/thats_wright2.mp3"}, task(lesson->target().gloss));
       ASSERT_GE(after.size(), praise.size());

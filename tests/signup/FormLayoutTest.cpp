@@ -51,7 +51,8 @@ TEST(SignupForm, TheIntroductionNamesTheProductAndTheFieldsStartEmpty) {
   EXPECT_EQ(p.status_txt->format().size, 25);
   EXPECT_EQ(p.nameField->format().size, 20);
   EXPECT_EQ(p.nameField->background(), std::optional<std::uint32_t>(0xFFFFFF));
-  for (auto* field : {p.nameField.get(), p.emailField.get(), p.messageField.get(), p.countryField.get()}) EXPECT_EQ(field->text(), "");
+  for (auto* field : {p.nameField.get(), p.emailField.get(), p.messageField.get(), p.countryField.get()})
+    EXPECT_EQ(field->text(), "");
   EXPECT_FALSE(p.nameField->multiline());
   EXPECT_TRUE(p.messageField->multiline());
   EXPECT_FALSE(p.maleButton->chosen());

@@ -128,7 +128,8 @@ TEST(SignupSubmit, TheAnswerEmptiesTheFieldsAndClearsTheChoices) {
   EXPECT_EQ(p.nameField->text(), "Dana Levi") << "nothing changes before the answer";
 
   rig.platform.http.respond(0, answer(200));
-  for (auto* field : {p.nameField.get(), p.emailField.get(), p.messageField.get(), p.countryField.get()}) EXPECT_EQ(field->text(), "");
+  for (auto* field : {p.nameField.get(), p.emailField.get(), p.messageField.get(), p.countryField.get()})
+    EXPECT_EQ(field->text(), "");
   EXPECT_FALSE(p.maleButton->chosen());
   EXPECT_FALSE(p.femaleButton->chosen());
   EXPECT_FALSE(p.newsletterBox->ticked());
