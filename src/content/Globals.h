@@ -24,7 +24,7 @@ struct Globals {
   std::string dialect = "S";
   // The root's scene switch: 0 menu, 1..9 lessons, 10 splash, 11 menu ending.
   std::function<void(int)> NavigateScenes;
-  // False until the 188th word picture has been decoded; set true once.
+  // False until the 190th word picture has been decoded; set true once.
   bool startGame = false;
 
   // Word pictures (maps/) that cannot be loaded, whoever reads them (the
