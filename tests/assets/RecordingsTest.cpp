@@ -23,12 +23,12 @@
 #include "assets/Mp3Stream.h"
 #include "assets/RecordingCatalog.h"
 #include "assets/SoundLevels.h"
+#include "content/Globals.h"
+#include "content/LessonContent.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/Globals.h"
-#include "shell/LessonContent.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
-#include "shell/AssetPaths.h"
+#include "content/AssetPaths.h"
 #include "speech/SoundsManager.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +59,7 @@ class Recordings : public ::testing::Test {
     // PlayHavara builds.
     platform::testing::TestPlatform platform;
     Globals globals{platform.services};
-    const SoundsManager engine{globals};
+    const SoundsManager engine{globals.platform.sound, globals.dialect};
     for (const char* dialect : {"A", "C"}) {
       globals.dialect = dialect;
       const WordReader readWord = [&](const std::string& word) {
