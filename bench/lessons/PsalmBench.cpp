@@ -36,7 +36,7 @@ struct Rig : bench::SceneRig {
     lesson = StandaloneLesson::create<Scene3D9>(*globals, pictures, content.MergedArrays, content.psalem126,
                                                 content.psalem23);
   }
-  // The 188 word pictures, decoded as the app's preload does.
+  // The 190 word pictures, decoded as the app's preload does.
   void loadWordPictures(const std::vector<std::string>& merged) {
     auto& services = platform->services();
     pictures = std::make_shared<WordPictureList>();

@@ -7,6 +7,11 @@
 namespace lumeno {
 
 const std::vector<Scene3D4::Entry>& Scene3D4::board() {
+  // Each word spelt as it is written, with the blocks the palette has: emet
+  // ends in the tav without dagesh (Saf), the final kaf of choshech keeps its
+  // sheva, and navi's hiriq comes with its Chirik_male block alone. No block
+  // carries the dagesh of a zayin, dalet, yod or nun, so ahuzza, tardema,
+  // oniyya and tannur stand without it.
   static const std::vector<Entry> entries = {
       // Word 1, the upper line from the right.
       {"Shin", "-1|0|0"}, {"Kamaz", "0|-1.22|0"}, {"Lamed", "-1|1.22|0"}, {"Cholam_male", "-1|0|0"},
@@ -20,19 +25,19 @@ const std::vector<Scene3D4::Entry>& Scene3D4::board() {
       {"Hei", "-1|1.22|0"},
       // Word 4.
       {"Alef", "-2.5|0.2|0"}, {"Chataf_segol", "0|-1.22|0"}, {"Mem", "-1|1.22|0"}, {"Segol", "0|-1.22|0"},
-      {"Taf", "-1|1.22|0"},
+      {"Saf", "-1|1.22|0"},
       // Word 5: back to the right edge, one line lower.
       {"Chet", "18|-5|0"}, {"Cholam_chaser", "-1|0|0"}, {"Shin", "-1|0|0"}, {"Segol", "0|-1.22|0"},
-      {"Chaf_sofit", "-1|1.22|0"},
+      {"Chaf_sofit", "-1|1.22|0"}, {"Shva", "0|-1.22|0"},
       // Word 6.
-      {"Alef", "-2|.2|0"}, {"Chataf_kamaz", "0|-1.22|0"}, {"Nun", "-1|1.22|0"}, {"Chirik_Chaser", "0|-1.22|0"},
+      {"Alef", "-2|1.42|0"}, {"Chataf_kamaz", "0|-1.22|0"}, {"Nun", "-1|1.22|0"}, {"Chirik_Chaser", "0|-1.22|0"},
       {"Yud", "-1|1.22|0"}, {"Kamaz", "0|-1.22|0"}, {"Hei", "-1|1.22|0"},
       // Word 7.
       {"Taf", "-2|-.2|0"}, {"Patach", "0|-1.22|0"}, {"Nun", "-1|1.22|0"}, {"shuruk", "-1|0|0"},
       {"Reish", "-1|0|0"},
       // Word 8.
-      {"Nun", "-2|.5|0"}, {"Kamaz", "0|-1.22|0"}, {"Vet", "-1|1.22|0"}, {"Chirik_Chaser", "0|-1.22|0"},
-      {"Chirik_male", "-1|1.22|0"}, {"Alef", "-1|0|0"},
+      {"Nun", "-2|.5|0"}, {"Kamaz", "0|-1.22|0"}, {"Vet", "-1|1.22|0"}, {"Chirik_male", "-1|0|0"},
+      {"Alef", "-1|0|0"},
   };
   return entries;
 }

@@ -2,7 +2,7 @@
 // AppRoot: the outermost container of the app. When it is first shown it runs
 // StartApp once: the settings record, the content tables, every scene of the
 // registry (each exactly once), the splash on display, the strict one-at-a-time
-// preload of the 188 word pictures, and the newsletter form on top. After that
+// preload of the 190 word pictures, and the newsletter form on top. After that
 // it only switches scenes: NavigateScenes(n) replaces the one scene it shows.
 //
 // Children, bottom to top: exactly one scene, then the newsletter form.

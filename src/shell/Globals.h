@@ -26,7 +26,7 @@ struct Globals {
   std::function<void(int)> NavigateScenes;
   int AppWidth = 800;   // design size; nothing reads it
   int AppHeight = 480;
-  // False until the 188th word picture has been decoded; set true once.
+  // False until the 190th word picture has been decoded; set true once.
   bool startGame = false;
   int currentScene = 10;  // the scene at start; never updated
 

@@ -40,11 +40,11 @@ class LessonContent {
   // Vowel-mark names (14; positions are binding).
   std::vector<std::string> NikudList;
   // Word lists, entries "gloss.word": two letters (12), three letters (19,
-  // one word twice, at 4 and 18), four letters and more (63).
+  // one word twice, at 4 and 18), four letters and more (64).
   std::vector<std::string> sound2Letter;
   std::vector<std::string> sound3Letter;
   std::vector<std::string> sound45Letter;
-  // The three word lists one after another (94). Lesson 9 and the word
+  // The three word lists one after another (95). Lesson 9 and the word
   // pictures refer to words by their position here.
   std::vector<std::string> MergedArrays;
   // Lesson 9's psalms (8 columns, 56 cells; 9 columns, 62 cells).

@@ -20,9 +20,13 @@ constexpr int Segol = 0x05B6;
 constexpr int Patah = 0x05B7;
 constexpr int Qamats = 0x05B8;
 constexpr int Holam = 0x05B9;
+// The holam written on a vav that is a consonant (mitsvot): o after the vav.
+constexpr int HolamHaserForVav = 0x05BA;
 constexpr int Qubuts = 0x05BB;
 constexpr int Dagesh = 0x05BC;
 constexpr int SinDot = 0x05C2;
+// A qamats read o, as in chochma, where the plain qamats would leave it open.
+constexpr int QamatsQatan = 0x05C7;
 constexpr int Alef = 0x05D0;
 constexpr int Bet = 0x05D1;
 constexpr int Vav = 0x05D5;
@@ -78,8 +82,10 @@ std::size_t attachVowel(const Cursor& t, std::size_t q, HavaraToken& token, bool
     return q + 2;
   }
   switch (t.at(q)) {
-    case Holam: token += "-Cholam_Chaser"; return q + 1;
+    case Holam:
+    case HolamHaserForVav: token += "-Cholam_Chaser"; return q + 1;
     case Qamats: token += "-Kamaz"; return q + 1;
+    case QamatsQatan: token += "-Kamaz_Katan"; return q + 1;
     case Segol: token += "-Segol"; return q + 1;
     case Patah: token += "-Patach"; return q + 1;
     case Hiriq:

@@ -24,10 +24,11 @@ class HavaraSounds {
   static constexpr std::string_view Assets = "sounds/";
   static constexpr int speed = 2;
 
-  // The 136 syllable file names of dialect "S": six per stem (plain, -ah, -eh,
+  // The 138 syllable file names of dialect "S": six per stem (plain, -ah, -eh,
   // -ih, -oh, -uh) for the 22 stems, then the furtive patah of het (132),
-  // silence (133), drums (134) and alef with sheva (135).
-  static const std::array<std::string, 136>& ABSounds();
+  // silence (133), drums (134), alef with sheva (135) and the furtive patah
+  // of hei (136) and of ayin (137).
+  static const std::array<std::string, 138>& ABSounds();
 
   // The vowel class 0..5 (none, ah, eh, ih, oh, uh) of a vowel name; 0 for
   // every name that is not a vowel, and for "" and "Shva".

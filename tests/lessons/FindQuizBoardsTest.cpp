@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "lessons/Scene3D1.h"
 #include "lessons/Scene3D3.h"
 #include "lessons/Scene3D4.h"
+#include "speech/HavaraWriter.h"
 
 namespace lumeno::testing {
 namespace {
@@ -41,7 +43,11 @@ std::vector<Placed> marksBoard(const std::vector<std::string>& marks) {
   return board;
 }
 
-// The eight words of the marks-in-words lesson, block by block.
+// The eight words of the marks-in-words lesson, block by block, at the
+// places the lesson's table gives them. Three words are mended from that
+// table, the places of the other blocks kept: emet ends in the tav without
+// dagesh (Saf), the final kaf of choshech carries its sheva, and navi has no
+// hiriq under its bet beside the Chirik_male block (which brings its own).
 const std::vector<Placed> WordsBoard = {
     {"Shin", 9.5, 17},          {"Kamaz", 9.5, 15.78},        {"Lamed", 8.5, 17},
     {"Cholam_male", 7.5, 17},   {"Mem_sofit", 6.5, 17},       {"Alef", 4.5, 15.8},
@@ -51,15 +57,29 @@ const std::vector<Placed> WordsBoard = {
     {"Shva", -1.5, 15.78},      {"Daled", -2.5, 17},          {"Zere", -2.5, 15.78},
     {"Mem", -3.5, 17},          {"Kamaz", -3.5, 15.78},       {"Hei", -4.5, 17},
     {"Alef", -7, 17.2},         {"Chataf_segol", -7, 15.98},  {"Mem", -8, 17.2},
-    {"Segol", -8, 15.98},       {"Taf", -9, 17.2},            {"Chet", 9, 12.2},
+    {"Segol", -8, 15.98},       {"Saf", -9, 17.2},            {"Chet", 9, 12.2},
     {"Cholam_chaser", 8, 12.2}, {"Shin", 7, 12.2},            {"Segol", 7, 10.98},
-    {"Chaf_sofit", 6, 12.2},    {"Alef", 4, 12.4},            {"Chataf_kamaz", 4, 11.18},
-    {"Nun", 3, 12.4},           {"Chirik_Chaser", 3, 11.18},  {"Yud", 2, 12.4},
-    {"Kamaz", 2, 11.18},        {"Hei", 1, 12.4},             {"Taf", -1, 12.2},
-    {"Patach", -1, 10.98},      {"Nun", -2, 12.2},            {"shuruk", -3, 12.2},
-    {"Reish", -4, 12.2},        {"Nun", -6, 12.7},            {"Kamaz", -6, 11.48},
-    {"Vet", -7, 12.7},          {"Chirik_Chaser", -7, 11.48}, {"Chirik_male", -8, 12.7},
+    {"Chaf_sofit", 6, 12.2},    {"Shva", 6, 10.98},           {"Alef", 4, 12.4},
+    {"Chataf_kamaz", 4, 11.18}, {"Nun", 3, 12.4},             {"Chirik_Chaser", 3, 11.18},
+    {"Yud", 2, 12.4},           {"Kamaz", 2, 11.18},          {"Hei", 1, 12.4},
+    {"Taf", -1, 12.2},          {"Patach", -1, 10.98},        {"Nun", -2, 12.2},
+    {"shuruk", -3, 12.2},       {"Reish", -4, 12.2},          {"Nun", -6, 12.7},
+    {"Kamaz", -6, 11.48},       {"Vet", -7, 12.7},            {"Chirik_male", -8, 12.7},
     {"Alef", -9, 12.7},
+};
+
+// The words the board spells, each letter's marks in the order letter,
+// dagesh, shin dot, vowel. No block carries the dagesh of a zayin, dalet,
+// yod or nun, so ahuzza, tardema, oniyya and tannur are spelt without it.
+const std::vector<std::string> BoardWords = {
+    "\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD",              // shalom
+    "\u05D0\u05B2\u05D7\u05BB\u05D6\u05B8\u05D4",              // ahuza
+    "\u05EA\u05BC\u05B7\u05E8\u05B0\u05D3\u05B5\u05DE\u05B8\u05D4",  // tardema
+    "\u05D0\u05B1\u05DE\u05B6\u05EA",                            // emet
+    "\u05D7\u05B9\u05E9\u05C1\u05B6\u05DA\u05B0",              // choshech
+    "\u05D0\u05B3\u05E0\u05B4\u05D9\u05B8\u05D4",              // oniya
+    "\u05EA\u05BC\u05B7\u05E0\u05D5\u05BC\u05E8",              // tanur
+    "\u05E0\u05B8\u05D1\u05B4\u05D9\u05D0",                     // navi
 };
 
 class FindQuizBoardsTest : public FindQuizFixture {
@@ -120,6 +140,27 @@ TEST_F(FindQuizBoardsTest, TheEightWordsStandOnTwoLinesWithEveryMarkAtLeastOnce)
   expectBoard(WordsBoard, 0.7);
   for (const auto& mark : content.NikudList) EXPECT_NE(blockNamed(mark), nullptr) << mark;
   expectEveryBlockPickedWhereItIsDrawn();
+}
+
+// Read as a teacher reads the board: a word starts where the running
+// position jumps, each letter takes the marks that stand under or beside it.
+TEST_F(FindQuizBoardsTest, EachWordOnTheBoardSpellsItsHebrewWord) {
+  const auto& entries = Scene3D4::board();
+  const std::vector<std::string> marks = content.NikudList;
+  std::vector<HavaraTokens> words;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const glm::dvec3 step = Scene3D4::parseOffset(entries[i].offset);
+    const bool isMark = std::find(marks.begin(), marks.end(), entries[i].name) != marks.end();
+    const bool jumps = i == 0 || std::abs(step.x) > 1.5;
+    if (jumps) words.emplace_back();
+    if (isMark && !words.back().empty())
+      words.back().back() += std::string("-") + entries[i].name;
+    else
+      words.back().emplace_back(entries[i].name);
+  }
+  ASSERT_EQ(words.size(), BoardWords.size());
+  for (std::size_t w = 0; w < words.size(); ++w)
+    EXPECT_EQ(HavaraWriter::Havara2text(words[w]), BoardWords[w]) << "word " << w + 1;
 }
 
 TEST_F(FindQuizBoardsTest, AnOffsetTextIsThreeDecimalsThatMayStartWithAPoint) {

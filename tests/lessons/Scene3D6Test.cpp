@@ -225,7 +225,7 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
 INSTANTIATE_TEST_SUITE_P(TheThreeLists, EveryWordTest,
                          ::testing::Values(ListCase{6, &LessonContent::sound2Letter, 12},
                                            ListCase{7, &LessonContent::sound3Letter, 19},
-                                           ListCase{8, &LessonContent::sound45Letter, 63}),
+                                           ListCase{8, &LessonContent::sound45Letter, 64}),
                          [](const auto& info) { return "Lesson" + std::to_string(info.param.lesson); });
 
 // ---- What the check refuses ----

@@ -26,9 +26,13 @@ namespace {
 const std::string Nose = "\u05E0\u05B9\u05E9\u05C2\u05B5\u05D0";
 // YOD, QAMATS, BET, VAV, HOLAM, ALEF: three letters besides the vav of its holam.
 const std::string Yavo = "\u05D9\u05B8\u05D1\u05D5\u05B9\u05D0";
-// The one pair of spellings that differ only in a dagesh (in the bet).
+// The one pair of spellings that differ only in a dagesh (in the bet): with
+// it in 126:5, without it (a soft v) in 126:6.
 const std::string BeRinaDagesh = "\u05D1\u05BC\u05B0\u05E8\u05B4\u05E0\u05BC\u05B8\u05D4";
 const std::string BeRinaPlain = "\u05D1\u05B0\u05E8\u05B4\u05E0\u05BC\u05B8\u05D4";
+// The list sizes: 12, 19, and the 63 longer words with the second spelling
+// above, so that each psalm cell has its own word.
+constexpr std::size_t MergedSize = 12 + 19 + 64;
 
 const std::vector<std::string> ExpectedLetters = {
     "Alef", "Bet",       "Vet", "Gimel", "Daled",     "Hei", "Vav", "Zain",        "Chet", "Tet", "Yud",
@@ -89,14 +93,6 @@ int letterCount(const std::string& word) {
 std::string wordOf(const std::string& entry) { return entry.substr(entry.find('.') + 1); }
 std::string glossOf(const std::string& entry) { return entry.substr(0, entry.find('.')); }
 
-// The word a psalm cell must show: its own spelling, except that the dagesh
-// pair shares one entry.
-bool sameEntryWord(const std::string& psalmWord, const std::string& entryWord) {
-  if (psalmWord == entryWord) return true;
-  const std::set<std::string> pair = {BeRinaDagesh, BeRinaPlain};
-  return pair.count(psalmWord) == 1 && pair.count(entryWord) == 1;
-}
-
 // Cell layout a psalm must have: its words in reading order, with a gap
 // ("" here) after the superscription (Psalm 126 only: its first two words)
 // and after each of verses 1 to 5.
@@ -139,11 +135,11 @@ TEST_F(LessonContentTest, LetterAndVowelTablesAreInTheirBindingOrder) {
 TEST_F(LessonContentTest, WordListsHaveTheirSizesAndMergeInOrder) {
   EXPECT_EQ(content.sound2Letter.size(), 12u);
   EXPECT_EQ(content.sound3Letter.size(), 19u);
-  EXPECT_EQ(content.sound45Letter.size(), 63u);
+  EXPECT_EQ(content.sound45Letter.size(), 64u);
   std::vector<std::string> merged = content.sound2Letter;
   merged.insert(merged.end(), content.sound3Letter.begin(), content.sound3Letter.end());
   merged.insert(merged.end(), content.sound45Letter.begin(), content.sound45Letter.end());
-  ASSERT_EQ(content.MergedArrays.size(), 94u);
+  ASSERT_EQ(content.MergedArrays.size(), MergedSize);
   EXPECT_EQ(content.MergedArrays, merged);
 }
 
@@ -151,14 +147,14 @@ TEST_F(LessonContentTest, OnlyTheThreeLetterWordCarryingIsListedTwice) {
   ASSERT_EQ(content.sound3Letter.size(), 19u);
   EXPECT_EQ(wordOf(content.sound3Letter[4]), Nose);
   EXPECT_EQ(content.sound3Letter[18], content.sound3Letter[4]);
-  ASSERT_EQ(content.MergedArrays.size(), 94u);
+  ASSERT_EQ(content.MergedArrays.size(), MergedSize);
   EXPECT_EQ(content.MergedArrays[16], content.sound3Letter[4]);
   EXPECT_EQ(content.MergedArrays[30], content.sound3Letter[18]);
   std::map<std::string, std::vector<int>> positions;
   for (int i = 0; i < static_cast<int>(content.MergedArrays.size()); ++i) {
     positions[wordOf(content.MergedArrays[i])].push_back(i);
   }
-  EXPECT_EQ(positions.size(), 93u);
+  EXPECT_EQ(positions.size(), MergedSize - 1);
   for (const auto& [word, at] : positions) {
     if (word == Nose) {
       EXPECT_EQ(at, (std::vector<int>{16, 30}));
@@ -185,19 +181,14 @@ TEST_F(LessonContentTest, EveryWordIsCopiedExactlyFromThePsalms) {
   for (const auto& [number, verses] : psalms) {
     for (const auto& verse : verses) psalmWords.insert(verse.begin(), verse.end());
   }
-  EXPECT_EQ(psalmWords.size(), 94u);  // different spellings in both psalms
+  EXPECT_EQ(psalmWords.size(), MergedSize - 1);  // different spellings in both psalms
   std::set<std::string> listed;
   for (const std::string& e : content.MergedArrays) {
     EXPECT_EQ(psalmWords.count(wordOf(e)), 1u) << "not spelled as in the psalms: " << e;
     listed.insert(wordOf(e));
   }
-  // Every spelling has an entry, and the dagesh pair shares one: exactly one
-  // of its two spellings is listed.
-  for (const std::string& w : psalmWords) {
-    if (w == BeRinaDagesh || w == BeRinaPlain) continue;
-    EXPECT_EQ(listed.count(w), 1u) << "no entry for " << w;
-  }
-  EXPECT_EQ(listed.count(BeRinaDagesh) + listed.count(BeRinaPlain), 1u);
+  // Every spelling has an entry of its own, both of the dagesh pair too.
+  for (const std::string& w : psalmWords) EXPECT_EQ(listed.count(w), 1u) << "no entry for " << w;
   EXPECT_EQ(psalmWords.count(BeRinaDagesh) + psalmWords.count(BeRinaPlain), 2u);
 }
 
@@ -262,7 +253,7 @@ TEST_F(LessonContentTest, GlossesAreFileSafeAndNameOneWordEachIgnoringCase) {
     const auto [it, fresh] = wordByLoweredGloss.emplace(lowerCase(gloss), wordOf(e));
     EXPECT_TRUE(fresh || it->second == wordOf(e)) << "gloss " << gloss << " names two words";
   }
-  EXPECT_EQ(wordByLoweredGloss.size(), 93u);
+  EXPECT_EQ(wordByLoweredGloss.size(), MergedSize - 1);
 }
 
 TEST_F(LessonContentTest, WordRecordingsAndPicturesClashWithNoOtherFile) {
@@ -317,8 +308,8 @@ TEST_F(LessonContentTest, EveryPsalmWordIsOnItsCellWithGapsAfterVerses) {
         continue;
       }
       ASSERT_GE(m, 0) << "cell " << s << " should show " << expected[s];
-      ASSERT_LT(m, 94);
-      EXPECT_TRUE(sameEntryWord(expected[s], wordOf(content.MergedArrays[m])))
+      ASSERT_LT(m, static_cast<int>(content.MergedArrays.size()));
+      EXPECT_EQ(wordOf(content.MergedArrays[m]), expected[s])
           << "cell " << s << " shows " << content.MergedArrays[m] << " instead of " << expected[s];
     }
   }
@@ -332,27 +323,27 @@ TEST_F(LessonContentTest, TheTwoCarryingCellsReferToBothListedCopies) {
   EXPECT_EQ(at, (std::vector<int>{16, 30}));
 }
 
-TEST_F(LessonContentTest, BothDageshSpellingsShowTheSharedEntry) {
-  std::set<int> positions;
-  for (const auto* table : {&content.psalem126, &content.psalem23}) {
-    for (int m : table->slots) {
-      if (m < 0) continue;
-      const std::string w = wordOf(content.MergedArrays.at(m));
-      if (w == BeRinaDagesh || w == BeRinaPlain) positions.insert(m);
-    }
+TEST_F(LessonContentTest, EachDageshSpellingHasItsOwnEntryGlossAndCell) {
+  // 126:5 says be-rinna and 126:6 ve-rinna: two words, two meanings to ask
+  // for, one cell each.
+  std::map<std::string, std::vector<int>> positions;
+  for (int m = 0; m < static_cast<int>(content.MergedArrays.size()); ++m) {
+    const std::string w = wordOf(content.MergedArrays[m]);
+    if (w == BeRinaDagesh || w == BeRinaPlain) positions[w].push_back(m);
   }
-  // 126:5 and 126:6 each have one of the spellings; both cells use one entry.
-  EXPECT_EQ(positions.size(), 1u);
-  int cells = 0;
-  for (int m : content.psalem126.slots) cells += positions.count(m) == 1;
-  EXPECT_EQ(cells, 2);
+  ASSERT_EQ(positions[BeRinaDagesh].size(), 1u);
+  ASSERT_EQ(positions[BeRinaPlain].size(), 1u);
+  const int dagesh = positions[BeRinaDagesh][0], plain = positions[BeRinaPlain][0];
+  EXPECT_NE(glossOf(content.MergedArrays[dagesh]), glossOf(content.MergedArrays[plain]));
+  EXPECT_EQ(std::count(content.psalem126.slots.begin(), content.psalem126.slots.end(), dagesh), 1);
+  EXPECT_EQ(std::count(content.psalem126.slots.begin(), content.psalem126.slots.end(), plain), 1);
 }
 
 TEST_F(LessonContentTest, EveryMergedPositionIsOnSomeCell) {
   std::set<int> used;
   for (int m : content.psalem126.slots) used.insert(m);
   for (int m : content.psalem23.slots) used.insert(m);
-  for (int m = 0; m < 94; ++m) EXPECT_EQ(used.count(m), 1u) << "merged position " << m << " is never shown";
+  for (int m = 0; m < static_cast<int>(content.MergedArrays.size()); ++m) EXPECT_EQ(used.count(m), 1u) << "merged position " << m << " is never shown";
 }
 
 TEST_F(LessonContentTest, CombinedBlockListKeepsVowelsAfterThePlaceholder) {
@@ -397,7 +388,7 @@ TEST_F(LessonContentTest, TextureCatalogueHasEveryGroupAndAScriptFaceForEveryNam
 
 TEST_F(LessonContentTest, PreloadListPutsEachEntrysPicturesAtTwoKAndTwoKPlusOne) {
   const std::vector<std::string> paths = wordPictureLoadList(content.MergedArrays);
-  ASSERT_EQ(paths.size(), 188u);
+  ASSERT_EQ(paths.size(), 2 * MergedSize);
   for (std::size_t k = 0; k < content.MergedArrays.size(); ++k) {
     EXPECT_EQ(paths[2 * k], "maps/" + glossOf(content.MergedArrays[k]) + ".png");
     EXPECT_EQ(paths[2 * k + 1], "maps/" + glossOf(content.MergedArrays[k]) + "2.png");
