@@ -132,14 +132,14 @@ void SdlLoop::dispatchEvent(const SDL_Event& event, SdlWindow& window, WindowLis
           pictureLost();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          window.noteMinimised();
+          window.noteMinimised(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          window.noteMinimised();
+          window.noteMinimised(false);
           pictureLost();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -75,7 +75,7 @@ void SdlWindow::noteSize(int width, int height) {
   height_ = height;
 }
 
-void SdlWindow::noteMinimised() { drawable_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0; }
+void SdlWindow::noteMinimised(bool minimised) { drawable_ = !minimised; }
 
 void SdlWindow::beginFrame() {
   SDL_GL_MakeCurrent(window_, glContext_);

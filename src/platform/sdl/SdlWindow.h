@@ -44,11 +44,11 @@ class SdlWindow : public Window {
   std::string clipboardText() const override;
   void setClipboardText(const std::string& utf8) override;
 
-  // Called by the loop on SDL window events: the new size; whether the
-  // window is minimised, read from SDL at every event that may change it (a
-  // window brought back may report only that it is shown).
+  // Called by the loop on SDL window events: the new size; minimised, or
+  // not (restored, maximised, and also shown or uncovered: a window brought
+  // back may say only that).
   void noteSize(int width, int height);
-  void noteMinimised();
+  void noteMinimised(bool minimised);
 
   // Begins a frame on the window's own framebuffer: full-window viewport,
   // cleared to black. Shows the frame.
