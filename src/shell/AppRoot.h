@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "content/Globals.h"
+#include "content/LessonContent.h"
 #include "display/Container.h"
 #include "platform/Picture.h"
 #include "platform/Services.h"
-#include "shell/Globals.h"
-#include "shell/LessonContent.h"
 #include "shell/SceneFactories.h"
 
 namespace lumeno {
@@ -59,7 +59,7 @@ class AppRoot : public Container {
   Globals* globals() const { return globals_.get(); }
   const std::vector<std::shared_ptr<Container>>& SceneList() const { return sceneList_; }
   const std::shared_ptr<Container>& collector() const { return collector_; }
-  const std::vector<std::string>& TexureArray() const { return texureArray_; }
+  const std::vector<std::string>& TextureArray() const { return textureArray_; }
   int mapCounter() const { return mapCounter_; }
   const std::shared_ptr<WordPictureList>& WordsArray() const { return wordsArray_; }
   const LessonContent& content() const { return content_; }
@@ -79,7 +79,7 @@ class AppRoot : public Container {
   LessonContent content_;
   std::vector<std::shared_ptr<Container>> sceneList_;
   std::shared_ptr<Container> collector_;
-  std::vector<std::string> texureArray_;
+  std::vector<std::string> textureArray_;
   int mapCounter_ = 0;
   std::shared_ptr<WordPictureList> wordsArray_;
   // Decodes report back through this token, so a decode that finishes after

@@ -178,7 +178,7 @@ std::u16string HavaraReader::searchAndReplace(std::u16string_view text, std::u16
   return out;
 }
 
-std::u16string HavaraReader::correctExecptions(std::u16string_view text) {
+std::u16string HavaraReader::correctExceptions(std::u16string_view text) {
   std::u16string out(text);
   for (std::size_t i = 0; i < exception.size(); ++i) {
     if (out.find(exception[i]) != std::u16string::npos)
@@ -194,13 +194,13 @@ std::u16string HavaraReader::correctExecptions(std::u16string_view text) {
   return out;
 }
 
-std::string HavaraReader::correctExecptions(std::string_view text) {
-  return utf16ToUtf8(correctExecptions(std::u16string_view(utf8ToUtf16(text))));
+std::string HavaraReader::correctExceptions(std::string_view text) {
+  return utf16ToUtf8(correctExceptions(std::u16string_view(utf8ToUtf16(text))));
 }
 
 HavaraTokens HavaraReader::txt2havara(std::u16string_view source, bool shvanaOnDagesh,
                                       bool tafWithDagesh) {
-  const std::u16string corrected = correctExecptions(source);
+  const std::u16string corrected = correctExceptions(source);
   const std::u16string_view text = corrected;
   const Cursor t(text);
   HavaraTokens result;

@@ -38,9 +38,9 @@ class HavaraReader {
 
   // The exception table applied in order, then every yod that stands between a
   // segol and a Hebrew letter deleted (scanning on past the deleted place).
-  static std::u16string correctExecptions(std::u16string_view text);
+  static std::u16string correctExceptions(std::u16string_view text);
   // The same on UTF-8; ill-formed bytes come back as U+FFFD.
-  static std::string correctExecptions(std::string_view text);
+  static std::string correctExceptions(std::string_view text);
 
   // The tokens of `text` (corrected first) in text order: one per letter with
   // the vowel read with it, one per passed-through character, and for every

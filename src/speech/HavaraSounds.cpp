@@ -165,7 +165,7 @@ int HavaraSounds::get_num(std::string_view token) {
   return index;
 }
 
-std::string HavaraSounds::TurnUperCase(std::string_view token) {
+std::string HavaraSounds::TurnUpperCase(std::string_view token) {
   std::string out(token);
   bool pieceStart = true;
   for (char& c : out) {
@@ -300,7 +300,7 @@ SoundEntry HavaraSounds::wordFiles(HavaraTokens word, std::string_view dialect) 
 std::vector<HavaraTokens> HavaraSounds::words(const HavaraTokens& tokens) {
   std::vector<HavaraTokens> out(1);
   for (const HavaraToken& token : tokens) {
-    std::string t = TurnUperCase(token);
+    std::string t = TurnUpperCase(token);
     if (t == " " || t == "\n")
       out.push_back({std::move(t)});
     else if (!t.empty())

@@ -41,7 +41,7 @@ class HavaraSounds {
 
   // The token with the first character of every piece between "_" and "-"
   // raised to upper case (ASCII letters only); the rest is left as it is.
-  static std::string TurnUperCase(std::string_view token);
+  static std::string TurnUpperCase(std::string_view token);
 
   // The text before the first "-" (the whole token when it has none).
   static std::string_view letterPart(std::string_view token);
@@ -77,7 +77,7 @@ class HavaraSounds {
   // The recordings of one word after every word rule, silent tokens left out.
   static SoundEntry wordFiles(HavaraTokens word, std::string_view dialect);
 
-  // The words the sequencer reads: tokens upper-cased (TurnUperCase), cut at
+  // The words the sequencer reads: tokens upper-cased (TurnUpperCase), cut at
   // each " " or "\n" (which opens the new word), empty tokens dropped. The
   // first word is the one before the first separator, so there is always at
   // least one word; words may be empty.

@@ -4,9 +4,9 @@
 #include <set>
 #include <string_view>
 
+#include "content/AssetPaths.h"
+#include "content/LessonContent.h"
 #include "platform/Utf8.h"
-#include "shell/AssetPaths.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno::test {
 namespace {

@@ -22,9 +22,9 @@
 #include "assets/Mp3Stream.h"
 #include "assets/RecordingCatalog.h"
 #include "assets/SoundLevels.h"
+#include "content/Globals.h"
+#include "content/LessonContent.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/Globals.h"
-#include "shell/LessonContent.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
 #include "speech/SoundsManager.h"
@@ -57,7 +57,7 @@ class Recordings : public ::testing::Test {
     // PlayHavara builds.
     platform::testing::TestPlatform platform;
     Globals globals{platform.services};
-    const SoundsManager engine{globals};
+    const SoundsManager engine{globals.platform.sound, globals.dialect};
     for (const char* dialect : {"A", "C"}) {
       globals.dialect = dialect;
       catalog->addDialect(

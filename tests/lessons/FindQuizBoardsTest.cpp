@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "lessons/FindQuizFixture.h"
-#include "lessons/Scene3D1.h"
-#include "lessons/Scene3D3.h"
-#include "lessons/Scene3D4.h"
+#include "lessons/LettersLesson.h"
+#include "lessons/MarksInWordsLesson.h"
+#include "lessons/VowelMarksLesson.h"
 #include "speech/HavaraWriter.h"
 
 namespace lumeno::testing {
@@ -116,7 +116,7 @@ class FindQuizBoardsTest : public FindQuizFixture {
 };
 
 TEST_F(FindQuizBoardsTest, TheLettersStandInFourRowsRightToLeftInAlphabetOrder) {
-  lesson = StandaloneLesson::create<Scene3D1>(globals, content.Alef_Bet_Letters);
+  lesson = StandaloneLesson::create<LettersLesson>(globals, content.Alef_Bet_Letters);
   enter();
   expectBoard(lettersBoard(content.Alef_Bet_Letters), 1);
   EXPECT_EQ(objects()[1]->Name, "Alef");
@@ -126,7 +126,7 @@ TEST_F(FindQuizBoardsTest, TheLettersStandInFourRowsRightToLeftInAlphabetOrder) 
 }
 
 TEST_F(FindQuizBoardsTest, TheVowelMarksFillTheRightHalfFourToARow) {
-  lesson = StandaloneLesson::create<Scene3D3>(globals, content.NikudList);
+  lesson = StandaloneLesson::create<VowelMarksLesson>(globals, content.NikudList);
   enter();
   expectBoard(marksBoard(content.NikudList), 1);
   EXPECT_EQ(objects()[13]->Name, "Kamaz");
@@ -135,7 +135,7 @@ TEST_F(FindQuizBoardsTest, TheVowelMarksFillTheRightHalfFourToARow) {
 }
 
 TEST_F(FindQuizBoardsTest, TheEightWordsStandOnTwoLinesWithEveryMarkAtLeastOnce) {
-  lesson = StandaloneLesson::create<Scene3D4>(globals, content.NikudList);
+  lesson = StandaloneLesson::create<MarksInWordsLesson>(globals, content.NikudList);
   enter();
   expectBoard(WordsBoard, 0.7);
   for (const auto& mark : content.NikudList) EXPECT_NE(blockNamed(mark), nullptr) << mark;
@@ -145,11 +145,11 @@ TEST_F(FindQuizBoardsTest, TheEightWordsStandOnTwoLinesWithEveryMarkAtLeastOnce)
 // Read as a teacher reads the board: a word starts where the running
 // position jumps, each letter takes the marks that stand under or beside it.
 TEST_F(FindQuizBoardsTest, EachWordOnTheBoardSpellsItsHebrewWord) {
-  const auto& entries = Scene3D4::board();
+  const auto& entries = MarksInWordsLesson::board();
   const std::vector<std::string> marks = content.NikudList;
   std::vector<HavaraTokens> words;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const glm::dvec3 step = Scene3D4::parseOffset(entries[i].offset);
+    const glm::dvec3 step = MarksInWordsLesson::parseOffset(entries[i].offset);
     const bool isMark = std::find(marks.begin(), marks.end(), entries[i].name) != marks.end();
     const bool jumps = i == 0 || std::abs(step.x) > 1.5;
     if (jumps) words.emplace_back();
@@ -177,13 +177,13 @@ TEST_F(FindQuizBoardsTest, AnOffsetTextIsThreeDecimalsThatMayStartWithAPoint) {
                                          {"1|2", {1, 2, 0}},
                                          {"", {0, 0, 0}}}) {
     SCOPED_TRACE(c.text);
-    const glm::dvec3 got = Scene3D4::parseOffset(c.text);
+    const glm::dvec3 got = MarksInWordsLesson::parseOffset(c.text);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.offset[k], 1e-12);
   }
 }
 
 TEST_F(FindQuizBoardsTest, AnEmptyItemListGivesAnEmptyBoardAndALogLine) {
-  lesson = StandaloneLesson::create<Scene3D1>(globals, std::vector<std::string>{});
+  lesson = StandaloneLesson::create<LettersLesson>(globals, std::vector<std::string>{});
   enter();
   ASSERT_EQ(objects().size(), 1u) << "the backdrop only";
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("lesson 1") != l.npos; }));

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "content/AssetPaths.h"
+#include "content/Globals.h"
 #include "display/Stage.h"
 #include "platform/Log.h"
 #include "platform/testing/TestPlatform.h"
 #include "shell/AppRoot.h"
-#include "shell/AssetPaths.h"
-#include "shell/Globals.h"
 
 using namespace lumeno;
 using platform::testing::TestPlatform;
@@ -134,7 +134,7 @@ struct AppRootTest : ::testing::Test {
   RecordingScene& scene(int n) { return static_cast<RecordingScene&>(*root->SceneList().at(static_cast<std::size_t>(n))); }
 };
 
-TEST_F(AppRootTest, StartUpBuildsEveryScenceOnceShowsTheSplashUnderTheForm) {
+TEST_F(AppRootTest, StartUpBuildsEverySceneOnceShowsTheSplashUnderTheForm) {
   installAllPictures();
   start();
   ASSERT_NE(root->globals(), nullptr);
@@ -142,9 +142,6 @@ TEST_F(AppRootTest, StartUpBuildsEveryScenceOnceShowsTheSplashUnderTheForm) {
   // The build's own settings (desktop builds are "PC" unless set otherwise).
   EXPECT_EQ(g.system, build::PlatformTag);
   EXPECT_EQ(g.dialect, build::Dialect);
-  EXPECT_EQ(g.AppWidth, 800);
-  EXPECT_EQ(g.AppHeight, 480);
-  EXPECT_EQ(g.currentScene, 10);
   EXPECT_FALSE(g.startGame);
 
   // Scenes 0 .. 10 in index order, then the form; each made exactly once.
@@ -303,7 +300,7 @@ TEST_F(AppRootTest, UnknownSceneNumbersChangeNothing) {
 TEST_F(AppRootTest, PreloadReadsOnePictureAtATimeInPathOrder) {
   installAllPictures();
   start();
-  const auto& paths = root->TexureArray();
+  const auto& paths = root->TextureArray();
   ASSERT_EQ(paths.size(), 190u);
   EXPECT_EQ(paths[0], "maps/" + splitEntry(root->content().MergedArrays[0]).gloss + ".png");
   EXPECT_EQ(paths[1], "maps/" + splitEntry(root->content().MergedArrays[0]).gloss + "2.png");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "speech/HavaraReader.h"
 #include "speech/CodePoints.h"
+#include "speech/HavaraReader.h"
 
 using lumeno::HavaraReader;
 using lumeno::HavaraTokens;
@@ -186,8 +186,8 @@ class CorrectExecptions : public ::testing::TestWithParam<CorrectCase> {};
 
 TEST_P(CorrectExecptions, CorrectsTheText) {
   const CorrectCase& c = GetParam();
-  EXPECT_EQ(HavaraReader::correctExecptions(cps(c.text)), cps(c.corrected)) << c.name;
-  EXPECT_EQ(HavaraReader::correctExecptions(utf8(c.text)), utf8(c.corrected)) << c.name << " (as UTF-8)";
+  EXPECT_EQ(HavaraReader::correctExceptions(cps(c.text)), cps(c.corrected)) << c.name;
+  EXPECT_EQ(HavaraReader::correctExceptions(utf8(c.text)), utf8(c.corrected)) << c.name << " (as UTF-8)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorrectExecptions, ::testing::ValuesIn(CorrectCases));

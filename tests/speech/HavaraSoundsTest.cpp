@@ -95,14 +95,14 @@ TEST(GetNum, WholeTokens) {
   for (const auto& t : tokens) EXPECT_EQ(HavaraSounds::get_num(t.token), t.index) << t.token;
 }
 
-TEST(TurnUperCase, RaisesTheFirstCharacterOfEveryPiece) {
-  EXPECT_EQ(HavaraSounds::TurnUperCase("chaf_sofit-kamaz"), "Chaf_Sofit-Kamaz");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("CHAF_SOFIT"), "CHAF_SOFIT");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("-shuruk"), "-Shuruk");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("a__b"), "A__B");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("cholam_male"), "Cholam_Male");
-  EXPECT_EQ(HavaraSounds::TurnUperCase(""), "");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("\u05BC"), "\u05BC");
+TEST(TurnUpperCase, RaisesTheFirstCharacterOfEveryPiece) {
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("chaf_sofit-kamaz"), "Chaf_Sofit-Kamaz");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("CHAF_SOFIT"), "CHAF_SOFIT");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("-shuruk"), "-Shuruk");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("a__b"), "A__B");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("cholam_male"), "Cholam_Male");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase(""), "");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("\u05BC"), "\u05BC");
 }
 
 TEST(FileFor, NamingOfTheOtherDialects) {
