@@ -14,8 +14,8 @@
 #include "platform/sdl/SdlLoop.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/RenderedScene.h"
-#include "shell/Globals.h"
-#include "shell/LessonContent.h"
+#include "content/Globals.h"
+#include "content/LessonContent.h"
 #include "shell/SceneFactories.h"
 #include "support/XServerPixels.h"
 
