@@ -504,7 +504,7 @@ TEST_F(Lesson2Test, TheRecordKeepsEachFinishedTableWithItsTime) {
   EXPECT_TRUE(learner.lesson(2).finished);
   // Once more: a new board, a new time.
   arrangeSwapped({});
-  pressAndRelease(*comp.ReviewLessonSPR);
+  pressAndRelease(*comp[Ui::ReviewLessonSPR]);
   settle();
   p.system.steadyNow += 1000;
   for (int l = 0; l < 31; ++l) nudge(l);

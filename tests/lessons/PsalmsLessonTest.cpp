@@ -494,17 +494,17 @@ TEST_F(Lesson9Test, FoundWordsStayFoundAcrossVisitsAndRuns) {
     enter();
     answer(3);
     found126 = lockedSlots();
-    clickButton(*comp().song2buttonSPR);
+    clickButton(*comp()[Ui::song2buttonSPR]);
     answer(2);
     found23 = lockedSlots();
     EXPECT_EQ(learner.record().found.at(126), found126);
     EXPECT_EQ(learner.record().found.at(23), found23);
-    clickButton(*comp().HomeMenu_Btn);
+    clickButton(*comp()[Ui::HomeMenu_Btn]);
     stage.removeChild(lesson.get());
     enter();  // the next visit
     EXPECT_EQ(lesson->current(), Psalm::P126);
     EXPECT_EQ(lockedSlots(), found126);
-    clickButton(*comp().HomeMenu_Btn);
+    clickButton(*comp()[Ui::HomeMenu_Btn]);
     stage.removeChild(lesson.get());
   }
   // The next run: a new lesson, the record read again from its file.
@@ -518,7 +518,7 @@ TEST_F(Lesson9Test, FoundWordsStayFoundAcrossVisitsAndRuns) {
   EXPECT_NEAR(lesson->progress(), 3.0 / 50, 1e-12);
   EXPECT_TRUE(unfound(asked())) << "the word asked is one not found yet";
   EXPECT_EQ(spoken(), request(asked()));
-  clickButton(*comp().song2buttonSPR);
+  clickButton(*comp()[Ui::song2buttonSPR]);
   EXPECT_EQ(lockedSlots(), found23);
   EXPECT_EQ(lesson->QuestionCounter, 2);
   // The psalm is finished by finding the rest, and only the rest.

@@ -30,7 +30,7 @@ class QuizProgressTest : public FindQuizFixture, public ::testing::WithParamInte
   }
   // Lessons 1 and 3 start their quiz from the quiz button, lesson 4 at entry.
   void startQuiz() {
-    if (GetParam() != 4) clickAt(centreOf(*comp().start_quiz_Btn));
+    if (GetParam() != 4) clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
     settle();
   }
   void wait(double seconds) { p.system.steadyNow += seconds; }

@@ -399,7 +399,7 @@ TEST_F(Lesson6Test, TheRecordKeepsEachWordBuiltWithItsTries) {
   const std::string second = lesson->target().gloss;
   build(rowFor(lesson->target().word));
   pressBuilt();
-  ASSERT_TRUE(comp().ReviewLessonSPR->visible());
+  ASSERT_TRUE(comp()[Ui::ReviewLessonSPR]->visible());
   pressBuilt();  // the finished round's last word once more
   const auto& kept = learner.lesson(7);
   ASSERT_EQ(kept.words.size(), 2u);
