@@ -96,6 +96,7 @@ void WordBuildingLesson::reviewLesson() {
 }
 
 void WordBuildingLesson::askFromTheStart() {
+  roundFinished_ = false;
   QuestionCounter = 0;
   showProgress(0);
   QuestionsList = words_;
@@ -136,7 +137,10 @@ std::string WordBuildingLesson::rowReading(const HavaraTokens& row) { return joi
 void WordBuildingLesson::MouseUp(const PickResult&) {
   if (!LetterCollection || QuestionsList.empty()) return;
   const WordEntry asked = target();
-  if (rowReading(*LetterCollection) != wordReading(asked.word)) {
+  const bool right = rowReading(*LetterCollection) == wordReading(asked.word);
+  // A finished round stays on its last word: building it again is no new word.
+  if (!roundFinished_) frame.progress().wordTried(frame.lesson(), asked.gloss, right);
+  if (!right) {
     giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", PauseSoundPath,
                  wordSoundPath(asked.gloss, globals.dialect), PauseSoundPath, "sounds/please.mp3"},
                 true);
@@ -153,6 +157,8 @@ void WordBuildingLesson::MouseUp(const PickResult&) {
     return;
   }
   // The last word: the round is finished, and stays on that word.
+  if (!roundFinished_) frame.progress().goalReached(frame.lesson());
+  roundFinished_ = true;
   comp.textF->setText("");
   giveVerdict({"sounds/congratulations.mp3"}, false);
   frame.showEndOfLesson();
