@@ -29,6 +29,8 @@ void Scene3D::onShown() {
   MouseIsDown = false;
   pointerMoved_ = false;
   LetterCollection = HavaraTokens{};
+  LetterBlocks.clear();
+  endFlash();
 }
 
 void Scene3D::buildScene() {
@@ -36,6 +38,7 @@ void Scene3D::buildScene() {
   picked.reset();
   prev_clicked.reset();
   MouseIsDown = false;
+  endFlash();
   Create_objects();
   // The pointer handlers of this visit, registered once however often the
   // board is built.
@@ -51,6 +54,7 @@ void Scene3D::buildScene() {
 
 void Scene3D::onCleanUp() {
   pointerHandlers_ = false;
+  endFlash();
   picked.reset();
   prev_clicked.reset();
   MouseIsDown = false;
@@ -100,8 +104,9 @@ void Scene3D::Freeze(render::Object3D& a, render::Object3D& b) { board::BoardPla
 // ---- Reading ----
 
 std::optional<HavaraTokens> Scene3D::AutoRead(const std::optional<PickResult>& p) {
+  LetterBlocks.clear();
   if (!p || !p->obj) return std::nullopt;
-  auto tokens = reading().readRow(renderer.objects, p->obj.get());
+  auto tokens = reading().readRow(renderer.objects, p->obj.get(), &LetterBlocks);
   if (tokens && Player) Player->PlayHavara(Player->txt2havara(Player->Havara2text(*tokens)), true);
   return tokens;
 }
@@ -109,6 +114,39 @@ std::optional<HavaraTokens> Scene3D::AutoRead(const std::optional<PickResult>& p
 void Scene3D::deleteItem(const render::Object3D* block) {
   reading().deleteItem(renderer.objects, block);
   forgetRemoved();
+}
+
+// ---- Flashing ----
+
+void Scene3D::flash(std::shared_ptr<render::Object3D> block) {
+  endFlash();
+  if (!block || !onBoard(block.get())) return;
+  flashing_ = std::move(block);
+  flashFrame_ = 0;
+}
+
+void Scene3D::endFlash() {
+  if (!flashing_) return;
+  if (flashing_->Selected)
+    flashing_->SelectObject();
+  else
+    flashing_->UnSelectObject();
+  flashing_.reset();
+}
+
+void Scene3D::onFrame() {
+  if (flashing_) {
+    if (!onBoard(flashing_.get()) || flashFrame_ >= FlashFrames) {
+      endFlash();
+    } else {
+      // In its own colour and in the other one by turns, the other first.
+      const bool other = (flashFrame_ / FlashHalfPeriod) % 2 == 0;
+      render::Object3D& b = *flashing_;
+      b.MaterialColor = other == b.Selected ? &b.DiffuseColor : &b.SelectionColor;
+      ++flashFrame_;
+    }
+  }
+  RenderedScene::onFrame();
 }
 
 bool Scene3D::onBoard(const render::Object3D* block) const {

@@ -101,6 +101,14 @@ class Scene3D : public render::RenderedScene {
   std::optional<HavaraTokens> AutoRead(const std::optional<PickResult>& pick);
   // Removes a built block (at or after the fixed objects) from the board.
   void deleteItem(const render::Object3D* block);
+  // Makes a block of the board flash for a moment (FlashFrames frames,
+  // changing colour every FlashHalfPeriod): a lesson shows where a row went
+  // wrong. One block flashes at a time; a new flash ends the one before.
+  void flash(std::shared_ptr<render::Object3D> block);
+  static constexpr int FlashFrames = 150;
+  static constexpr int FlashHalfPeriod = 15;
+  // The block that flashes now, or none.
+  std::shared_ptr<render::Object3D> flashing() const { return flashing_; }
   static bool isNikud(std::string_view name) { return board::isNikud(name); }
   static bool isNikudMale(std::string_view name) { return board::isNikudMale(name); }
 
@@ -118,6 +126,9 @@ class Scene3D : public render::RenderedScene {
   glm::dvec2 BottomRightLimit{5.7, 8.52};            // largest x, smallest y of a drag
   // The tokens of the last release's read; nullopt when it read nothing.
   std::optional<HavaraTokens> LetterCollection = HavaraTokens{};
+  // For each token of LetterCollection, the blocks it was read from (the
+  // letter first); empty when the last release read nothing.
+  std::vector<board::BoardReading::TokenBlocks> LetterBlocks;
 
   // The scene's drawing list (the backdrop first), its camera and context.
   std::vector<std::shared_ptr<render::Object3D>>& objects() { return renderer.objects; }
@@ -134,6 +145,7 @@ class Scene3D : public render::RenderedScene {
   void onShown() override;
   void buildScene() override;
   void onCleanUp() override;
+  void onFrame() override;
 
   double scale = 1;
   // The objects at the start of the list that are never read or removed (the
@@ -154,7 +166,11 @@ class Scene3D : public render::RenderedScene {
   board::BoardReading reading() const { return board::BoardReading(scale, fixedObjects); }
   board::BoardPlacement placement() const { return board::BoardPlacement(scale, TopLeftLimit, BottomRightLimit); }
 
+  void endFlash();
+
   bool pointerHandlers_ = false;
+  std::shared_ptr<render::Object3D> flashing_;
+  int flashFrame_ = 0;
   // Where the press was, and whether the pointer moved since: a press and a
   // release without a move never leaves a copy.
   Point pressPoint_;
