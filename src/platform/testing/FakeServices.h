@@ -98,6 +98,9 @@ class FakeSystemServices : public SystemServices {
   // Returns the queued values first, then a fixed pseudo-random sequence.
   double random() override;
   int localClockSeconds() const override { return clockSeconds; }
+  // The test moves them on itself.
+  double steadySeconds() const override { return steadyNow; }
+  std::string localDateTime() const override { return dateTimeNow; }
 
   std::string osNameValue = "TestOS";
   std::string osVersionValue = "1.0";
@@ -106,6 +109,8 @@ class FakeSystemServices : public SystemServices {
   int quitRequests = 0;
   std::deque<double> randomValues;
   int clockSeconds = 0;
+  double steadyNow = 0;
+  std::string dateTimeNow = "2027-01-04T09:30";
 
  private:
   unsigned long long state_ = 0x2545F4914F6CDD1DULL;
