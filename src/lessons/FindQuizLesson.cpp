@@ -45,17 +45,17 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
       R::scaled(title, 0.38, {645, 15}),
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
   };
-  if (quizButton == QuizButton::Shown) rows.push_back(R::scaled(c.start_quiz_Btn, 0.39, {200, 13}));
+  if (quizButton == QuizButton::Shown) rows.push_back(R::scaled(c[Ui::start_quiz_Btn], 0.39, {200, 13}));
   rows.insert(rows.end(), {
       Row::Credits, Row::Home, Row::MakerLink,
-      R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
+      R::scaled(c[Ui::SmallScreen], 0.4, {744, 17}, false),
       Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill,
       Row::CreditPanel, Row::HelpPanel, Row::EndPanel, Row::Review, Row::NextLesson,
   });
   frame.addControls(rows);
   c.textF->setText("");
   if (quizButton == QuizButton::Shown)
-    c.start_quiz_Btn->addListener(EventType::Click, [this](Event& e) {
+    c[Ui::start_quiz_Btn]->addListener(EventType::Click, [this](Event& e) {
       e.consume();
       start_Q();
     });

@@ -94,13 +94,13 @@ void PsalmsLesson::CreateUI() {
   using R = ControlRow;
   using Row = LessonFrame::Row;
   frame.addControls({
-      R::scaled(c.LessonNum09, 0.38, {590, 15}),
+      R::scaled(c[Ui::LessonNum09], 0.38, {590, 15}),
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
-      R::scaled(c.say_it_againSPR, 0.39, {200, 13}),
+      R::scaled(c[Ui::say_it_againSPR], 0.39, {200, 13}),
       Row::Credits, Row::Home, Row::MakerLink,
-      R::scaled(c.song1buttonSPR, 0.32, {100, 58}),
-      R::scaled(c.song2buttonSPR, 0.32, {230, 65}),
-      R::scaled(c.SmallScreen, 0.4, {724, 29}, false),
+      R::scaled(c[Ui::song1buttonSPR], 0.32, {100, 58}),
+      R::scaled(c[Ui::song2buttonSPR], 0.32, {230, 65}),
+      R::scaled(c[Ui::SmallScreen], 0.4, {724, 29}, false),
       Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill, Row::CreditPanel, Row::HelpPanel,
       Row::EndPanel, Row::Review, Row::NextLesson,
   });
@@ -110,9 +110,9 @@ void PsalmsLesson::CreateUI() {
       action();
     });
   };
-  onClick(c.song1buttonSPR, [this] { GoToPsalm126(); });
-  onClick(c.song2buttonSPR, [this] { GoToPsalm23(); });
-  onClick(c.say_it_againSPR, [this] { repeatWord(); });
+  onClick(c[Ui::song1buttonSPR], [this] { GoToPsalm126(); });
+  onClick(c[Ui::song2buttonSPR], [this] { GoToPsalm23(); });
+  onClick(c[Ui::say_it_againSPR], [this] { repeatWord(); });
   // Never offered (the lesson ends in the menu's ending), but a reset must
   // also show the reset board.
   frame.onReview = [this] {

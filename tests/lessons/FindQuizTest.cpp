@@ -115,7 +115,7 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
         clickAt(emptySpot());
         break;
       case Act::QuizButton:
-        clickAt(centreOf(*comp().start_quiz_Btn));
+        clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
         break;
       case Act::Right: {
         render::Object3D* block = blockNamed(asked());
@@ -123,7 +123,8 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
         // name; it is taken away so that the press reaches one (the
         // ending shows it again).
         if (block && !onBoard(faceCentre(*lesson, *block)))
-          for (const auto& c : {comp().gonextSPR, comp().ReviewLessonSPR, comp().nextLessonSPR}) c->setVisible(false);
+          for (const auto& c : {comp()[Ui::gonextSPR], comp()[Ui::ReviewLessonSPR], comp()[Ui::nextLessonSPR]})
+            c->setVisible(false);
         pressBlock(block);
         break;
       }
@@ -140,7 +141,7 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
         lesson->start_Q();
         break;
       case Act::Review:
-        clickAt(centreOf(*comp().ReviewLessonSPR));
+        clickAt(centreOf(*comp()[Ui::ReviewLessonSPR]));
         break;
     }
     const std::vector<std::string> said = spoken();
