@@ -9,12 +9,6 @@
 
 namespace lumeno {
 
-namespace {
-// The part of the pointer's offset that a dragged block follows: 90 % across,
-// 110 % up and down.
-constexpr double DragDamping = 0.1;
-}  // namespace
-
 Scene3D::Scene3D(Globals& g) : RenderedScene(g.platform, render::SceneRenderer::Content::LitObjects),
                                globals(g),
                                blocks_(g.platform.images) {}
@@ -67,9 +61,11 @@ void Scene3D::onCleanUp() {
 
 std::optional<PickResult> Scene3D::pick(Point pointer) const {
   if (!renderer.camera) return std::nullopt;
-  const auto ray = board::pickingRay(*renderer.camera, renderer.lastFit(), pointer);
+  const auto ray = pointerRay(pointer);
   if (!ray) return std::nullopt;
-  const auto hit = board::pickNearest(renderer.objects, *ray);
+  board::PickOptions drawn;
+  drawn.test = board::PickTest::DrawnBox;
+  const auto hit = board::pickNearest(renderer.objects, *ray, drawn);
   if (!hit) return std::nullopt;
   const glm::dvec4& t = hit->object->modelToWorld[3];
   PickResult result;
@@ -83,10 +79,14 @@ std::optional<PickResult> Scene3D::pick(Point pointer) const {
 }
 
 std::optional<glm::dvec3> Scene3D::pointerRayDirection(Point pointer) const {
-  if (!renderer.camera) return std::nullopt;
-  const auto ray = board::pickingRay(*renderer.camera, renderer.lastFit(), pointer);
+  const auto ray = pointerRay(pointer);
   if (!ray) return std::nullopt;
   return ray->direction;
+}
+
+std::optional<board::PickRay> Scene3D::pointerRay(Point pointer) const {
+  if (!renderer.camera) return std::nullopt;
+  return board::drawnRay(*renderer.camera, renderer.lastFit(), pointer);
 }
 
 // ---- Moving blocks ----
@@ -190,6 +190,15 @@ void Scene3D::press(Point pointer, bool onControl) {
   render::Object3D& block = *hit->obj;
   block.SelectObject();
   board::showPressed(block);
+  // The point of the pressed block's face under the pointer, which a drag
+  // keeps there.
+  const glm::dvec4& t = block.modelToWorld[3];
+  picked->Grab_Depth = board::drawnFrontDepth(block);
+  if (const auto ray = pointerRay(pointer))
+    if (const auto grab = board::pointOnPlane(*ray, t.z + picked->Grab_Depth)) {
+      picked->Grab_X = grab->x - t.x;
+      picked->Grab_Y = grab->y - t.y;
+    }
   if (prev_clicked && prev_clicked != hit->obj) prev_clicked->UnSelectObject();
   prev_clicked = hit->obj;
   MouseClickedObject(*picked);
@@ -206,19 +215,25 @@ void Scene3D::onMouse_Move(Event& event) {
   if (!MouseIsDown || picked->obj->Locked) return;
   const Point pointer{event.stageX, event.stageY};
   if (pointer.x != pressPoint_.x || pointer.y != pressPoint_.y) pointerMoved_ = true;
-  const auto direction = pointerRayDirection(pointer);
-  if (!direction) return;
+  const auto ray = pointerRay(pointer);
+  if (!ray) return;
   render::Object3D& block = *picked->obj;
-  // The block moves on a sphere about the camera, held at the press's distance.
-  double x = direction->x * picked->distanceOfObj + picked->X_Diff;
-  double y = direction->y * picked->distanceOfObj + picked->Y_Diff;
-  x -= (x - picked->Original_X) * DragDamping;
-  y += (y - picked->Original_Y) * DragDamping;
-  block.posX = x;
-  block.posY = y;
-  block.posZ = block.modelToWorld[3].z;
-  stopAtLimit(block);
-  simulateCollision(block);
+  // The grabbed point goes where the ray meets the plane of the block's
+  // face: on the board plane first; where the block covers others there it
+  // is lifted, and the place is found again in its lifted face's plane (a
+  // block on the edge of a stack keeps the higher of the two).
+  double z = BoardZ;
+  for (int pass = 0; pass < 4; ++pass) {
+    const auto grab = board::pointOnPlane(*ray, z + picked->Grab_Depth);
+    if (!grab) return;
+    block.posX = grab->x - picked->Grab_X;
+    block.posY = grab->y - picked->Grab_Y;
+    stopAtLimit(block);
+    simulateCollision(block);
+    if (block.posZ <= z) break;
+    z = block.posZ;
+  }
+  block.posZ = z;
   Snap(block, false);
   board::writePosition(block);
   MouseDraggingObject(*picked);

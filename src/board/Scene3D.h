@@ -14,7 +14,13 @@
 //   board plane z = -22; "on the board level": z <= -22 + s
 //   drag limits: x from -7.2 to 5.7, y from 8.52 to 17.5
 //   stacking and snapping: see BoardPlacement
-//   drag damping: x follows 90 % of the pointer's offset, y 110 %
+//
+// Picking takes the block whose box, as drawn, the pointer's ray enters
+// first, so a press anywhere on a block's face picks that block. A dragged
+// block keeps the point of its face where it was pressed under the pointer:
+// each step puts that point where the pointer's ray meets the plane of the
+// block's front face (at the block's height: a block lifted onto another
+// moves in the plane of its lifted face).
 //
 // The pointer: presses, moves and releases of the whole window. A press that
 // lands on a 2D control (any visible object that takes the pointer) only
@@ -37,6 +43,7 @@
 #include <glm/vec3.hpp>
 
 #include "board/BlockFactory.h"
+#include "board/BlockPicker.h"
 #include "board/BoardPlacement.h"
 #include "board/BoardReading.h"
 #include "board/PickResult.h"
@@ -81,8 +88,10 @@ class Scene3D : public render::RenderedScene {
   // ---- Board operations ----
   // The block under the pointer (window pixels), or nullopt.
   std::optional<PickResult> pick(Point pointer) const;
-  // The unit direction of the camera's ray through the pointer; nullopt when
-  // there is no camera or the view has no area.
+  // The ray from the camera through what the view draws under the pointer
+  // (board::drawnRay), and its unit direction; nullopt when there is no
+  // camera or the view has no area.
+  std::optional<board::PickRay> pointerRay(Point pointer) const;
   std::optional<glm::dvec3> pointerRayDirection(Point pointer) const;
   // Keeps the block's logical x and y inside the drag limits.
   void stopAtLimit(render::Object3D& block) const;

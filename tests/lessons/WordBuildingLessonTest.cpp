@@ -128,7 +128,7 @@ class Lesson6Test : public BoardFixture {
   // Builds the row from its right end at (x, y).
   void build(const std::vector<Column>& row, double x = RowRight, double y = RowY) {
     for (const Column& c : row) {
-      EXPECT_TRUE(dropCopy(c.head, {x, y})) << c.head;
+      EXPECT_TRUE(dropCopy(c.head, {x, y})) << c.head << " at " << x << ", " << y;
       if (!c.under.empty()) {
         EXPECT_TRUE(dropCopy(c.under, {x, y - Under})) << c.under;
       }
