@@ -93,7 +93,7 @@ void SceneMainMenu::onReadingSwitch() {
 }
 
 void SceneMainMenu::onFrame() {
-  renderer.onEnterFrame();  // clear to black and present
+  renderer.onEnterFrame();  // nothing in the view: the window shows black behind the layer
   if (!endingIsPlaying) return;
   Container& plain = *comp[Ui::plainSPR];
   if (plain.x() > PlainEndX)

@@ -181,7 +181,7 @@ TEST_F(MenuTest, ShownItHoldsAContextButDrawsNothingIn3D) {
   EXPECT_TRUE(menu->isTicking());
   EXPECT_EQ(gpu->configureCalls, 0);
   EXPECT_EQ(gpu->clears, 0);
-  EXPECT_EQ(gpu->presents + gpu->keptPresents, 0);
+  EXPECT_EQ(gpu->presents + gpu->shownPictures, 0);
   EXPECT_TRUE(gpu->draws.empty());
   EXPECT_TRUE(gpu->programs.empty());
 }

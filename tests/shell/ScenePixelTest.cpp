@@ -58,11 +58,12 @@ class ScenePixelTest : public ::testing::Test {
     return done();
   }
   // One frame as the loop draws it; its pixels before the swap. (Drawn even
-  // where the last one looked the same, which the loop would not swap.)
+  // where the last one looked the same, which the loop would not draw.)
   platform::Picture frame() {
-    rig->window().beginFrame();
     stage->invalidate();
     stage->onFrame();
+    rig->window().beginFrame();
+    stage->onDraw();
     auto picture = platform::GlesRenderer2D::readPixels(0, 0, 800, 480, 480);
     rig->window().swap();
     return picture;
