@@ -107,7 +107,7 @@ void FindQuizLesson::beginQuiz() {
   }
   const std::string& first = QuestionsList.front();
   comp.textF->setText(questionText(first));
-  TextReader.PlaySoundList({DrumsSound, findSoundPath(first)});
+  TextReader.PlaySoundList({DrumsSound, findSoundPath(first, globals.dialect)});
 }
 
 void FindQuizLesson::quizClick(const std::string& name) {
@@ -116,7 +116,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
   const std::string& asked = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
   if (name != asked) {
     comp.textF->setText(wrongText(asked));
-    TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked)});
+    TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked, globals.dialect)});
     return;
   }
   const auto count = static_cast<int>(QuestionsList.size());
@@ -125,7 +125,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
     setProgress(static_cast<double>(QuestionCounter) / count);
     const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
     comp.textF->setText(questionText(next));
-    TextReader.PlaySoundList({PraiseSound, DrumsSound, findSoundPath(next)});
+    TextReader.PlaySoundList({PraiseSound, DrumsSound, findSoundPath(next, globals.dialect)});
     return;
   }
   // The last question: the counter stays on it, so a further press on a
@@ -139,7 +139,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
 // ---- Presses ----
 
 void FindQuizLesson::exploreClick(const std::string& name) {
-  TextReader.PlaySoundList(nameSoundPaths(name));
+  TextReader.PlaySoundList(nameSoundPaths(name, globals.dialect));
   comp.textF->setText(exploreText(name));
   comp.progressStatus(SelectedLetters, name, static_cast<int>(Alef_Bet_Letters.size()));
 }

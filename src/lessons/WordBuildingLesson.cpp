@@ -106,12 +106,12 @@ WordEntry WordBuildingLesson::target() const {
 }
 
 void WordBuildingLesson::showTask() {
-  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + target().gloss + "\" in Hebrew...");
+  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + content_.shownGloss(target().gloss) + "\" in Hebrew...");
 }
 
-std::vector<std::string> WordBuildingLesson::taskSounds(const std::string& gloss) {
-  return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/that_means.mp3",
-          meaningSoundPath(gloss)};
+std::vector<std::string> WordBuildingLesson::taskSounds(const std::string& gloss) const {
+  return {"sounds/drums.mp3", "sounds/create_the_word.mp3", PauseSoundPath, wordSoundPath(gloss, globals.dialect),
+          PauseSoundPath, "sounds/that_means.mp3", meaningSoundPath(gloss)};
 }
 
 void WordBuildingLesson::showProgress(double share) { comp.progressFill->setScaleX(share); }
@@ -126,7 +126,8 @@ void WordBuildingLesson::MouseUp(const PickResult& pick) {
   const WordCheck::Verdict verdict = WordCheck(*Player, asked.word).check(*LetterCollection);
   if (!verdict.right) {
     showWhereWrong(pick, verdict);
-    giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(asked.gloss), "sounds/please.mp3"},
+    giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", PauseSoundPath,
+                 wordSoundPath(asked.gloss, globals.dialect), PauseSoundPath, "sounds/please.mp3"},
                 true);
     return;
   }

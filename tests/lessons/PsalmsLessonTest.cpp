@@ -84,13 +84,17 @@ class Lesson9Test : public BoardFixture {
     const auto q = lesson->currentQuestion();
     return q ? *q : "";
   }
+  // The Hebrew word of `gloss` in the reading chosen; a pause stands on
+  // either side of it wherever it meets English.
+  std::string hebrew(const std::string& gloss) const {
+    return (globals.dialect == "A" ? "sounds/A/" : "sounds/") + lower(gloss) + "2.mp3";
+  }
   Paths request(const std::string& word) {
-    return {"sounds/drums.mp3", "sounds/find_the_word.mp3", "sounds/" + lower(word) + "2.mp3"};
+    return {"sounds/drums.mp3", "sounds/find_the_word.mp3", "sounds/pause.mp3", hebrew(word)};
   }
   Paths praise(const std::string& word) {
-    return {"sounds/thats_wright2.mp3", "sounds/drums.mp3", "sounds/the_word.mp3",
-            "sounds/" + lower(word) + "2.mp3", "sounds/means.mp3", "sounds/" + lower(word) + ".mp3",
-            "sounds/drums.mp3"};
+    return {"sounds/thats_wright2.mp3", "sounds/drums.mp3", "sounds/the_word.mp3", "sounds/pause.mp3", hebrew(word),
+            "sounds/pause.mp3", "sounds/means.mp3", "sounds/" + lower(word) + ".mp3", "sounds/drums.mp3"};
   }
 
   void tap(const render::Object3D& block) {
@@ -260,9 +264,28 @@ TEST_F(Lesson9Test, ARightAnswerLocksTheBlockPraisesTheWordAndAsksTheNext) {
   Paths expected = praise(first);
   const std::string next = asked();
   expected.push_back("sounds/find_the_word.mp3");
-  expected.push_back("sounds/" + lower(next) + "2.mp3");
+  expected.push_back("sounds/pause.mp3");
+  expected.push_back(hebrew(next));
   EXPECT_EQ(spoken(), expected);
   EXPECT_EQ(block->modelToWorld[0][0], 1) << "full size again after the release";
+}
+
+TEST_F(Lesson9Test, TheAshkenaziReadingSaysEveryHebrewWordInItsOwnTake) {
+  globals.dialect = "A";
+  enter();
+  const std::string first = asked();
+  EXPECT_EQ(spoken(), request(first));
+  EXPECT_EQ(spoken().back(), "sounds/A/" + lower(first) + "2.mp3");
+  const auto block = unfound(first);
+  ASSERT_TRUE(block);
+  tap(*block);
+  Paths expected = praise(first);
+  expected.push_back("sounds/find_the_word.mp3");
+  expected.push_back("sounds/pause.mp3");
+  expected.push_back(hebrew(asked()));
+  EXPECT_EQ(spoken(), expected);
+  EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& s) { return s.starts_with("sounds/A/"); }), 2)
+      << "the word found and the next one; the prompts and the meaning are English";
 }
 
 TEST_F(Lesson9Test, AWrongBlockAsksForTheSameWordAgain) {
@@ -277,6 +300,7 @@ TEST_F(Lesson9Test, AWrongBlockAsksForTheSameWordAgain) {
   EXPECT_TRUE(isRed(*wrong->MaterialColor)) << "selected";
   EXPECT_FALSE(isRed(wrong->DiffuseColor));
   Paths expected = request(word);
+  expected.push_back("sounds/pause.mp3");
   expected.push_back("sounds/please.mp3");
   EXPECT_EQ(spoken(), expected);
   EXPECT_EQ(asked(), word);

@@ -175,12 +175,14 @@ class Lesson6Test : public BoardFixture {
     }
     return played;
   }
-  static Paths task(const std::string& gloss) {
-    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/that_means.mp3",
-            meaningSoundPath(gloss)};
+  // The Hebrew word stands between two pauses, apart from the English.
+  static Paths task(const std::string& gloss, const std::string& dialect = "S") {
+    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", "sounds/pause.mp3", wordSoundPath(gloss, dialect),
+            "sounds/pause.mp3", "sounds/that_means.mp3", meaningSoundPath(gloss)};
   }
   static Paths tryAgain(const std::string& gloss) {
-    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/please.mp3"};
+    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", "sounds/pause.mp3", wordSoundPath(gloss, "S"),
+            "sounds/pause.mp3", "sounds/please.mp3"};
   }
   static Paths join(Paths a, const Paths& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -189,9 +191,10 @@ class Lesson6Test : public BoardFixture {
   // Every recording of the prompts of these words loads (and then plays until
   // the test ends it).
   void promptRecordings(const std::vector<std::string>& entries) {
-    recordings({"sounds/drums.mp3", "sounds/create_the_word.mp3", "sounds/that_means.mp3",
+    recordings({"sounds/drums.mp3", "sounds/create_the_word.mp3", "sounds/that_means.mp3", "sounds/pause.mp3",
                 "sounds/thats_wright2.mp3", "sounds/please.mp3", "sounds/congratulations.mp3"});
-    for (const auto& e : entries) recordings({wordSoundPath(splitEntry(e).gloss), meaningSoundPath(splitEntry(e).gloss)});
+    for (const auto& e : entries)
+      recordings({wordSoundPath(splitEntry(e).gloss, globals.dialect), meaningSoundPath(splitEntry(e).gloss)});
   }
 };
 
@@ -224,7 +227,7 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
     const WordEntry asked = lesson->target();
     SCOPED_TRACE(asked.gloss);
     ASSERT_EQ(lesson->QuestionCounter, i);
-    EXPECT_EQ(comp().textF->text(), "Write \"" + asked.gloss + "\" in Hebrew...");
+    EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(asked.gloss) + "\" in Hebrew...");
     const auto row = rowFor(asked.word, c.spelling);
     spelledOtherwise += row != rowFor(asked.word);
     build(row);
@@ -314,10 +317,11 @@ TEST_P(RowCheckTest, TheRowMustHoldTheWordsOwnBlocks) {
     EXPECT_EQ(repeated.back(), "sounds/congratulations.mp3");
     EXPECT_EQ(lesson->QuestionCounter, 0);
   } else {
-    ASSERT_GE(after.size(), 4u);
-    EXPECT_EQ(Paths(after.end() - 4, after.end()), tryAgain(gloss));
+    const Paths again = tryAgain(gloss);
+    ASSERT_GE(after.size(), again.size());
+    EXPECT_EQ(Paths(after.end() - static_cast<long>(again.size()), after.end()), again);
     EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
-    EXPECT_EQ(comp().textF->text(), "Write \"" + gloss + "\" in Hebrew...");
+    EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(gloss) + "\" in Hebrew...");
   }
 }
 
@@ -441,6 +445,20 @@ TEST_F(Lesson6Test, AfterTenWrongPressesAndARightOneThePraiseWaitsOnlyForWhatHas
   EXPECT_EQ(std::count(all.begin(), all.end(), "sounds/please.mp3"), 1);
 }
 
+// ---- The reading chosen ----
+
+TEST_F(Lesson6Test, TheTaskSaysTheWordInTheReadingChosenWithAPauseOnEitherSide) {
+  globals.dialect = "A";
+  const auto words = LessonContent::builtIn().sound2Letter;
+  promptRecordings(words);
+  make(words);
+  enter();
+  const std::string first = lesson->target().gloss;
+  const Paths played = playOut(task(first, "A").size());
+  EXPECT_EQ(played, task(first, "A"));
+  EXPECT_EQ(played.at(3), "sounds/A/" + lowerCase(first) + "2.mp3");
+}
+
 // ---- Every start speaks its own word ----
 
 TEST_F(Lesson6Test, EnteringAgainWhileTheOldPromptPlaysSpeaksTheNewWord) {
@@ -459,7 +477,7 @@ TEST_F(Lesson6Test, EnteringAgainWhileTheOldPromptPlaysSpeaksTheNewWord) {
   enter();
   EXPECT_TRUE(oldPrompt->stopped);
   const std::string gloss = lesson->target().gloss;
-  EXPECT_EQ(comp().textF->text(), "Write \"" + gloss + "\" in Hebrew...");
+  EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(gloss) + "\" in Hebrew...");
   EXPECT_EQ(comp().textF->width(), WordBuildingLesson::TaskTextWidth);
   EXPECT_EQ(playOut(), task(gloss)) << "the new word's prompt, whole, and nothing of the old one";
 }
