@@ -87,6 +87,7 @@ void WordBuildingLesson::reviewLesson() {
 }
 
 void WordBuildingLesson::askFromTheStart() {
+  roundFinished_ = false;
   QuestionCounter = 0;
   showProgress(0);
   QuestionsList = words_;
@@ -124,6 +125,8 @@ void WordBuildingLesson::MouseUp(const PickResult& pick) {
   if (!LetterCollection || QuestionsList.empty()) return;
   const WordEntry asked = target();
   const WordCheck::Verdict verdict = WordCheck(*Player, asked.word).check(*LetterCollection);
+  // A finished round stays on its last word: building it again is no new word.
+  if (!roundFinished_) frame.progress().wordTried(frame.lesson(), asked.gloss, verdict.right);
   if (!verdict.right) {
     showWhereWrong(pick, verdict);
     giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", PauseSoundPath,
@@ -142,6 +145,8 @@ void WordBuildingLesson::MouseUp(const PickResult& pick) {
     return;
   }
   // The last word: the round is finished, and stays on that word.
+  if (!roundFinished_) frame.progress().goalReached(frame.lesson());
+  roundFinished_ = true;
   comp.textF->setText("");
   giveVerdict({"sounds/congratulations.mp3"}, false);
   frame.showEndOfLesson();

@@ -102,6 +102,9 @@ class WordBuildingLesson : public BuildingLesson {
   LessonContent content_ = LessonContent::builtIn();
   // Counts the hint's loads: only the newest one may show its picture.
   std::uint64_t hintRequest_ = 0;
+  // The last word of this round was built: the round counts as done for the
+  // learner's record (which is told each row checked before that).
+  bool roundFinished_ = false;
 };
 
 }  // namespace lumeno

@@ -16,6 +16,7 @@
 #include "content/AssetPaths.h"
 #include "content/LessonContent.h"
 #include "display/Image.h"
+#include "lessons/RecordingLearner.h"
 #include "lessons/WordBuildingLesson.h"
 #include "speech/HavaraReader.h"
 
@@ -499,6 +500,42 @@ TEST_F(Lesson6Test, TheReviewBuildsTheBoardAgainAndAsksFromTheFirstWord) {
   EXPECT_TRUE(comp()[Ui::snd1_Btn]->visible()) << "the music is on again";
   EXPECT_EQ(comp().textF->text(), "Write \"then\" in Hebrew...");
   EXPECT_EQ(playOut(), task("then")) << "the new start silenced the old prompt and the congratulations";
+}
+
+// ---- What the learner's record keeps ----
+
+// Each word built right, with the rows checked for it; the round's last word
+// finishes the lesson once, and building it again afterwards adds nothing.
+TEST_F(Lesson6Test, TheRecordKeepsEachWordBuiltWithItsTries) {
+  RecordingLearner learner(globals, p);
+  const std::vector<std::string> words = {"then.\u05D0\u05B8\u05D6", "sea.\u05D9\u05B8\u05DD"};
+  promptRecordings(words);
+  make(words, 7);
+  enter();
+  EXPECT_EQ(learner.lesson(7).opened, 1);
+  const std::string first = lesson->target().gloss;
+  ASSERT_TRUE(dropCopy("Tet", {-5, RowY}));
+  pressBuilt();  // a wrong row
+  pressBuilt();  // and again
+  lesson->DeleteAll();
+  build(rowFor(lesson->target().word));
+  pressBuilt();
+  ASSERT_EQ(lesson->QuestionCounter, 1);
+  lesson->DeleteAll();
+  const std::string second = lesson->target().gloss;
+  build(rowFor(lesson->target().word));
+  pressBuilt();
+  ASSERT_TRUE(comp()[Ui::ReviewLessonSPR]->visible());
+  pressBuilt();  // the finished round's last word once more
+  const auto& kept = learner.lesson(7);
+  ASSERT_EQ(kept.words.size(), 2u);
+  EXPECT_EQ(kept.words[0].word, first);
+  EXPECT_EQ(kept.words[0].tries, 3);
+  EXPECT_EQ(kept.words[1].word, second);
+  EXPECT_EQ(kept.words[1].tries, 1);
+  EXPECT_TRUE(kept.finished);
+  EXPECT_EQ(kept.finishes, 1);
+  EXPECT_TRUE(learner.lesson(6).untouched());
 }
 
 // ---- The hint ----
