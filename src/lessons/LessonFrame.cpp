@@ -149,6 +149,8 @@ void LessonFrame::addControls(const std::vector<TableRow>& table) {
 
 void LessonFrame::onControl(const UserInterface::Control& control, EventType type, std::function<void()> action,
                             bool consume) {
+  // What the frame wires, the keyboard reaches too (Tab, then Enter or Space).
+  control->setTabStop(true);
   const ListenerId id = control->addListener(type, [action = std::move(action), consume](Event& e) {
     if (consume) e.consume();
     action();
@@ -207,6 +209,9 @@ void LessonFrame::onEntry() {
   pendingStyle_.reset();
   hideEndOfLesson();
   if (!scenePress_) scenePress_ = scene_.addListener(EventType::Press, [this](Event&) { closePanels(); });
+  scene_.listenOnStage(EventType::KeyDown, [this](Event& e) {
+    if (onKeyDown(e.key)) e.consume();
+  });
   // The clean-up leaves the music off, so the toggle starts it.
   if (musicOn_) {
     stopMusic();
@@ -223,6 +228,31 @@ void LessonFrame::afterBuild() {
     const board::LetterStyle style = *pendingStyle_;
     pendingStyle_.reset();
     applyStyle(style);
+  }
+}
+
+bool LessonFrame::onKeyDown(const platform::KeyEvent& key) {
+  if (key.key == platform::Key::Escape && !key.repeat && !key.ctrl) {
+    escape();
+    return true;
+  }
+  return false;
+}
+
+bool LessonFrame::panelShown() const {
+  if (comp_[Ui::CreditPanel]->visible() || (helpPanel_ && helpPanel_->visible())) return true;
+  for (const auto& overlay : overlays_)
+    if (overlay->visible()) return true;
+  return false;
+}
+
+void LessonFrame::escape() {
+  if (panelShown()) {
+    closePanels();
+  } else if (fullScreen_) {
+    smallScreen();
+  } else {
+    onHome();
   }
 }
 

@@ -13,6 +13,10 @@
 //                 view and a letter style chosen before the board existed)
 //   closePanels() at a press on its board, before anything is picked
 //   cleanUp()     from its onCleanUp (the scene's teardown has run)
+//
+// Keys: Tab, Enter and Space reach the controls the frame wires as they reach
+// every tab stop (Stage); Escape closes the open panels, else ends the
+// full-screen view, else goes home.
 // A lesson adds its own teardown with addCleanup() and its own overlays
 // (closed with the panels) with addOverlay().
 //
@@ -147,6 +151,11 @@ class LessonFrame {
   void smallScreen();
   void showHelp();
   void showCredit();
+  // Escape: closes the panels and overlays when one is shown, else ends the
+  // full-screen view, else leaves for the main menu.
+  void escape();
+  // True while the credit panel, the help panel or an overlay shows.
+  bool panelShown() const;
   void OrvelLinkFunc();
   // The clean-up, then the main menu / the next lesson.
   void onHome();
@@ -176,6 +185,8 @@ class LessonFrame {
 
  private:
   void wire(const std::shared_ptr<DisplayObject>& control);
+  // A key that reached the scene; true when it was used.
+  bool onKeyDown(const platform::KeyEvent& key);
   void onControl(const UserInterface::Control& control, EventType type, std::function<void()> action,
                  bool consume = true);
   void setStyle(board::LetterStyle style);

@@ -35,10 +35,12 @@ SceneMainMenu::SceneMainMenu(Globals& g)
     button.setScale(1);
     menuPicture->addChild(buttons[i]);
     attachFeedback(button);
+    button.setTabStop(true);
   }
 
   for (const auto& control : {comp[Ui::ReadAshkenazi_Btn], comp[Ui::ReadSephardi_Btn]}) {
     attachFeedback(*control);
+    control->setTabStop(true);
     control->addListener(EventType::Click, [this](Event&) { onReadingSwitch(); });
   }
   showReading();
@@ -58,6 +60,17 @@ SceneMainMenu::~SceneMainMenu() { dropEndingMusic(); }
 void SceneMainMenu::onShown() {
   showReading();
   listenOnStage(EventType::Activate, [this](Event&) { onWakeUp(); });
+  listenOnStage(EventType::KeyDown, [this](Event& e) {
+    if (onKey(e.key)) e.consume();
+  });
+}
+
+bool SceneMainMenu::onKey(const platform::KeyEvent& key) {
+  const int lesson = platform::digitOf(key.key);
+  // The digits are the lesson buttons, where the pointer could press them.
+  if (lesson < 1 || key.ctrl || key.repeat || endingIsPlaying || !visible()) return false;
+  leaveFor(lesson);
+  return true;
 }
 
 void SceneMainMenu::showReading() {

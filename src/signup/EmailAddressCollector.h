@@ -4,6 +4,8 @@
 // the runs that last five minutes; from the fifth such run on the form comes
 // up five minutes after start, until the learner submits it once. It lies
 // above every scene as the root's top child and is hidden until it is due.
+// While it is up it is modal: the keyboard stays in it (Tab goes round its
+// fields and buttons) and Escape closes it.
 
 #include <memory>
 #include <string>
@@ -68,6 +70,7 @@ class EmailAddressCollector : public Container {
   void hide();
   void fit();
   void onWindowClick(Event& event);
+  void onKey(Event& event);
   void submit();
 
   Globals& globals_;

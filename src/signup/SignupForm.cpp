@@ -167,7 +167,12 @@ void SignupForm::buildForm(platform::TextRasterizer& text, const std::string& pr
   parts_.submit->addChild(submitLabel);
   parts_.submit->setPosition(150, 450);
   parts_.submit->addListener(EventType::Click, [onSubmit = std::move(onSubmit)](Event&) { onSubmit(); });
+  parts_.submit->setTabStop(true);
   form->addChild(parts_.submit);
+
+  // Tab goes down the form as it reads: the fields, the choices, the button.
+  form->setTabOrder({parts_.nameField, parts_.emailField, parts_.messageField, parts_.countryField,
+                     parts_.maleButton, parts_.femaleButton, parts_.newsletterBox, parts_.submit});
 
   parts_.countryListHolder = std::make_shared<Container>();
   parts_.countryListHolder->setName(DontClose);
@@ -203,6 +208,7 @@ void SignupForm::buildCloseControl(platform::TextRasterizer& text, std::function
   circle->addChild(label(text, "Close", 45, 37, 100, formatF1()));
   circle->setPosition(40, 127);
   circle->addListener(EventType::Click, [onClose = std::move(onClose)](Event&) { onClose(); });
+  circle->setTabStop(true);
   parts_.circle = circle;
 }
 

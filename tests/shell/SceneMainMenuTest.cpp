@@ -474,5 +474,46 @@ TEST_F(MenuTest, ContextFailureIsLoggedAndTheLayerStillFits) {
   EXPECT_EQ(navigations, std::vector<int>{2});
 }
 
+// The keyboard: Tab goes through the nine lesson buttons in their order,
+// the quit button and the reading switch, round the end; Enter or Space on
+// one is its click; the digits 1 to 9 open their lessons, but not while the
+// ending covers the buttons.
+TEST_F(MenuTest, TabReachesEveryButtonInOrderAndEnterOrADigitOpensItsLesson) {
+  globals.dialect = "S";
+  show();
+  EXPECT_EQ(tabWalk(12), (std::vector<std::string>{"LessonNum01", "LessonNum02", "LessonNum03", "LessonNum04",
+                                                   "LessonNum05", "LessonNum06", "LessonNum07", "LessonNum08",
+                                                   "LessonNum09", "Quit_Btn", "ReadAshkenazi_Btn", "LessonNum01"}));
+  tabWalk(2);
+  ASSERT_EQ(focusName(), "LessonNum03");
+  tapKey(platform::Key::Enter);
+  EXPECT_EQ(navigations, (std::vector<int>{3}));
+
+  stage.removeChild(menu.get());
+  show();
+  tapKey(platform::Key::Digit7);
+  EXPECT_EQ(navigations, (std::vector<int>{3, 7}));
+  stage.removeChild(menu.get());
+  show();
+  tapKey(platform::Key::Digit0);
+  EXPECT_EQ(navigations, (std::vector<int>{3, 7})) << "no lesson 0";
+  menu->playEnding();
+  tapKey(platform::Key::Digit2);
+  EXPECT_EQ(navigations, (std::vector<int>{3, 7})) << "the ending covers the buttons";
+  EXPECT_EQ(tabWalk(1), (std::vector<std::string>{"-"})) << "and Tab reaches none of them";
+}
+
+TEST_F(MenuTest, TheQuitButtonAndCtrlQEndTheAppByKeys) {
+  show();
+  stage.onQuit = [this] { p.system.quitApp(); };
+  tapKey(platform::Key::Tab, true);  // from nothing, backwards: the last stop
+  tapKey(platform::Key::Tab, true);
+  ASSERT_EQ(focusName(), "Quit_Btn");
+  tapKey(platform::Key::Space);
+  EXPECT_EQ(p.system.quitRequests, 1);
+  tapKey(platform::Key::Q, false, true);
+  EXPECT_EQ(p.system.quitRequests, 2);
+}
+
 }  // namespace
 }  // namespace lumeno::testing
