@@ -23,16 +23,24 @@
 //   idle-board         the heaviest board (backdrop and 150 blocks), nothing moving
 //   moving-board       the same with one block moving every frame
 //   camera-board       the same with the camera moving a hair every frame, so
-//                      every frame is drawn whole
+//                      every frame is drawn whole: a moving view, drawn with
+//                      one sample a pixel after its first frame
+//   restyle-board      the whole view changed once and then at rest (a style
+//                      switch, entering a lesson, the full-screen view): a
+//                      frame drawn whole with full samples and a frame that
+//                      changes nothing, the two counted as one frame
 //   list-order-board   the heavy board drawn every frame in list order with
 //                      blending, the backdrop first (how every frame was drawn
 //                      before frames were compared)
-// With --all, three more that change the picture (the app draws neither), to
-// compare with camera-board, whose frames are all drawn whole:
-//   camera-board-1x    without multisampling (llvmpipe offers 4 samples or
+// With --all, four more that change the picture (the app draws none of
+// them), to compare with camera-board and restyle-board:
+//   restyle-board-1x   without multisampling (llvmpipe offers 4 samples or
 //                      none: 2 are made 4)
-//   camera-board-rim2, camera-board-rim1  with blocks of two rim steps, or
-//                      one, in place of three (see LeanBlock)
+//   restyle-board-rim3, camera-board-rim3  with blocks of three rim steps
+//                      (the block's first form) in place of two (see
+//                      RimStepsBlock); camera-board-rim3 is also drawn with
+//                      one sample while moving
+//   restyle-board-rim1 with blocks of one rim step
 //
 // For each configuration it prints the median over the rounds of wall time,
 // process CPU (all threads) and main-thread CPU per frame, in milliseconds
@@ -54,7 +62,7 @@
 
 #include "bench/render/BenchBoards.h"
 #include "bench/render/BenchWindow.h"
-#include "bench/render/LeanBlock.h"
+#include "bench/render/RimStepsBlock.h"
 #include "render/SceneRenderer.h"
 
 using namespace lumeno;
@@ -67,8 +75,9 @@ constexpr int WindowWidth = 1000, WindowHeight = 600;  // a 980 x 600 view
 
 const std::vector<std::string> Configurations = {"clear-and-present", "context-clear", "menu",
                                                  "idle-board",        "moving-board",  "camera-board",
-                                                 "list-order-board"};
-const std::vector<std::string> PictureChanging = {"camera-board-1x", "camera-board-rim2", "camera-board-rim1"};
+                                                 "restyle-board",     "list-order-board"};
+const std::vector<std::string> PictureChanging = {"restyle-board-1x", "restyle-board-rim3", "camera-board-rim3",
+                                                  "restyle-board-rim1"};
 
 struct Figures {
   double wall = 0, process = 0, thread = 0;  // ms per frame
@@ -159,11 +168,9 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
   if (!known) return false;
   SceneRenderer renderer(*window.surface, *window.window);
   renderer.onContextReady = [&] {
-    const BlockMaker blocks = name == "camera-board-rim2"   ? makeLeanBlock2
-                              : name == "camera-board-rim1" ? makeLeanBlock1
-                                                            : nullptr;
+    const BlockMaker blocks = name.ends_with("-rim3") ? blockMakerFor(3) : name.ends_with("-rim1") ? blockMakerFor(1) : nullptr;
     buildHeavyBoard(renderer, 256, blocks);
-    if (name == "camera-board-1x") renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, 0, true);
+    if (name.ends_with("-1x")) renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, 0, true);
   };
   window.start(renderer);
   render::Object3D& moving = *renderer.objects[75];
@@ -178,6 +185,14 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
         renderer.camera->moveLeft(++n % 2 ? 1e-6 : -1e-6);
         renderer.onEnterFrame();
       });
+    });
+  } else if (name.starts_with("restyle-board")) {
+    out = measure(frames, [&] {
+      window.frame(renderer, [&] {
+        renderer.camera->moveLeft(++n % 2 ? 1e-6 : -1e-6);
+        renderer.onEnterFrame();
+      });
+      window.frame(renderer, [&] { renderer.onEnterFrame(); });
     });
   } else if (name == "list-order-board") {
     out = measure(frames, [&] {

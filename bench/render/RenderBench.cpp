@@ -5,8 +5,8 @@
 //   --screenshot=FILE.ppm   draw one heavy frame, write it as a PPM, and stop;
 //   --closeup=FILE.ppm      the same for four large blocks near the camera;
 //   with either, --samples=N (4 or 0; llvmpipe makes 2 into 4) and --rim=N
-//   (3, 2 or 1 steps round the blocks' rims, see LeanBlock) draw it as the app
-//   does not, to compare.
+//   (3 or 1 steps round the blocks' rims in place of the app's 2, see
+//   RimStepsBlock) draw it as the app does not, to compare.
 //
 // Each frame is what the loop does: the scene's frame and, when its picture
 // changed, the window's frame start, the view shown, the buffer swap (which
@@ -26,7 +26,7 @@
 
 #include "bench/render/BenchBoards.h"
 #include "bench/render/BenchWindow.h"
-#include "bench/render/LeanBlock.h"
+#include "bench/render/RimStepsBlock.h"
 #include "platform/Log.h"
 #include "render/Object3D.h"
 #include "render/SceneRenderer.h"
@@ -144,6 +144,7 @@ class NullGpuContext : public GpuContext {
   void setCulling(CullMode) override {}
   void setBlendFactors(BlendFactor, BlendFactor) override {}
   void setDepthTest(DepthTest) override {}
+  void setSampling(Sampling) override {}
   void configureBackBuffer(int, int, int, bool) override {}
   int backBufferWidth() const override { return 980; }
   int backBufferHeight() const override { return 600; }
@@ -227,7 +228,7 @@ int writeScreenshot(const char* path, bool closeUp, int samples, int rimSteps) {
   BenchWindow& s = stage();
   if (!s.window) return 1;
   SceneRenderer renderer(*s.surface, *s.window);
-  const BlockMaker blocks = rimSteps == 1 ? makeLeanBlock1 : rimSteps == 2 ? makeLeanBlock2 : nullptr;
+  const BlockMaker blocks = blockMakerFor(rimSteps);
   renderer.onContextReady = [&] {
     if (closeUp)
       buildCloseUp(renderer, blocks);
@@ -254,7 +255,7 @@ int writeScreenshot(const char* path, bool closeUp, int samples, int rimSteps) {
 
 int main(int argc, char** argv) {
   platform::setLogSink([](std::string_view line) { std::fprintf(stderr, "log: %.*s\n", int(line.size()), line.data()); });
-  int samples = 4, rimSteps = 3;
+  int samples = 4, rimSteps = render::ChamferBox::RimSteps;
   const char* shot = nullptr;
   bool closeUp = false;
   for (int i = 1; i < argc; ++i)

@@ -360,21 +360,35 @@ void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
   // A minimised window shows nothing; its next frame is compared as usual.
   if (!window_.isDrawable()) return;
   readInputs(thisFrame_);
+  const bool same = lastFrameValid_ && thisFrame_ == lastFrame_;
   if (lastFrameValid_) {
-    const Outcome outcome = thisFrame_ == lastFrame_ ? (context_->keepsPicture() ? Outcome::Kept : Outcome::Whole)
-                                                     : drawChangedArea();
+    // A picture drawn with one sample while the view moved is drawn again
+    // in full once it rests.
+    const Outcome outcome = same ? (context_->keepsPicture() && !keptPictureQuick_ ? Outcome::Kept : Outcome::Whole)
+                                 : drawChangedArea();
     if (outcome != Outcome::Whole) {
       std::swap(lastFrame_, thisFrame_);
       ++(outcome == Outcome::Kept ? keptFrames_ : partialFrames_);
+      changedLastFrame_ = outcome == Outcome::Partial;
       return;
     }
   }
+  // A view that changes again right after a change is moving: its whole
+  // frames go out with one sample a pixel. (A frame with nothing to compare
+  // with, the first or one after a frame the scene drew itself, is not a
+  // change.)
+  const bool compared = lastFrameValid_;
+  const bool moving = compared && !same && changedLastFrame_;
+  if (moving) context_->setSampling(platform::Sampling::Single);
   beginFrame();
   if (camera) drawObjects(thisFrame_.view.worldToClip);
   endFrame();
+  context_->setSampling(platform::Sampling::Full);
   std::swap(lastFrame_, thisFrame_);
   lastFrameValid_ = true;
-  ++drawnFrames_;
+  keptPictureQuick_ = moving;
+  changedLastFrame_ = compared && !same;
+  ++(moving ? quickFrames_ : drawnFrames_);
 }
 
 bool SceneRenderer::showInWindow() { return context_ && context_->showPicture(); }
@@ -391,6 +405,7 @@ void SceneRenderer::clearListeners() {
   context_.reset();
   program = 0;
   lastFrameValid_ = false;
+  changedLastFrame_ = keptPictureQuick_ = false;
 }
 
 }  // namespace lumeno::render

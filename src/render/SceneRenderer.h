@@ -134,8 +134,15 @@ class SceneRenderer {
   // picture as drawing it whole. (An object's vertex list describes its
   // positions buffer, as every mesh class makes it; an object without one,
   // or with a corner behind the camera, makes the frame be drawn whole.)
-  // Else the frame is drawn: program, clear to black, each object's
-  // texture, constants and streams and one draw, then present. The drawing
+  // Else the frame is drawn whole: program, clear to black, each object's
+  // texture, constants and streams and one draw, then present. A whole
+  // frame that follows a frame that changed the picture (drawn whole or in
+  // part), the view moving, is drawn with one sample a pixel (Single): half
+  // the work, its edges not smoothed for the sixtieth of a second it shows.
+  // The first frame that finds nothing changed after such a frame draws the
+  // picture again with full samples, the very picture a frame drawn so at
+  // once would give; a single change (a style switch, a resize, the
+  // full-screen view) is drawn in full at once. The drawing
   // order is the list's, except that the backdrops at the head of the list
   // (isBackGroundObject, opaque) are drawn after the opaque objects that
   // follow them, last to first, with the depth test LessOrEqual. Opaque
@@ -183,6 +190,7 @@ class SceneRenderer {
   long pictureChanges() const { return pictureChanges_; }
   long keptFrames() const { return keptFrames_; }
   long partialFrames() const { return partialFrames_; }  // drawn in part (not in drawnFrames)
+  long quickFrames() const { return quickFrames_; }      // drawn whole with one sample (not in drawnFrames)
 
   // True when `object` comes out opaque whatever lies behind it (see
   // onEnterFrame), so blending it changes nothing.
@@ -258,7 +266,10 @@ class SceneRenderer {
   // the one the context keeps), and this frame's, swapped after drawing.
   FrameInputs lastFrame_, thisFrame_;
   bool lastFrameValid_ = false;
-  long drawnFrames_ = 0, keptFrames_ = 0, partialFrames_ = 0;
+  // The last frame drew the picture (whole or in part); the kept picture
+  // was drawn with one sample.
+  bool changedLastFrame_ = false, keptPictureQuick_ = false;
+  long drawnFrames_ = 0, keptFrames_ = 0, partialFrames_ = 0, quickFrames_ = 0;
   long pictureChanges_ = 0;
 };
 

@@ -320,6 +320,29 @@ TEST_F(SceneRendererPixelTest, AnUnchangedFrameShowsExactlyTheLastDrawnPicture) 
   EXPECT_EQ(renderer.drawnFrames(), 4);
 }
 
+// A moving view is drawn with one sample a pixel: the same picture but for
+// the smoothing of its edges. Once it rests it is drawn again in full, the
+// very picture of a frame drawn in full at once.
+TEST_F(SceneRendererPixelTest, AMovingBoardRestsOnExactlyTheFullPicture) {
+  const Picture face = quadrants(64), back = filled(32, 0xFF6080A0);
+  start([&](GpuContext& gpu) { buildBoard(renderer, gpu, face, back); });
+  frame();
+  // The camera moves a hair each frame, back and forth, ending where it began.
+  Picture moving;
+  for (int i = 0; i < 4; ++i) {
+    renderer.camera->moveLeft(i % 2 ? -1e-6 : 1e-6);
+    moving = frame();
+  }
+  ASSERT_EQ(renderer.quickFrames(), 3);
+  const Picture rested = frame();
+  const Picture full = referenceFrame();
+  EXPECT_EQ(differingPixels(rested, full), 0);
+  // The moving frame's edges are not smoothed: some pixels differ, few.
+  const int edges = differingPixels(moving, rested);
+  EXPECT_GT(edges, 0) << "the moving frame was drawn in full: it saved nothing";
+  EXPECT_LT(edges, rested.width() * rested.height() / 20);
+}
+
 // Frames where some blocks changed are drawn only round them, over the kept
 // picture; each is the picture of the whole frame, pixel for pixel.
 TEST_F(SceneRendererPixelTest, FramesDrawnRoundTheChangedBlocksAreThePictureOfTheWholeFrame) {

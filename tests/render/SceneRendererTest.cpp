@@ -410,6 +410,50 @@ TEST_F(SceneRendererSkipTest, AnyInputOfTheFrameChangingRedrawsIt) {
   }
 }
 
+// A view that changes frame after frame (the camera moving, a border
+// dragged) is drawn whole with one sample a pixel after its first change;
+// the frame that finds it at rest draws it again with full samples, then it
+// is kept. A change alone is drawn in full at once.
+TEST_F(SceneRendererSkipTest, AMovingViewIsDrawnWithOneSampleAndInFullOnceItRests) {
+  FakeGpuContext& gpu = context();
+  ASSERT_EQ(runFrame(), Frame::Whole);
+  auto moveCamera = [&] { renderer.camera->moveLeft(0.01); };
+  auto still = [] {};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Frame frame;
+    Sampling sampling;  // of the frame drawn (none drawn: Kept)
+  };
+  const Step steps[] = {
+      {"the first frame that finds nothing changed", still, Frame::Kept, Sampling::Full},
+      {"the camera starts moving", moveCamera, Frame::Whole, Sampling::Full},
+      {"and moves on", moveCamera, Frame::Whole, Sampling::Single},
+      {"and on", moveCamera, Frame::Whole, Sampling::Single},
+      {"it rests: drawn again in full", still, Frame::Whole, Sampling::Full},
+      {"and is kept", still, Frame::Kept, Sampling::Full},
+      {"a block dragged", [&] { block(1).modelToWorld[3].x += 0.01; }, Frame::Partial, Sampling::Full},
+      {"the camera moves while the block is held", moveCamera, Frame::Whole, Sampling::Single},
+      {"a partial frame over that picture", [&] { block(1).modelToWorld[3].x -= 0.01; }, Frame::Partial,
+       Sampling::Full},
+      {"at rest, drawn again in full", still, Frame::Whole, Sampling::Full},
+      {"one change alone", moveCamera, Frame::Whole, Sampling::Full},
+      {"kept", still, Frame::Kept, Sampling::Full},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const std::size_t clears = gpu.clearSamplings.size(), draws = gpu.draws.size();
+    EXPECT_EQ(runFrame(), step.frame);
+    if (step.frame == Frame::Kept) continue;
+    ASSERT_EQ(gpu.clearSamplings.size(), clears + 1);
+    EXPECT_EQ(gpu.clearSamplings.back(), step.sampling);
+    for (std::size_t d = draws; d < gpu.draws.size(); ++d) EXPECT_EQ(gpu.draws[d].sampling, step.sampling) << d;
+  }
+  EXPECT_EQ(gpu.sampling, Sampling::Full) << "the context is left with full samples";
+  EXPECT_EQ(renderer.quickFrames(), 3);
+}
+
 TEST_F(SceneRendererSkipTest, APartialFrameCoversTheMovedBlockBeforeAndAfterAndDrawsWhatReachesIntoIt) {
   // The backdrop (drawn first, unmarked), then blocks at x -1 and 1.
   runFrame();
