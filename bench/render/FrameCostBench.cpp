@@ -23,23 +23,23 @@
 //   idle-board         the heaviest board (backdrop and 150 blocks), nothing moving
 //   moving-board       the same with one block moving every frame
 //   camera-board       the same with the camera moving a hair every frame, so
-//                      every frame is drawn whole: a moving view, drawn with
-//                      one sample a pixel after its first frame
-//   restyle-board      the whole view changed once and then at rest (a style
-//                      switch, entering a lesson, the full-screen view): a
-//                      frame drawn whole with full samples and a frame that
-//                      changes nothing, the two counted as one frame
-//   list-order-board   the heavy board drawn every frame in list order with
-//                      blending, the backdrop first (how every frame was drawn
-//                      before frames were compared)
-// With --all, four more that change the picture (the app draws none of
-// them), to compare with camera-board and restyle-board:
-//   restyle-board-1x   without multisampling (llvmpipe offers 4 samples or
-//                      none: 2 are made 4)
-//   restyle-board-rim3, camera-board-rim3  with blocks of three rim steps
-//                      (the block's first form) in place of two (see
-//                      RimStepsBlock); camera-board-rim3 is also drawn with
-//                      one sample while moving
+//                      every frame is drawn whole (with one sample a pixel)
+//   restyle-board      the frame of a change of the whole view that then
+//                      rests (a style switch, entering a lesson, the
+//                      full-screen view), drawn whole with one sample; the
+//                      frames at rest between the changes are not counted
+//   rest-band-board    the frames after such a change that draw the resting
+//                      view again with full samples, a band each; the change
+//                      frames between them are not counted
+//   list-order-board   the heavy board drawn whole every frame, with full
+//                      samples, in list order with blending, the backdrop
+//                      first (how every frame was drawn before frames were
+//                      compared)
+// With --all, more that change the picture (the app draws none of them):
+//   camera-board-rim3, restyle-board-rim3, rest-band-board-rim3,
+//   list-order-board-rim3  with blocks of three rim steps (the block's first
+//                      form) in place of two (see RimStepsBlock); the last is
+//                      a whole frame as every whole redraw was drawn before
 //   restyle-board-rim1 with blocks of one rim step
 //
 // For each configuration it prints the median over the rounds of wall time,
@@ -73,25 +73,34 @@ namespace {
 
 constexpr int WindowWidth = 1000, WindowHeight = 600;  // a 980 x 600 view
 
-const std::vector<std::string> Configurations = {"clear-and-present", "context-clear", "menu",
-                                                 "idle-board",        "moving-board",  "camera-board",
-                                                 "restyle-board",     "list-order-board"};
-const std::vector<std::string> PictureChanging = {"restyle-board-1x", "restyle-board-rim3", "camera-board-rim3",
-                                                  "restyle-board-rim1"};
+const std::vector<std::string> Configurations = {"clear-and-present", "context-clear",   "menu",
+                                                 "idle-board",        "moving-board",    "camera-board",
+                                                 "restyle-board",     "rest-band-board", "list-order-board"};
+const std::vector<std::string> PictureChanging = {"camera-board-rim3", "restyle-board-rim3", "rest-band-board-rim3",
+                                                  "list-order-board-rim3", "restyle-board-rim1"};
 
 struct Figures {
   double wall = 0, process = 0, thread = 0;  // ms per frame
 };
 
 // Measures `frames` frames after a warm-up; `frame` makes one whole frame
-// (see BenchWindow::frame).
-Figures measure(int frames, const std::function<void()>& frame) {
-  for (int i = 0; i < 20; ++i) frame();
-  const auto wall0 = std::chrono::steady_clock::now();
-  const double process0 = processCpuSeconds(), thread0 = threadCpuSeconds();
-  for (int i = 0; i < frames; ++i) frame();
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-  const double process = processCpuSeconds() - process0, thread = threadCpuSeconds() - thread0;
+// (see BenchWindow::frame). `between`, when given, runs before each frame
+// and is not counted.
+Figures measure(int frames, const std::function<void()>& frame, const std::function<void()>& between = {}) {
+  for (int i = 0; i < 20; ++i) {
+    if (between) between();
+    frame();
+  }
+  double wall = 0, process = 0, thread = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (between) between();
+    const auto wall0 = std::chrono::steady_clock::now();
+    const double process0 = processCpuSeconds(), thread0 = threadCpuSeconds();
+    frame();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    process += processCpuSeconds() - process0;
+    thread += threadCpuSeconds() - thread0;
+  }
   return {wall * 1000 / frames, process * 1000 / frames, thread * 1000 / frames};
 }
 
@@ -186,15 +195,31 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
         renderer.onEnterFrame();
       });
     });
-  } else if (name.starts_with("restyle-board")) {
-    out = measure(frames, [&] {
+  } else if (name.starts_with("restyle-board") || name.starts_with("rest-band-board")) {
+    // A change, then the frames at rest (the bands, one that keeps).
+    auto change = [&] {
       window.frame(renderer, [&] {
         renderer.camera->moveLeft(++n % 2 ? 1e-6 : -1e-6);
         renderer.onEnterFrame();
       });
-      window.frame(renderer, [&] { renderer.onEnterFrame(); });
-    });
-  } else if (name == "list-order-board") {
+    };
+    auto still = [&] { window.frame(renderer, [&] { renderer.onEnterFrame(); }); };
+    auto rest = [&] {
+      for (int i = 0; i <= SceneRenderer::RestBands; ++i) still();
+    };
+    long bands = 0;
+    if (name.starts_with("restyle-board"))
+      out = measure(frames, change, rest);
+    else
+      out = measure(frames, still, [&] {
+        // The bands counted one after the other; after the last, the frame
+        // that keeps and the next change (not counted).
+        if (bands++ % SceneRenderer::RestBands == 0) {
+          still();
+          change();
+        }
+      });
+  } else if (name.starts_with("list-order-board")) {
     out = measure(frames, [&] {
       window.frame(renderer, [&] {
         move();

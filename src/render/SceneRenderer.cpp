@@ -353,6 +353,26 @@ SceneRenderer::Outcome SceneRenderer::drawChangedArea() {
   return Outcome::Partial;
 }
 
+SceneRenderer::Outcome SceneRenderer::drawRestBand() {
+  const int width = thisFrame_.view.backWidth, height = thisFrame_.view.backHeight;
+  const int top = height * restBand_ / RestBands, bottom = height * (restBand_ + 1) / RestBands;
+  ++restBand_;
+  if (context_->beginPartialFrame(0, top, width, bottom - top)) {
+    context_->setProgram(program);
+    context_->clear(0, 0, 0, 1, 1, 0);
+    const PixelBox band{0, top, width, bottom, true};
+    drawObjects(thisFrame_.view.worldToClip, &band);
+    endFrame();
+  } else {
+    // No kept picture to draw a band over: the whole picture in full.
+    beginFrame();
+    if (camera) drawObjects(thisFrame_.view.worldToClip);
+    endFrame();
+    restBand_ = RestBands;
+  }
+  return Outcome::Rest;
+}
+
 void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
   if (!context_ || content_ != Content::LitObjects) return;
   if (beforeDraw)
@@ -360,35 +380,29 @@ void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
   // A minimised window shows nothing; its next frame is compared as usual.
   if (!window_.isDrawable()) return;
   readInputs(thisFrame_);
-  const bool same = lastFrameValid_ && thisFrame_ == lastFrame_;
   if (lastFrameValid_) {
-    // A picture drawn with one sample while the view moved is drawn again
-    // in full once it rests.
-    const Outcome outcome = same ? (context_->keepsPicture() && !keptPictureQuick_ ? Outcome::Kept : Outcome::Whole)
-                                 : drawChangedArea();
+    Outcome outcome = Outcome::Whole;
+    if (thisFrame_ != lastFrame_)
+      outcome = drawChangedArea();
+    else if (context_->keepsPicture())
+      outcome = restBand_ < RestBands ? drawRestBand() : Outcome::Kept;
     if (outcome != Outcome::Whole) {
       std::swap(lastFrame_, thisFrame_);
-      ++(outcome == Outcome::Kept ? keptFrames_ : partialFrames_);
-      changedLastFrame_ = outcome == Outcome::Partial;
+      ++(outcome == Outcome::Kept ? keptFrames_ : outcome == Outcome::Partial ? partialFrames_ : restFrames_);
       return;
     }
   }
-  // A view that changes again right after a change is moving: its whole
-  // frames go out with one sample a pixel. (A frame with nothing to compare
-  // with, the first or one after a frame the scene drew itself, is not a
-  // change.)
-  const bool compared = lastFrameValid_;
-  const bool moving = compared && !same && changedLastFrame_;
-  if (moving) context_->setSampling(platform::Sampling::Single);
+  // A whole frame goes out with one sample a pixel; the bands of the frames
+  // that find the view at rest draw it again in full.
+  context_->setSampling(platform::Sampling::Single);
   beginFrame();
   if (camera) drawObjects(thisFrame_.view.worldToClip);
   endFrame();
   context_->setSampling(platform::Sampling::Full);
   std::swap(lastFrame_, thisFrame_);
   lastFrameValid_ = true;
-  keptPictureQuick_ = moving;
-  changedLastFrame_ = compared && !same;
-  ++(moving ? quickFrames_ : drawnFrames_);
+  restBand_ = 0;
+  ++drawnFrames_;
 }
 
 bool SceneRenderer::showInWindow() { return context_ && context_->showPicture(); }
@@ -405,7 +419,7 @@ void SceneRenderer::clearListeners() {
   context_.reset();
   program = 0;
   lastFrameValid_ = false;
-  changedLastFrame_ = keptPictureQuick_ = false;
+  restBand_ = RestBands;
 }
 
 }  // namespace lumeno::render
