@@ -158,28 +158,96 @@ TEST(ScriptWordInk, NoMarkTouchesALetter) {
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
+TEST(ScriptWordInk, NoLetterStandsInTheOutlineOfALetterBeforeIt) {
+  // A letter that stands in the bay of the letter before it (a gimel over the
+  // long foot of the script nun) reads as one garbled letter: no ink of a
+  // letter lies in the convex hull of a letter to its right. (Under the
+  // overhang of a later letter, a lamed's ascender, a letter may stand.)
+  std::vector<std::string> problems;
+  for (const ScriptWord& w : words()) {
+    for (const auto& [i, outline] : w.letters) {
+      const std::vector<Point> hull = convexHull(outline);
+      for (const auto& [j, ink] : w.letters) {
+        if (j <= i) continue;
+        const auto inside = std::count_if(ink.begin(), ink.end(), [&](Point p) { return insideHull(hull, p); });
+        if (inside > 0)
+          problems.push_back(w.name + ": " + std::to_string(inside) + " pixels of letter " + std::to_string(j) +
+                             " stand in the outline of letter " + std::to_string(i));
+      }
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST(ScriptWordInk, EveryMarkStandsByItsOwnLetter) {
+  // A mark belongs to the letter it stands by: within 0.7 of the letter body
+  // of its letter's ink, and its middle across over the letter (a quarter
+  // body either way), not pushed down into a column under its neighbours.
+  std::vector<std::string> problems;
+  for (const ScriptWord& w : words()) {
+    const double body = w.about["body"].get<double>();
+    for (std::size_t j = 0; j < w.about["marks"].size(); ++j) {
+      const auto& mark = w.about["marks"][j];
+      const int letter = mark["letter"].get<int>();
+      const auto dots = w.marks.find(static_cast<int>(j));
+      const auto own = w.letters.find(letter);
+      if (dots == w.marks.end() || own == w.letters.end()) continue;
+      double nearest = 1e9, middle = 0;
+      int left = 1 << 20, right = -1;
+      for (Point q : own->second) left = std::min(left, q.x), right = std::max(right, q.x);
+      for (Point p : dots->second) middle += p.x;
+      middle /= static_cast<double>(dots->second.size());
+      // Every third pixel of each: the distance is wanted to a pixel or two.
+      for (std::size_t a = 0; a < dots->second.size(); a += 3)
+        for (std::size_t k = 0; k < own->second.size(); k += 3) {
+          const double dx = dots->second[a].x - own->second[k].x, dy = dots->second[a].y - own->second[k].y;
+          nearest = std::min(nearest, dx * dx + dy * dy);
+        }
+      nearest = std::sqrt(nearest);
+      const std::string what = w.name + ": the " + mark["kind"].get<std::string>() + " of letter " + std::to_string(letter);
+      if (nearest > 0.7 * body)
+        problems.push_back(what + " stands " + std::to_string(nearest / body) + " bodies from it");
+      if (middle < left - 0.25 * body || middle > right + 0.25 * body) problems.push_back(what + " is not over it");
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+// Per row, the left and right ends of a convex outline (the hull's edges met
+// by the row).
+std::map<int, std::pair<double, double>> rowEnds(const std::vector<Point>& hull) {
+  std::map<int, std::pair<double, double>> ends;
+  for (std::size_t k = 0; k < hull.size(); ++k) {
+    const Point a = hull[k], b = hull[(k + 1) % hull.size()];
+    for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y) {
+      const double x = a.y == b.y ? a.x : a.x + double(b.x - a.x) * (y - a.y) / (b.y - a.y);
+      auto [it, fresh] = ends.emplace(y, std::make_pair(x, x));
+      if (a.y == b.y) it->second.first = std::min({it->second.first, double(a.x), double(b.x)});
+      if (a.y == b.y) it->second.second = std::max({it->second.second, double(a.x), double(b.x)});
+      if (!fresh) it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
+    }
+  }
+  return ends;
+}
+
 TEST(ScriptWordInk, NoGapInsideAWordIsWiderThanHalfTheLetterBody) {
-  // The gap between two neighbouring letters is where they come nearest across,
-  // over the rows both reach; a gap like a word space makes one word read as two.
+  // The gap between two neighbouring letters is where their outlines come
+  // nearest across, over the rows both reach: the eye takes a letter for its
+  // outline, the bay over a nun's long foot included (no letter may stand in
+  // it); a gap like a word space makes one word read as two.
   std::vector<std::string> problems;
   double widest = 0;
   std::string widestAt;
   for (const ScriptWord& w : words()) {
     const double body = w.about["body"].get<double>();
     for (std::size_t i = 0; i + 1 < w.about["letters"].size(); ++i) {
-      std::map<int, int> rightLeftmost, leftRightmost;  // row -> x
-      for (Point p : w.letters.at(static_cast<int>(i))) {
-        auto [it, fresh] = rightLeftmost.emplace(p.y, p.x);
-        if (!fresh) it->second = std::min(it->second, p.x);
-      }
-      for (Point p : w.letters.at(static_cast<int>(i + 1))) {
-        auto [it, fresh] = leftRightmost.emplace(p.y, p.x);
-        if (!fresh) it->second = std::max(it->second, p.x);
-      }
-      int gap = 1 << 20;
-      for (const auto& [row, x] : rightLeftmost)
-        if (const auto other = leftRightmost.find(row); other != leftRightmost.end()) gap = std::min(gap, x - other->second - 1);
-      if (gap == 1 << 20) continue;  // no shared rows: nothing to measure across
+      const auto right = rowEnds(convexHull(w.letters.at(static_cast<int>(i))));
+      const auto left = rowEnds(convexHull(w.letters.at(static_cast<int>(i + 1))));
+      double gap = 1e9;
+      for (const auto& [row, ends] : right)
+        if (const auto other = left.find(row); other != left.end())
+          gap = std::min(gap, ends.first - other->second.second - 1);
+      if (gap == 1e9) continue;  // no shared rows: nothing to measure across
       if (gap / body > widest) std::tie(widest, widestAt) = std::make_pair(gap / body, w.name);
       if (gap > 0.5 * body)
         problems.push_back(w.name + ": letters " + std::to_string(i) + " and " + std::to_string(i + 1) + " stand " +
@@ -331,7 +399,9 @@ TEST(PanelText, TextStaysInsideItsBoxesClearOfTheDecoration) {
     if (outside) problems.push_back(name + ": " + std::to_string(outside) + " text pixels outside their boxes");
     if (onDecoration) problems.push_back(name + ": " + std::to_string(onDecoration) + " text pixels on the decoration");
   }
-  EXPECT_EQ(panels, 2 + 1 + 1 + 9 + 14);  // hints, end panel, credits, help panels, vowel panels
+  // Hints, end panel, credits, help panels, vowel panels and the Ashkenazi
+  // reading's panels of qamats, tsere and the two holams.
+  EXPECT_EQ(panels, 2 + 1 + 1 + 9 + 14 + 4);
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
@@ -346,29 +416,41 @@ TEST(PanelText, TheCreditsKeepEveryNameOnOneLine) {
 }
 
 TEST(PanelText, EachVowelPanelExplainsTheSoundItsRecordingSays) {
-  // The English word that shows each Hebrew vowel as the recordings say it (the
-  // Sephardi reading: five plain vowels, tsere a plain e as in "bed").
-  const std::map<char, std::set<std::string>> keyWords = {
-      {'a', {"father", "spa"}}, {'e', {"bed", "below"}}, {'i', {"ski"}}, {'o', {"more", "soft"}}, {'u', {"flute"}}};
+  // The English word that shows each Hebrew vowel as the recordings say it:
+  // in the Sephardi reading five plain vowels, tsere a plain e as in "bed";
+  // in the Ashkenazi one qamats o, holam oy and tsere ey. A reading's panel
+  // is its own where it has one, else the usual one.
+  const std::map<std::string, std::set<std::string>> keyWords = {
+      {"a", {"father", "spa"}}, {"e", {"bed", "below"}}, {"i", {"ski"}},   {"o", {"more", "soft"}},
+      {"u", {"flute"}},         {"oj", {"boy"}},         {"ej", {"they"}}};
   const nlohmann::json phrases = readJson(fs::path(LUMENO_SOURCE_DIR_PATH) / "assets/sounds/phrases.json");
   ASSERT_TRUE(phrases.contains("vowels"));
   int checked = 0;
-  for (const auto& [vowel, said] : phrases["vowels"].items()) {
-    const std::string sound = said["sound"].get<std::string>();
-    const auto letter = sound.find_first_of("aeiou");
-    ASSERT_NE(letter, std::string::npos) << vowel;
-    const nlohmann::json about = readJson(Layers / (vowel + "_info.json"));
-    ASSERT_TRUE(about.contains("rows")) << vowel;
-    std::string text;
-    for (const auto& row : about["rows"]) text += row.get<std::string>() + " ";
-    const auto& allowed = keyWords.at(sound[letter]);
-    const bool agrees = std::any_of(allowed.begin(), allowed.end(), [&](const std::string& w) {
-      return text.find("\u201C" + w + "\u201D") != std::string::npos;
-    });
-    EXPECT_TRUE(agrees) << vowel << " is said '" << sound << "' but explained as: " << text;
-    ++checked;
+  for (const std::string dialect : {"S", "A"}) {
+    const nlohmann::json own = dialect == "S" ? nlohmann::json::object() : phrases["dialects"][dialect]["vowels"];
+    for (const auto& [vowel, said] : phrases["vowels"].items()) {
+      SCOPED_TRACE(vowel + " in " + dialect);
+      std::string sound = said["sound"].get<std::string>();
+      if (own.contains(vowel) && own[vowel].contains("sound")) sound = own[vowel]["sound"].get<std::string>();
+      const auto first = sound.find_first_of("aeiou");
+      ASSERT_NE(first, std::string::npos);
+      const std::string letters = sound.substr(first, sound.find_first_not_of("aeiouj", first) - first);
+      ASSERT_TRUE(keyWords.contains(letters)) << sound;
+      fs::path panel = Layers / (vowel + "_info_" + dialect + ".json");
+      if (!fs::exists(panel)) panel = Layers / (vowel + "_info.json");
+      const nlohmann::json about = readJson(panel);
+      ASSERT_TRUE(about.contains("rows"));
+      std::string text;
+      for (const auto& row : about["rows"]) text += row.get<std::string>() + " ";
+      const auto& allowed = keyWords.at(letters);
+      const bool agrees = std::any_of(allowed.begin(), allowed.end(), [&](const std::string& w) {
+        return text.find("\u201C" + w + "\u201D") != std::string::npos;
+      });
+      EXPECT_TRUE(agrees) << "said '" << sound << "' but explained as: " << text;
+      ++checked;
+    }
   }
-  EXPECT_EQ(checked, 14);
+  EXPECT_EQ(checked, 28);
 }
 
 }  // namespace

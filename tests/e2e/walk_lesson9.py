@@ -46,6 +46,7 @@ BLOCK_LETTERS = ((70, 8), "Type00", 0.18)
 
 DRUMS = "sounds/drums.mp3"
 FIND = "sounds/find_the_word.mp3"
+PAUSE = "sounds/pause.mp3"  # between English and Hebrew
 PRAISE = "sounds/thats_wright2.mp3"
 THE_WORD = "sounds/the_word.mp3"
 
@@ -88,10 +89,24 @@ class Walk:
     def control(self, row):
         return walk.control_centre(self.W, self.H, *row)
 
+    def ink_heights(self, shot, psalm):
+        """The height in pixels of the dark ink of every word block of the
+        psalm shown: the rows of its face that hold ink (the picture's text
+        colour, through the block's light), from the first to the last."""
+        heights = {}
+        for slot, gloss in self.cells[psalm]:
+            (x0, y1), (x1, y0) = self.face(psalm, slot, 0.08, 0.05), self.face(psalm, slot, 0.92, 0.95)
+            rows = [y for y in range(int(y0), int(y1) + 1)
+                    if any(max(shot.pixel(x, y)) < 110 for x in range(int(x0), int(x1) + 1))]
+            heights[gloss] = rows[-1] - rows[0] + 1 if rows else 0
+        return heights
+
     def face_share(self, shot, psalm, slot, test):
         """The share of the sampled face points (a ring near the face's edge,
         where the word picture is plain card) for which test holds."""
-        points = [self.face(psalm, slot, fx, fy) for fx in (0.08, 0.92) for fy in (0.15, 0.3, 0.5, 0.7, 0.85)]
+        # The words fill the face down to its margins, some 6 % of its width
+        # at either side.
+        points = [self.face(psalm, slot, fx, fy) for fx in (0.035, 0.965) for fy in (0.15, 0.3, 0.5, 0.7, 0.85)]
         return sum(bool(test(shot.pixel(*p))) for p in points) / len(points)
 
     # ---- the trace ----
@@ -101,13 +116,14 @@ class Walk:
 
     def word_after(self, after, seconds=10):
         """The gloss of the first word asked since trace entry `after`, and
-        the index of its entry. A word that follows "the word" is the praise
+        the index of its entry. A word that follows "the word" (and its pause) is the praise
         of the word just found (when the praise got that far before the
         repeat button cut it short), not a question."""
         def asked():
             trace = self.app.sounds()
-            for i in range(max(after, 1), len(trace)):
-                if trace[i] in self.words and trace[i - 1] != THE_WORD:
+            for i in range(max(after, 2), len(trace)):
+                # The word explained follows "the word" and a pause.
+                if trace[i] in self.words and not (trace[i - 1] == PAUSE and trace[i - 2] == THE_WORD):
                     return i + 1
             return None
         found = walk.wait_for_quietly(asked, seconds, 0.05)
@@ -120,8 +136,8 @@ class Walk:
         since `after`."""
         i = self.app.wait_for_sound(FIND, after)
         word, j = self.word_after(i + 1)
-        if self.app.sounds()[i - 1] != DRUMS or j != i + 1:
-            walk.fail(f"the request is not drums, find the word, the word: {self.app.sounds()[i - 1:j + 1]}")
+        if self.app.sounds()[i - 1] != DRUMS or j != i + 2:
+            walk.fail(f"the request is not drums, find the word, a pause, the word: {self.app.sounds()[i - 1:j + 1]}")
         return word
 
     # ---- the learner ----
@@ -197,8 +213,8 @@ def main():
         after = w.mark()
         w.click_block(slot)
         w.found[126].add(slot)
-        praise = [PRAISE, DRUMS, THE_WORD, "sounds/" + word.lower() + "2.mp3", "sounds/means.mp3",
-                  "sounds/" + word.lower() + ".mp3", DRUMS, FIND]
+        praise = [PRAISE, DRUMS, THE_WORD, PAUSE, "sounds/" + word.lower() + "2.mp3", PAUSE, "sounds/means.mp3",
+                  "sounds/" + word.lower() + ".mp3", DRUMS, FIND, PAUSE]
         i = app.wait_for_sound(PRAISE, after)
         word, j = w.word_after(app.wait_for_sound(FIND, i) + 1, 15)
         heard = [p for p in app.sounds()[i:j] if p not in ("sounds/clickerx.mp3", "sounds/click.mp3")]
@@ -233,6 +249,14 @@ def main():
         app.click(w.control(SCRIPT))
         time.sleep(0.3)
         script = app.shot("l9-6-script-letters")
+        # Every word, long or short, in either style, is drawn large enough to
+        # read on its block: 16 pixels high at least in the 800 x 480 window.
+        for style, shot in (("block", before), ("script", script)):
+            heights = w.ink_heights(shot, 126)
+            low = {g: h for g, h in heights.items() if h < 16}
+            print(f"{style} letters on the blocks: words {min(heights.values())} to {max(heights.values())} px high")
+            if low:
+                walk.fail(f"{style} words drawn under 16 px high on their blocks: {low}")
         board = walk.layout_point(w.W, w.H, 100, 120) + walk.layout_point(w.W, w.H, 700, 420)
         if script.differs_from(before, board) < 0.02:
             walk.fail("the script letters look like the block letters")
