@@ -27,6 +27,8 @@ void VowelMarksLesson::CreateUI() {
 
 void VowelMarksLesson::onEntry() {
   frame.setShown(comp[Ui::start_quiz_Btn], true);
+  // The reading may have changed in the menu since the last visit.
+  comp.showReading(globals.dialect);
   FindQuizLesson::onEntry();
 }
 

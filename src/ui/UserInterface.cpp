@@ -109,7 +109,8 @@ const std::vector<FeedbackRow>& feedbackRows() {
 
 }  // namespace
 
-UserInterface::UserInterface(platform::Services& platform) : system_(platform.system), sounds_(platform.sound) {
+UserInterface::UserInterface(platform::Services& platform)
+    : system_(platform.system), decoder_(platform.images), sounds_(platform.sound) {
   for (const ControlInfo& info : controlTable())
     controls_[static_cast<std::size_t>(info.id)] = makeControl(info, platform.images);
 
@@ -215,6 +216,28 @@ UserInterface::Control UserInterface::helpPanel(int lesson) const {
 
 UserInterface::Control UserInterface::vowelInfoPanel(std::string_view vowel) const {
   return std::dynamic_pointer_cast<Container>(getControl(std::string(vowel) + "_infoSPR"));
+}
+
+std::string UserInterface::infoPicture(std::string_view vowel, std::string_view dialect) {
+  const std::string usual = std::string(vowel) + "_info";
+  const std::string own = usual + "_" + std::string(dialect);
+  return dialect != "S" && !BuiltInPictures::ui(own).empty() ? own : usual;
+}
+
+void UserInterface::showReading(std::string_view dialect) {
+  constexpr std::string_view Suffix = "_infoSPR";
+  for (const ControlInfo& info : controlTable()) {
+    const std::string_view name = info.name;
+    if (!name.ends_with(Suffix)) continue;
+    const Control& panel = (*this)[info.id];
+    const std::string picture = infoPicture(name.substr(0, name.size() - Suffix.size()), dialect);
+    const auto shown = panel->numChildren() > 0 ? panel->childAt(0) : nullptr;
+    if (shown && shown->name() == picture) continue;
+    auto image = std::make_shared<LazyImage>(BuiltInPictures::ui(picture), decoder_, info.smoothing);
+    image->setName(picture);
+    panel->removeChildren();
+    panel->addChild(std::move(image));
+  }
 }
 
 std::string UserInterface::searchAndReplace(std::string_view text, std::string_view search,

@@ -126,6 +126,13 @@ class UserInterface {
   // vowel + "_infoSPR", for a vowel-mark name ("Kamaz"); nullptr when there
   // is no such panel.
   Control vowelInfoPanel(std::string_view vowel) const;
+  // Makes the vowel info panels explain the sounds of `dialect` (the reading
+  // of the moment): a panel whose mark sounds otherwise in it shows its
+  // picture of that reading ("Kamaz_info_A", qamats as o), every other panel
+  // its usual one. A panel keeps its size, place and visibility.
+  void showReading(std::string_view dialect);
+  // The built-in picture of a vowel info panel in `dialect`.
+  static std::string infoPicture(std::string_view vowel, std::string_view dialect);
 
   // ---- Feedback ----
   // Multiplies the control's scale on both axes by `factor` (at least 1) as
@@ -169,6 +176,7 @@ class UserInterface {
 
   std::array<Control, static_cast<std::size_t>(Ui::Count)> controls_;
   platform::SystemServices& system_;
+  platform::ImageDecoder& decoder_;
   SoundEffects sounds_;
   std::vector<FeedbackEntry> feedback_;
   struct Attached {

@@ -44,7 +44,10 @@ class FindQuizFixture : public BoardFixture {
     std::vector<std::string> paths = {Drums, Praise, Congratulations, Click, Music, "sounds/click.mp3"};
     for (const auto* table : {&content.Alef_Bet_Letters, &content.NikudList})
       for (const auto& n : *table)
-        for (const auto& path : {own2(n), own(n), find(n), please(n)}) paths.push_back(path);
+        for (const auto& path : {own2(n), own(n), find(n), please(n)}) {
+          paths.push_back(path);
+          paths.push_back("sounds/A/" + path.substr(std::string("sounds/").size()));  // the Ashkenazi take
+        }
     recordings(paths);
   }
 

@@ -264,6 +264,22 @@ TEST_P(FindQuizTest, APressSelectsTheBlockUntilAnotherPressAndTheReleaseGivesIts
   EXPECT_FALSE(b.Selected) << "empty space takes the selection off";
 }
 
+TEST_P(FindQuizTest, TheAshkenaziReadingNamesAndAsksInItsOwnTakes) {
+  globals.dialect = "A";
+  enter();
+  const std::string item = lesson->Alef_Bet_Letters.front();
+  pressBlock(item);
+  EXPECT_EQ(spoken(), (std::vector<std::string>{"sounds/A/" + lower(item) + "2.mp3", "sounds/A/" + lower(item) + ".mp3"}));
+  clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
+  EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, "sounds/A/find_" + lower(asked()) + ".mp3"}));
+  pressBlock(blockNotNamed(asked()));
+  EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, "sounds/A/find_" + lower(asked()) + "_please.mp3"}));
+  // Back to the Sephardi reading: the next question is asked in it.
+  globals.dialect = "S";
+  pressBlock(asked());
+  EXPECT_EQ(spoken(), (std::vector<std::string>{Praise, Drums, find(asked())}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, FindQuizTest,
                          ::testing::Values(LessonCase{"Letters", 1}, LessonCase{"VowelMarks", 3}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -206,6 +206,34 @@ TEST_F(KitTest, PicturesSharedByKitsAreDecodedOnce) {
   EXPECT_NE(second[Ui::Help1Panel], (*kit)[Ui::Help1Panel]);
 }
 
+TEST_F(KitTest, TheVowelPanelsExplainTheSoundsOfTheReadingChosen) {
+  // The marks the Ashkenazi reading says otherwise have a panel of their own
+  // (qamats o, holam oy, tsere ey), of the same size; the others keep theirs.
+  const std::vector<std::string> own = {"Kamaz", "Zere", "Cholam_chaser", "Cholam_male"};
+  const auto picture = [](const UserInterface::Control& panel) { return panel->childAt(0)->name(); };
+  (*kit)[Ui::Kamaz_infoSPR]->setScale(0.45);
+  (*kit)[Ui::Kamaz_infoSPR]->setVisible(true);
+  kit->showReading("A");
+  for (const auto& v : LessonContent::builtIn().NikudList) {
+    const bool changes = std::find(own.begin(), own.end(), v) != own.end();
+    EXPECT_EQ(picture(kit->vowelInfoPanel(v)), v + (changes ? "_info_A" : "_info")) << v;
+    const Rect shown = LazyImage::headerBounds(BuiltInPictures::ui(picture(kit->vowelInfoPanel(v))));
+    const Rect usual = LazyImage::headerBounds(BuiltInPictures::ui(v + "_info"));
+    EXPECT_FALSE(shown.isEmpty()) << v;
+    EXPECT_EQ(shown.width, usual.width) << v;
+    EXPECT_EQ(shown.height, usual.height) << v;
+  }
+  EXPECT_EQ((*kit)[Ui::Kamaz_infoSPR]->numChildren(), 1);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::Kamaz_infoSPR]->scaleX(), 0.45);
+  EXPECT_TRUE((*kit)[Ui::Kamaz_infoSPR]->visible());
+  // C says what S says; back in S every panel is the usual one again.
+  kit->showReading("C");
+  EXPECT_EQ(picture((*kit)[Ui::Kamaz_infoSPR]), "Kamaz_info");
+  kit->showReading("A");
+  kit->showReading("S");
+  for (const auto& v : own) EXPECT_EQ(picture(kit->vowelInfoPanel(v)), v + "_info");
+}
+
 TEST_F(KitTest, ComputedNamesReachHelpAndVowelInfoPanels) {
   for (int lesson = 1; lesson <= 9; ++lesson) {
     auto panel = kit->helpPanel(lesson);
