@@ -14,20 +14,20 @@ constexpr double GridColumnStep = 2, GridRowStep = 2.2;
 }  // namespace
 
 FindQuizLesson::FindQuizLesson(Globals& globals, LessonFrame::Options options, std::vector<std::string> items,
-                               Start start, EmptyPress emptyPress)
+                               Start start, Items kind)
     : StandaloneLesson(globals, std::move(options)),
       Alef_Bet_Letters(std::move(items)),
       start_(start),
-      emptyPress_(emptyPress),
+      kind_(kind),
       clicks_(globals.platform.sound) {}
 
 // ---- Names ----
 
-std::string FindQuizLesson::exploreText(const std::string& name) {
-  return "Letter Name:\n" + shownName(name);
+std::string FindQuizLesson::exploreText(Items kind, const std::string& name) {
+  return std::string(kind == Items::VowelMarks ? "Vowel mark:" : "Letter Name:") + "\n" + shownItemName(name);
 }
 
-std::string FindQuizLesson::questionText(const std::string& name) { return "Find \"" + name + "\""; }
+std::string FindQuizLesson::questionText(const std::string& name) { return "Find \"" + shownItemName(name) + "\""; }
 
 std::string FindQuizLesson::wrongText(const std::string& name) { return questionText(name) + "\nplease..."; }
 
@@ -66,7 +66,9 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
        })
     rows.push_back(std::move(row));
   frame.addControls(rows);
-  c.textF->setText("");
+  frame.fitText(textScale, TitleLeft - TitleGap);
+  frame.keepInFullScreen(c.textF);
+  showText("");
   if (quizButton == QuizButton::Shown)
     c.start_quiz_Btn->addListener(EventType::Click, [this](Event& e) {
       e.consume();
@@ -79,7 +81,7 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
 
 void FindQuizLesson::onEntry() {
   resetQuestions();
-  comp.textF->setText("");
+  showText("");
   if (start_ == Start::Explore) {
     Quiz_Mode = false;
     setProgress(0);
@@ -98,6 +100,8 @@ void FindQuizLesson::resetQuestions() {
 
 void FindQuizLesson::setProgress(double share) { comp.progressFill->setScaleX(share); }
 
+void FindQuizLesson::showText(const std::string& text) { frame.showText(text); }
+
 // ---- The quiz ----
 
 void FindQuizLesson::start_Q() {
@@ -113,13 +117,14 @@ void FindQuizLesson::beginQuiz() {
   QuestionCounter = 0;
   setProgress(0);
   frame.hideEndOfLesson();
+  promptWait.clear();
   if (QuestionsList.empty()) {
     platform::debugLog(logName() + ": no items to ask for, the quiz asks nothing");
-    comp.textF->setText("");
+    showText("");
     return;
   }
   const std::string& first = QuestionsList.front();
-  comp.textF->setText(questionText(first));
+  showText(questionText(first));
   TextReader.PlaySoundList({DrumsSound, findSoundPath(first)});
 }
 
@@ -128,23 +133,30 @@ void FindQuizLesson::quizClick(const std::string& name) {
   if (QuestionCounter < 0 || static_cast<std::size_t>(QuestionCounter) >= QuestionsList.size()) return;
   const std::string& asked = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
   if (name != asked) {
-    comp.textF->setText(wrongText(asked));
+    answers.wrong(lastClicked);
+    showText(wrongText(asked));
     TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked)});
     return;
   }
+  answers.right(lastClicked);
   const auto count = static_cast<int>(QuestionsList.size());
   if (QuestionCounter + 1 < count) {
     ++QuestionCounter;
     setProgress(static_cast<double>(QuestionCounter) / count);
     const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
-    comp.textF->setText(questionText(next));
-    TextReader.PlaySoundList({PraiseSound, DrumsSound, findSoundPath(next)});
+    showText(questionText(next));
+    // The praise, then the next question from its drums on.
+    const std::vector<std::string> said{PraiseSound, DrumsSound, findSoundPath(next)};
+    TextReader.PlaySoundList(said);
+    promptWait.start(said, 1);
     return;
   }
   // The last question: the counter stays on it, so a further press on a
-  // block of its name ends the lesson again.
-  comp.textF->setText("");
-  TextReader.PlaySoundList({CongratulationsSound});
+  // block of its name ends the lesson again (once the first ending is over).
+  showText("");
+  const std::vector<std::string> said{CongratulationsSound};
+  TextReader.PlaySoundList(said);
+  promptWait.start(said, said.size());
   frame.showEndOfLesson();
   setProgress(1);
 }
@@ -153,7 +165,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
 
 void FindQuizLesson::exploreClick(const std::string& name) {
   TextReader.PlaySoundList(nameSoundPaths(name));
-  comp.textF->setText(exploreText(name));
+  showText(exploreText(kind_, name));
   comp.progressStatus(SelectedLetters, name, static_cast<int>(Alef_Bet_Letters.size()));
 }
 
@@ -165,7 +177,8 @@ void FindQuizLesson::onBlockPressed(render::Object3D& block) {
 }
 
 void FindQuizLesson::onNothingPressed(bool) {
-  if (emptyPress_ == EmptyPress::ClearsText) comp.textF->setText("");
+  // The explore text names the block pressed last; a question stays.
+  if (!Quiz_Mode) showText("");
 }
 
 // ---- The letters and marks boards ----

@@ -17,6 +17,7 @@ constexpr const char* ThatsRight = "sounds/thats_wright2.mp3";
 constexpr const char* TheWord = "sounds/the_word.mp3";
 constexpr const char* Means = "sounds/means.mp3";
 constexpr const char* Please = "sounds/please.mp3";
+constexpr const char* Congratulations = "sounds/congratulations.mp3";
 
 LessonFrame::Options lessonOptions() {
   LessonFrame::Options o;
@@ -89,10 +90,13 @@ void PsalmsLesson::resetPsalm(PsalmState& p) {
 
 // ---- Controls ----
 
+std::string PsalmsLesson::questionText(const std::string& gloss) { return "Find \"" + shownName(gloss) + "\""; }
+
 void PsalmsLesson::CreateUI() {
   auto& c = comp;
   using R = ControlRow;
   frame.addControls({
+      R::scaled(c.textF, TextScale, TextAt),
       R::scaled(c.LessonNum09, 0.38, {590, 15}),
       R::scaled(c.Help_Btn, 0.24, {735, 415}),
       R::scaled(c.Ashuri_Btn, 0.18, {70, 8}),
@@ -132,6 +136,9 @@ void PsalmsLesson::CreateUI() {
     start_Q();
   };
   frame.applyStyle = [this](board::LetterStyle style) { showStyle(style); };
+  frame.fitText(TextScale, TextRightEdge);
+  frame.keepInFullScreen(c.textF);
+  frame.showText("");
 }
 
 // ---- Entry and the board ----
@@ -139,6 +146,7 @@ void PsalmsLesson::CreateUI() {
 void PsalmsLesson::onEntry() { onReviewLesson(); }
 
 void PsalmsLesson::onReviewLesson() {
+  switchPending_ = false;
   resetPsalm(psalm126_);
   resetPsalm(psalm23_);
   current_ = Psalm::P126;
@@ -170,7 +178,7 @@ void PsalmsLesson::Create_objects() {
     block->Index = slot;
     if (p.finishedOnes[s]) {
       block->Locked = true;
-      block->DiffuseColor = render::Object3D::getColorVector(board::BlockFactory::SelectionColour);
+      AnswerFeedback::markRight(*block);
     }
     block->UnSelectObject();
     list.push_back(std::move(block));
@@ -217,7 +225,10 @@ std::optional<std::string> PsalmsLesson::currentQuestion() const {
 }
 
 void PsalmsLesson::ask() {
-  if (const auto question = currentQuestion()) TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(*question)});
+  promptWait.clear();
+  const auto question = currentQuestion();
+  frame.showText(question ? questionText(*question) : "");
+  if (question) TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(*question)});
 }
 
 void PsalmsLesson::repeatWord() {
@@ -234,33 +245,67 @@ void PsalmsLesson::onBlockPressed(render::Object3D& block) {
   if (!question) return;
   const std::string& asked = *question;
   if (block.Name != asked) {
+    answers.wrong(lastClicked);
     TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(asked), Please});
     return;
   }
   PsalmState& p = now();
-  block.DiffuseColor = render::Object3D::getColorVector(board::BlockFactory::SelectionColour);
   block.Locked = true;
+  answers.right(lastClicked, AnswerFeedback::Afterwards::StaysRight);
   if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < p.finishedOnes.size())
     p.finishedOnes[static_cast<std::size_t>(block.Index)] = 1;
-  std::vector<std::string> said{ThatsRight, Drums, TheWord, wordSoundPath(asked),
-                                Means, meaningSoundPath(asked), Drums};
+  // The word found and its meaning; the next request begins after them.
+  std::vector<std::string> said{ThatsRight, Drums, TheWord, wordSoundPath(asked), Means, meaningSoundPath(asked)};
+  const std::size_t explained = said.size();
   const int count = static_cast<int>(QuestionsList.size());
   if (QuestionCounter + 1 < count) {
     setProgress(double(QuestionCounter + 1) / count);
     p.QuestionCounter = ++QuestionCounter;
-    said.push_back(FindTheWord);
-    said.push_back(wordSoundPath(QuestionsList[static_cast<std::size_t>(QuestionCounter)]));
+    const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
+    frame.showText(questionText(next));
+    for (const std::string& path : {std::string(Drums), std::string(FindTheWord), wordSoundPath(next)})
+      said.push_back(path);
     TextReader.PlaySoundList(said);
+    promptWait.start(said, explained);
     return;
   }
-  // The last word: the psalm is finished; its index stays at its last
-  // question and its fill where it was.
+  // The last word: the psalm is finished, with a full bar and praise; its
+  // index stays at its last question.
   p.finished = true;
+  setProgress(1);
+  frame.showText("");
+  said.push_back(Congratulations);
   TextReader.PlaySoundList(said);
-  if (!state(other(current_)).finished)
-    switchTo(other(current_));  // whose request cuts the praise short
+  if (state(other(current_)).finished) {
+    finishLesson();  // the praise plays on into the ending
+    return;
+  }
+  promptWait.start(said, said.size());
+  switchPending_ = true;
+}
+
+void PsalmsLesson::onPressWhileWaiting() {
+  // The explanation is cut short: the next word is asked (on the other
+  // psalm's board after a finished one).
+  if (switchPending_)
+    movePastFinishedPsalm();
   else
-    finishLesson();
+    ask();
+}
+
+void PsalmsLesson::onFrame() {
+  StandaloneLesson::onFrame();
+  if (switchPending_ && !promptWait.waiting()) movePastFinishedPsalm();
+}
+
+void PsalmsLesson::movePastFinishedPsalm() {
+  switchPending_ = false;
+  switchTo(other(current_));
+}
+
+void PsalmsLesson::onCleanUp() {
+  switchPending_ = false;
+  StandaloneLesson::onCleanUp();
 }
 
 void PsalmsLesson::finishLesson() {
@@ -278,6 +323,7 @@ void PsalmsLesson::GoToPsalm23() { switchTo(Psalm::P23); }
 
 void PsalmsLesson::switchTo(Psalm which) {
   if (which == current_) return;
+  switchPending_ = false;
   now().ProgBar = progress();
   now().QuestionCounter = QuestionCounter;
   current_ = which;

@@ -1,14 +1,19 @@
 #pragma once
 // PsalmsLesson: lesson 9, the psalms. The board shows the text of a psalm as a
 // grid of word blocks, one block per word cell, read from the right. The lesson
-// asks for a word ("find the word" and the word in Hebrew); a press on a block
-// of that word finds it: the block turns red and takes no more presses, and the
-// meaning is spoken before the next request. Two psalms, 126 and 23, each keep
-// their own progress (question, found words, progress fill, finished) across
-// switches by their buttons. A psalm is finished by the right answer to its
-// last question; the lesson then moves to the other psalm, or, when both are
-// finished, leaves for the main menu's ending (scene 11). A finished psalm
-// opened again shows every word found and asks nothing.
+// asks for a word ("find the word" and the word in Hebrew) and writes its
+// gloss ("Find "our captivity""); a press on a block of that word finds it:
+// the block shows the right answer's look, keeps its colour and takes no more
+// presses, and the meaning is spoken before the next request. A press on the
+// board while that explanation plays cuts it short and asks the next word
+// (it answers nothing). A wrong block shows the wrong answer's look and then
+// looks as before. Two psalms, 126 and 23, each keep their own progress
+// (question, found words, progress fill, finished) across switches by their
+// buttons. A psalm is finished by the right answer to its last question: the
+// bar fills, the praise ends in "congratulations", and then (or at the next
+// press on the board) the lesson moves to the other psalm, or, when both are
+// finished, leaves for the main menu's ending (scene 11) at once. A finished
+// psalm opened again shows every word found and asks nothing.
 //
 // Everything is reset at each entry: no progress lasts from one visit to
 // the next.
@@ -46,6 +51,13 @@ class PsalmsLesson : public StandaloneLesson {
   static constexpr double FullScreenForward = 4.2;
   static constexpr const char* Music = "sounds/s3.mp3";
   static constexpr const char* ClickSound = "sounds/clickerx.mp3";
+  // Where the written request stands, at what scale at most, and where it
+  // must end (the title badge).
+  static constexpr Point TextAt{345, 60};
+  static constexpr double TextScale = 0.95;
+  static constexpr double TextRightEdge = 582;
+  // "Find "our captivity"".
+  static std::string questionText(const std::string& gloss);
 
   // One psalm: its table and grid, fixed at construction, and its progress,
   // reset at each entry.
@@ -100,6 +112,9 @@ class PsalmsLesson : public StandaloneLesson {
   void Create_objects() override;
   bool pressable(const render::Object3D& block) const override { return !block.Locked; }
   void onBlockPressed(render::Object3D& block) override;
+  void onPressWhileWaiting() override;
+  void onFrame() override;
+  void onCleanUp() override;
 
  private:
   PsalmState& state(Psalm which) { return which == Psalm::P126 ? psalm126_ : psalm23_; }
@@ -113,6 +128,8 @@ class PsalmsLesson : public StandaloneLesson {
   void finishLesson();
   void setProgress(double share);
   void ask();
+  // The move to the other psalm after a finished one, once its praise ends.
+  void movePastFinishedPsalm();
   void showStyle(board::LetterStyle style);
   // The gloss of merged entry m ("" when there is none).
   std::string gloss(int m) const;
@@ -125,6 +142,8 @@ class PsalmsLesson : public StandaloneLesson {
   PsalmState psalm126_, psalm23_;
   Psalm current_ = Psalm::P126;
   SoundEffects clicks_;
+  // A psalm was finished and the other one waits for its praise to end.
+  bool switchPending_ = false;
 };
 
 }  // namespace lumeno

@@ -136,10 +136,11 @@ UserInterface::UserInterface(platform::Services& platform) : system_(platform.sy
 
   progressFrame = std::make_shared<Shape>();
   progressFrame->setName("progressFrame");
-  progressFrame->fillRect(0, 0, 400, 20, 0x01CC01);
+  // An empty track in a green frame: the bar reads as empty until it fills.
+  progressFrame->fillRect(0, 0, 400, 20, ProgressTrack, ProgressTrackAlpha, Border{2, ProgressFrameColour});
   progressFill = std::make_shared<Shape>();
   progressFill->setName("progressFill");
-  progressFill->fillRect(0, 0, 396, 16, 0xFF0000);
+  progressFill->fillRect(0, 0, 396, 16, ProgressFillColour);
 
   Format1.font = "Arial";
   Format1.bold = true;

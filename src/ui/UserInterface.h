@@ -19,6 +19,7 @@
 // feedback's listeners are the control's first, so they run before any action
 // the scene attaches; they never consume an event.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,11 +89,15 @@ class UserInterface {
       Help9Panel;
   Control Hint, Hint2;
   Control HowItsDone_btn, Erase_btn, Showme_btn;
-  // The progress bar: progressFrame the 400 x 20 green frame, progressFill
-  // the 396 x 16 red fill. Scenes put progressFill 2 pixels right of and
-  // below progressFrame; its horizontal scale is the progress, 0 (empty) to
-  // 1 (full).
+  // The progress bar: progressFrame the 400 x 20 green frame (2 pixels wide)
+  // round a dark, half-clear track, progressFill the 396 x 16 red fill.
+  // Scenes put progressFill 2 pixels right of and below progressFrame; its
+  // horizontal scale is the progress, 0 (empty) to 1 (full).
   std::shared_ptr<Shape> progressFrame, progressFill;
+  static constexpr std::uint32_t ProgressFrameColour = 0x01CC01;
+  static constexpr std::uint32_t ProgressTrack = 0x000000;
+  static constexpr double ProgressTrackAlpha = 0.45;
+  static constexpr std::uint32_t ProgressFillColour = 0xFF0000;
   // The vowel info panels of lesson 3, drawn unsmoothed.
   Control Chataf_kamaz_infoSPR, Chataf_patach_infoSPR, Chataf_segol_infoSPR, Chirik_Chaser_infoSPR,
       Chirik_male_infoSPR, Cholam_chaser_infoSPR, Cholam_male_infoSPR, Kamaz_infoSPR, Kubutz_infoSPR,
