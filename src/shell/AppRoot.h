@@ -51,8 +51,6 @@ class AppRoot : public Container {
   // onLoaderBMP on a later turn. A file that is missing or does not decode
   // gets a plain stand-in picture, so every later picture keeps its position.
   void getBMP(const std::string& path);
-  // The whole file at `path`; empty when it cannot be read.
-  std::vector<std::uint8_t> synchronousLoadImg(const std::string& path);
   void onLoaderBMP(std::shared_ptr<platform::Picture> picture);
 
   // Null before StartApp.

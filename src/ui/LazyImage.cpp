@@ -1,7 +1,6 @@
 #include "ui/LazyImage.h"
 
 #include <array>
-#include <map>
 
 #include "display/Container.h"
 #include "platform/Log.h"
@@ -25,17 +24,7 @@ Rect LazyImage::headerBounds(std::span<const std::uint8_t> png) {
 void LazyImage::decodeNow() {
   if (attempted_) return;
   attempted_ = true;
-  // Built-in bytes live as long as the program, so their address is a key.
-  static std::map<const std::uint8_t*, std::weak_ptr<platform::Picture>> shared;
-  std::shared_ptr<platform::Picture> picture;
-  if (!png_.empty()) {
-    auto& entry = shared[png_.data()];
-    picture = entry.lock();
-    if (!picture) {
-      picture = decoder_.decodeNow(png_);
-      if (picture) entry = picture;
-    }
-  }
+  std::shared_ptr<platform::Picture> picture = builtInPicture(png_, decoder_);
   if (!picture) platform::debugLog("LazyImage: a built-in picture could not be decoded ('" + name() + "')");
   setPicture(std::move(picture));
 }
