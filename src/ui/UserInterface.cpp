@@ -137,7 +137,8 @@ UserInterface::UserInterface(platform::Services& platform) : system_(platform.sy
   progressFrame = std::make_shared<Shape>();
   progressFrame->setName("progressFrame");
   // An empty track in a green frame: the bar reads as empty until it fills.
-  progressFrame->fillRect(0, 0, 400, 20, ProgressTrack, ProgressTrackAlpha, Border{2, ProgressFrameColour});
+  progressFrame->fillRect(0, 0, 400, 20, ProgressTrack, ProgressTrackAlpha);
+  progressFrame->strokeRect(0, 0, 400, 20, Border{2, ProgressFrameColour});
   progressFill = std::make_shared<Shape>();
   progressFill->setName("progressFill");
   progressFill->fillRect(0, 0, 396, 16, ProgressFillColour);
