@@ -60,14 +60,14 @@ void AnswerFeedback::finishAll() {
 
 void AnswerFeedback::draw(const Motion& m) {
   render::Object3D& block = *m.block;
-  const double size = block.size();
+  // In the block's own drawn height and width (a word block is flat).
   double dx = 0, dy = 0;
   if (m.kind == Kind::Hop) {
     const double t = static_cast<double>(m.frame) / HopFrames;
-    dy = HopHeight * size * std::sin(std::numbers::pi * t);
+    dy = HopHeight * block.size() * block.scaleY * std::sin(std::numbers::pi * t);
   } else {
     const double t = static_cast<double>(m.frame) / ShakeFrames;
-    dx = ShakeReach * size * std::sin(2 * std::numbers::pi * ShakeSwings * t) * (1 - t);
+    dx = ShakeReach * block.size() * block.scaleX * std::sin(2 * std::numbers::pi * ShakeSwings * t) * (1 - t);
   }
   block.modelToWorld[3].x = block.posX + dx;
   block.modelToWorld[3].y = block.posY + dy;

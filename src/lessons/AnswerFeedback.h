@@ -28,8 +28,9 @@ class AnswerFeedback {
   // How long each motion lasts, in frames (60 a second).
   static constexpr int HopFrames = 20;
   static constexpr int ShakeFrames = 24;
-  // How far, in units of the block's mesh size: the hop's height, the
-  // shake's reach to each side, and how often it swings there and back.
+  // How far, in units of the block's drawn height (mesh size times its
+  // vertical scale) and width: the hop's height, the shake's reach to each
+  // side, and how often it swings there and back.
   static constexpr double HopHeight = 0.35;
   static constexpr double ShakeReach = 0.12;
   static constexpr int ShakeSwings = 3;
