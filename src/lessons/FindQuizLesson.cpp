@@ -19,7 +19,14 @@ FindQuizLesson::FindQuizLesson(Globals& globals, LessonFrame::Options options, s
       Alef_Bet_Letters(std::move(items)),
       start_(start),
       kind_(kind),
-      clicks_(globals.platform.sound) {}
+      clicks_(globals.platform.sound) {
+  // The end of what the reader says while a question is asked is the end of
+  // its asking: the answer's time runs from there.
+  TextReader.onQueueEnded = [this] {
+    if (asking_) frame.progress().questionSpoken(frame.lesson());
+  };
+  frame.addCleanup([this] { asking_ = false; });
+}
 
 // ---- Names ----
 
@@ -45,10 +52,10 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
       R::scaled(title, 0.38, {645, 15}),
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
   };
-  if (quizButton == QuizButton::Shown) rows.push_back(R::scaled(c.start_quiz_Btn, 0.39, {200, 13}));
+  if (quizButton == QuizButton::Shown) rows.push_back(R::scaled(c[Ui::start_quiz_Btn], 0.39, {200, 13}));
   rows.insert(rows.end(), {
       Row::Credits, Row::Home, Row::MakerLink,
-      R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
+      R::scaled(c[Ui::SmallScreen], 0.4, {744, 17}, false),
       Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill,
       Row::CreditPanel, Row::HelpPanel, Row::EndPanel, Row::Review, Row::NextLesson,
   });
@@ -57,7 +64,7 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
   frame.keepInFullScreen(c.textF);
   showText("");
   if (quizButton == QuizButton::Shown)
-    c.start_quiz_Btn->addListener(EventType::Click, [this](Event& e) {
+    c[Ui::start_quiz_Btn]->addListener(EventType::Click, [this](Event& e) {
       e.consume();
       start_Q();
     });
@@ -67,6 +74,7 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
 // ---- Visits ----
 
 void FindQuizLesson::onEntry() {
+  asking_ = false;
   resetQuestions();
   showText("");
   if (start_ == Start::Explore) {
@@ -105,24 +113,29 @@ void FindQuizLesson::beginQuiz() {
   setProgress(0);
   frame.hideEndOfLesson();
   promptWait.clear();
+  asking_ = false;
   if (QuestionsList.empty()) {
     platform::debugLog(logName() + ": no items to ask for, the quiz asks nothing");
     showText("");
     return;
   }
+  frame.progress().quizStarted(frame.lesson());
+  asking_ = true;
   const std::string& first = QuestionsList.front();
   showText(questionText(first));
-  TextReader.PlaySoundList({DrumsSound, findSoundPath(first)});
+  TextReader.PlaySoundList({DrumsSound, findSoundPath(first, globals.dialect)});
 }
 
 void FindQuizLesson::quizClick(const std::string& name) {
   clicks_.play(ClickSound);
   if (QuestionCounter < 0 || static_cast<std::size_t>(QuestionCounter) >= QuestionsList.size()) return;
   const std::string& asked = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
+  // Presses after the quiz's end (it stays on) are no answers of the run.
+  if (asking_) frame.progress().quizAnswered(frame.lesson(), name == asked);
   if (name != asked) {
     answers.wrong(lastClicked);
     showText(wrongText(asked));
-    TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked)});
+    TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked, globals.dialect)});
     return;
   }
   answers.right(lastClicked);
@@ -133,13 +146,15 @@ void FindQuizLesson::quizClick(const std::string& name) {
     const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
     showText(questionText(next));
     // The praise, then the next question from its drums on.
-    const std::vector<std::string> said{PraiseSound, DrumsSound, findSoundPath(next)};
+    const std::vector<std::string> said{PraiseSound, DrumsSound, findSoundPath(next, globals.dialect)};
     TextReader.PlaySoundList(said);
     promptWait.start(said, 1);
     return;
   }
   // The last question: the counter stays on it, so a further press on a
   // block of its name ends the lesson again (once the first ending is over).
+  if (asking_) frame.progress().quizFinished(frame.lesson());
+  asking_ = false;
   showText("");
   const std::vector<std::string> said{CongratulationsSound};
   TextReader.PlaySoundList(said);
@@ -151,7 +166,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
 // ---- Presses ----
 
 void FindQuizLesson::exploreClick(const std::string& name) {
-  TextReader.PlaySoundList(nameSoundPaths(name));
+  TextReader.PlaySoundList(nameSoundPaths(name, globals.dialect));
   showText(exploreText(kind_, name));
   comp.progressStatus(SelectedLetters, name, static_cast<int>(Alef_Bet_Letters.size()));
 }

@@ -21,6 +21,10 @@
 // stays on after its end, so further presses repeat the ending (a block of
 // the last name) or the prompt (any other).
 //
+// The learner's record is told each quiz's start, the end of each question's
+// asking (the end of what the reader says while it is asked), every answer
+// and the quiz's end; it works out the times.
+//
 // A lesson gives its items (the letters or the marks) and whether its visits
 // start in explore mode or in the quiz, builds its board in Create_objects
 // and adds its controls in CreateUI.
@@ -53,8 +57,9 @@ class FindQuizLesson : public StandaloneLesson {
 
   // ---- The recordings and the texts (an item's `name` as in the content
   // tables, "Chaf_sofit"). An item's own recordings are those of
-  // content/AssetPaths.h: nameSoundPaths on a press, findSoundPath for its
-  // question, findPleaseSoundPath after a wrong answer. ----
+  // content/AssetPaths.h in the reading chosen at the moment (Globals.dialect):
+  // nameSoundPaths on a press, findSoundPath for its question,
+  // findPleaseSoundPath after a wrong answer. ----
   static constexpr const char* DrumsSound = "sounds/drums.mp3";
   static constexpr const char* PraiseSound = "sounds/thats_wright2.mp3";
   static constexpr const char* CongratulationsSound = "sounds/congratulations.mp3";
@@ -119,6 +124,9 @@ class FindQuizLesson : public StandaloneLesson {
 
   Start start_;
   Items kind_;
+  // A quiz is under way and told to the learner's record: from its start to
+  // its last right answer.
+  bool asking_ = false;
   SoundEffects clicks_;
 };
 

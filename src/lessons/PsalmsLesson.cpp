@@ -1,10 +1,13 @@
 #include "lessons/PsalmsLesson.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "board/BlockFactory.h"
 #include "content/AssetPaths.h"
+#include "content/ProgressRecord.h"
 #include "platform/Log.h"
+#include "ui/KitColours.h"
 
 namespace lumeno {
 
@@ -98,13 +101,13 @@ void PsalmsLesson::CreateUI() {
   using Row = LessonFrame::Row;
   frame.addControls({
       R::scaled(c.textF, TextScale, TextAt),
-      R::scaled(c.LessonNum09, 0.38, {590, 15}),
+      R::scaled(c[Ui::LessonNum09], 0.38, {590, 15}),
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
-      R::scaled(c.say_it_againSPR, 0.39, {200, 13}),
+      R::scaled(c[Ui::say_it_againSPR], 0.39, {200, 13}),
       Row::Credits, Row::Home, Row::MakerLink,
-      R::scaled(c.song1buttonSPR, 0.32, {100, 58}),
-      R::scaled(c.song2buttonSPR, 0.32, {230, 65}),
-      R::scaled(c.SmallScreen, 0.4, {724, 29}, false),
+      R::scaled(c[Ui::song1buttonSPR], 0.32, {100, 58}),
+      R::scaled(c[Ui::song2buttonSPR], 0.32, {230, 65}),
+      R::scaled(c[Ui::SmallScreen], 0.4, {724, 29}, false),
       Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill, Row::CreditPanel, Row::HelpPanel,
       Row::EndPanel, Row::Review, Row::NextLesson,
   });
@@ -114,24 +117,82 @@ void PsalmsLesson::CreateUI() {
       action();
     });
   };
-  onClick(c.song1buttonSPR, [this] { GoToPsalm126(); });
-  onClick(c.song2buttonSPR, [this] { GoToPsalm23(); });
-  onClick(c.say_it_againSPR, [this] { repeatWord(); });
+  onClick(c[Ui::song1buttonSPR], [this] { GoToPsalm126(); });
+  onClick(c[Ui::song2buttonSPR], [this] { GoToPsalm23(); });
+  onClick(c[Ui::say_it_againSPR], [this] { repeatWord(); });
   // Never offered (the lesson ends in the menu's ending), but a reset must
   // also show the reset board.
-  frame.onReview = [this] {
-    onReviewLesson();
-    start_Q();
-  };
+  frame.onReview = [this] { startAgain(); };
   frame.applyStyle = [this](board::LetterStyle style) { showStyle(style); };
   frame.fitText(TextScale, TextRightEdge);
   frame.keepInFullScreen(c.textF);
   frame.showText("");
+
+  // "Start again", asking first: the words found are kept between visits.
+  startAgainButton = std::make_shared<TextButton>(globals.platform, "Start again", StartAgainSize.x, StartAgainSize.y,
+                                                  kit::Coral);
+  startAgainButton->setName("startAgain");
+  startAgainButton->onClick = [this] {
+    confirm->ask("Start both psalms again? The words found so far are forgotten.", "Start again", "Keep them",
+                 [this] { startAgain(); });
+  };
+  confirm = std::make_shared<ConfirmBox>(globals.platform);
+  frame.addControls({
+      R::scaled(startAgainButton, 1, StartAgainAt),
+      R::scaled(confirm, 1, {0, 0}, false),
+  });
+  frame.addCleanup([this] { confirm->close(); });
 }
 
 // ---- Entry and the board ----
 
-void PsalmsLesson::onEntry() { onReviewLesson(); }
+void PsalmsLesson::onEntry() {
+  // The words found on earlier visits (and runs) stay found.
+  ProgressSink& record = frame.progress();
+  const std::vector<int> found126 = record.psalmWordsFound(ProgressRecord::Psalm126);
+  const std::vector<int> found23 = record.psalmWordsFound(ProgressRecord::Psalm23);
+  onReviewLesson();
+  markFound(psalm126_, found126);
+  markFound(psalm23_, found23);
+  if (psalm126_.finished && psalm23_.finished && !(found126.empty() && found23.empty())) {
+    // Both psalms found whole (the lesson's end was never reached): a new round.
+    record.psalmsRestarted();
+    onReviewLesson();
+  }
+  if (psalm126_.finished && !psalm23_.finished) current_ = Psalm::P23;
+  QuestionsList = now().QuestionsList;
+  QuestionCounter = now().QuestionCounter;
+  setProgress(now().ProgBar);
+}
+
+void PsalmsLesson::markFound(PsalmState& p, const std::vector<int>& slots) {
+  const auto& cells = p.table.slots;
+  std::vector<std::string> found;  // the glosses of the cells found, in cell order
+  for (const int slot : slots) {
+    const auto s = static_cast<std::size_t>(slot);
+    if (slot < 0 || s >= cells.size() || cells[s] == PsalmTable::EmptySlot || p.finishedOnes[s]) continue;
+    p.finishedOnes[s] = 1;
+    found.push_back(gloss(cells[s]));
+  }
+  if (found.empty()) return;
+  // Their questions come first, as if they had been asked; the others keep
+  // their shuffled order.
+  std::vector<std::string> rest = p.QuestionsList;
+  for (const std::string& g : found) rest.erase(std::find(rest.begin(), rest.end(), g));
+  p.QuestionsList = found;
+  p.QuestionsList.insert(p.QuestionsList.end(), rest.begin(), rest.end());
+  const int count = static_cast<int>(p.QuestionsList.size());
+  const int done = static_cast<int>(found.size());
+  p.finished = done >= count;
+  p.QuestionCounter = std::min(done, count - 1);
+  p.ProgBar = static_cast<double>(done) / count;
+}
+
+void PsalmsLesson::startAgain() {
+  frame.progress().psalmsRestarted();
+  onReviewLesson();
+  start_Q();
+}
 
 void PsalmsLesson::onReviewLesson() {
   switchPending_ = false;
@@ -216,12 +277,14 @@ void PsalmsLesson::ask() {
   promptWait.clear();
   const auto question = currentQuestion();
   frame.showText(question ? questionText(*question) : "");
-  if (question) TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(*question)});
+  if (question) TextReader.PlaySoundList({Drums, FindTheWord, PauseSoundPath, word(*question)});
 }
 
 void PsalmsLesson::repeatWord() {
-  if (const auto question = currentQuestion()) TextReader.PlaySoundList({wordSoundPath(*question)});
+  if (const auto question = currentQuestion()) TextReader.PlaySoundList({word(*question)});
 }
+
+std::string PsalmsLesson::word(const std::string& gloss) const { return wordSoundPath(gloss, globals.dialect); }
 
 double PsalmsLesson::progress() const { return comp.progressFill->scaleX(); }
 
@@ -234,16 +297,19 @@ void PsalmsLesson::onBlockPressed(render::Object3D& block) {
   const std::string& asked = *question;
   if (block.Name != asked) {
     answers.wrong(lastClicked);
-    TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(asked), Please});
+    TextReader.PlaySoundList({Drums, FindTheWord, PauseSoundPath, word(asked), PauseSoundPath, Please});
     return;
   }
   PsalmState& p = now();
   block.Locked = true;
   answers.right(lastClicked, AnswerFeedback::Afterwards::StaysRight);
-  if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < p.finishedOnes.size())
+  if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < p.finishedOnes.size()) {
     p.finishedOnes[static_cast<std::size_t>(block.Index)] = 1;
+    frame.progress().psalmWordFound(number(current_), block.Index);
+  }
   // The word found and its meaning; the next request begins after them.
-  std::vector<std::string> said{ThatsRight, Drums, TheWord, wordSoundPath(asked), Means, meaningSoundPath(asked)};
+  std::vector<std::string> said{ThatsRight, Drums,  TheWord, PauseSoundPath, word(asked), PauseSoundPath,
+                                Means,      meaningSoundPath(asked)};
   const std::size_t explained = said.size();
   const int count = static_cast<int>(QuestionsList.size());
   if (QuestionCounter + 1 < count) {
@@ -251,7 +317,7 @@ void PsalmsLesson::onBlockPressed(render::Object3D& block) {
     p.QuestionCounter = ++QuestionCounter;
     const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
     frame.showText(questionText(next));
-    for (const std::string& path : {std::string(Drums), std::string(FindTheWord), wordSoundPath(next)})
+    for (const std::string& path : {std::string(Drums), std::string(FindTheWord), std::string(PauseSoundPath), word(next)})
       said.push_back(path);
     TextReader.PlaySoundList(said);
     promptWait.start(said, explained);
@@ -298,6 +364,9 @@ void PsalmsLesson::onCleanUp() {
 
 void PsalmsLesson::finishLesson() {
   setProgress(1);
+  // Done: the next visit reads both psalms afresh.
+  frame.progress().goalReached(frame.lesson());
+  frame.progress().psalmsRestarted();
   // The clean-up stops the music; the praise plays on into the ending.
   clearListeners();
   if (globals.NavigateScenes) globals.NavigateScenes(MenuEnding);

@@ -7,16 +7,21 @@
 // presses, and the meaning is spoken before the next request. A press on the
 // board while that explanation plays cuts it short and asks the next word
 // (it answers nothing). A wrong block shows the wrong answer's look and then
-// looks as before. Two psalms, 126 and 23, each keep their own progress
-// (question, found words, progress fill, finished) across switches by their
-// buttons. A psalm is finished by the right answer to its last question: the
-// bar fills, the praise ends in "congratulations", and then (or at the next
-// press on the board) the lesson moves to the other psalm, or, when both are
-// finished, leaves for the main menu's ending (scene 11) at once. A finished
-// psalm opened again shows every word found and asks nothing.
+// looks as before. A breath of silence (PauseSoundPath) stands between each
+// English prompt and the Hebrew word it leads to or follows. Two psalms, 126
+// and 23, each keep their own progress (question, found words, progress
+// fill, finished) across switches by their buttons. A psalm is finished by
+// the right answer to its last question: the bar fills, the praise ends in
+// "congratulations", and then (or at the next press on the board) the lesson
+// moves to the other psalm, or, when both are finished, leaves for the main
+// menu's ending (scene 11) at once. A finished psalm opened again shows every
+// word found and asks nothing.
 //
-// Everything is reset at each entry: no progress lasts from one visit to
-// the next.
+// The words found last from one visit (and run) to the next, in the
+// learner's record: an entry shows them found again, the question list of
+// each psalm taking them as asked already. "Start again" (asking first)
+// forgets them, and so does the lesson's end, so that the next visit reads
+// both psalms afresh.
 //
 // Make one with StandaloneLesson::create<PsalmsLesson>(arguments...).
 
@@ -30,7 +35,9 @@
 #include "content/PsalmTable.h"
 #include "content/WordPictureList.h"
 #include "lessons/StandaloneLesson.h"
+#include "ui/ConfirmBox.h"
 #include "ui/SoundEffects.h"
+#include "ui/TextButton.h"
 
 namespace lumeno {
 
@@ -60,7 +67,7 @@ class PsalmsLesson : public StandaloneLesson {
   static std::string questionText(const std::string& gloss);
 
   // One psalm: its table and grid, fixed at construction, and its progress,
-  // reset at each entry.
+  // set again at each entry from the words the record keeps found.
   struct PsalmState {
     PsalmTable table;     // the word cells; columns is ColumnsNum
     double XPosition = 0;  // the first column's x
@@ -88,9 +95,16 @@ class PsalmsLesson : public StandaloneLesson {
   void GoToPsalm23();
   // Speaks the asked word again (nothing when the psalm asks nothing).
   void repeatWord();
-  // The reset of every entry: both psalms back to their start (questions
-  // shuffled), Psalm 126 current.
+  // Both psalms back to their start (questions shuffled), Psalm 126 current.
   void onReviewLesson();
+  // "Start again": the record forgets the words found, both psalms start
+  // afresh and Psalm 126's board is built.
+  void startAgain();
+  // The start-again button and the question it asks first.
+  static constexpr Point StartAgainAt{360, 66};
+  static constexpr Point StartAgainSize{130, 34};
+  std::shared_ptr<TextButton> startAgainButton;
+  std::shared_ptr<ConfirmBox> confirm;
   // Builds the current psalm's board again (new camera) and asks its
   // question; the music starts again from its beginning while it is on.
   void start_Q();
@@ -124,12 +138,18 @@ class PsalmsLesson : public StandaloneLesson {
 
   void setUpPsalm(PsalmState& psalm, const char* name);
   void resetPsalm(PsalmState& psalm);
+  // Shows the cells `slots` found, their questions as asked already.
+  void markFound(PsalmState& psalm, const std::vector<int>& slots);
+  // 126 or 23.
+  static int number(Psalm which) { return which == Psalm::P126 ? 126 : 23; }
   void switchTo(Psalm which);
   void finishLesson();
   void setProgress(double share);
   void ask();
   // The move to the other psalm after a finished one, once its praise ends.
   void movePastFinishedPsalm();
+  // The word of `gloss` in Hebrew, in the reading chosen at the moment.
+  std::string word(const std::string& gloss) const;
   void showStyle(board::LetterStyle style);
   // The gloss of merged entry m ("" when there is none).
   std::string gloss(int m) const;

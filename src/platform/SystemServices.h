@@ -28,6 +28,15 @@ class SystemServices {
 
   // The seconds field of the local clock, 0 to 59.
   virtual int localClockSeconds() const = 0;
+
+  // Seconds on a steady clock, counted from a fixed moment (the app's
+  // start): for how long something took. Never goes back, whatever the
+  // local clock does.
+  virtual double steadySeconds() const = 0;
+
+  // The local date and time to the minute, "2027-01-05T16:20": for when
+  // something was done.
+  virtual std::string localDateTime() const = 0;
 };
 
 }  // namespace lumeno::platform

@@ -35,9 +35,14 @@ void AppRoot::StartApp() {
   if (started_) return;
   started_ = true;
 
+  // The learners and the record of the one learning now.
+  learners_ = std::make_unique<Learners>(services_.storage, services_.system);
+  learners_->load();
+
   // The settings record, with the platform tag of this build, and its
   // dialect unless the learner chose another reading in an earlier run.
   globals_ = std::make_unique<Globals>(services_);
+  globals_->learners = learners_.get();
   globals_->system = build::PlatformTag;
   globals_->dialect = ReadingChoice(services_.storage).startDialect(build::Dialect);
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "speech/HavaraToken.h"
 
@@ -58,6 +59,20 @@ class HavaraReader {
   // reads as one U+FFFD, which passes through as a token of its own.
   static HavaraTokens txt2havara(std::string_view text, bool shvanaOnDagesh = false,
                                  bool tafWithDagesh = false);
+
+  // Where a token was read from: the units [begin, end) of the text as given
+  // (before the corrections). A corrected word's tokens each span the whole
+  // word as written; a unit that a correction deleted belongs to the token
+  // of the unit before it. A separator spans itself, and the token of its
+  // step (normally empty) what it took after it.
+  struct Span {
+    std::size_t begin = 0, end = 0;
+    bool operator==(const Span&) const = default;
+  };
+  // txt2havara that also gives each token's span (spans[i] for tokens[i]);
+  // the tokens are exactly those of txt2havara.
+  static HavaraTokens txt2havara(std::u16string_view text, bool shvanaOnDagesh, bool tafWithDagesh,
+                                 std::vector<Span>& spans);
 };
 
 }  // namespace lumeno

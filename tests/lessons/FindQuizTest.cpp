@@ -116,7 +116,7 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
         clickAt(emptySpot());
         break;
       case Act::QuizButton:
-        clickAt(centreOf(*comp().start_quiz_Btn));
+        clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
         break;
       case Act::Right: {
         render::Object3D* block = blockNamed(asked());
@@ -124,7 +124,8 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
         // name; it is taken away so that the press reaches one (the
         // ending shows it again).
         if (block && !onBoard(faceCentre(*lesson, *block)))
-          for (const auto& c : {comp().gonextSPR, comp().ReviewLessonSPR, comp().nextLessonSPR}) c->setVisible(false);
+          for (const auto& c : {comp()[Ui::gonextSPR], comp()[Ui::ReviewLessonSPR], comp()[Ui::nextLessonSPR]})
+            c->setVisible(false);
         pressBlock(block);
         break;
       }
@@ -141,7 +142,7 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
         lesson->start_Q();
         break;
       case Act::Review:
-        clickAt(centreOf(*comp().ReviewLessonSPR));
+        clickAt(centreOf(*comp()[Ui::ReviewLessonSPR]));
         break;
     }
     const std::vector<std::string> said = spoken();
@@ -283,26 +284,26 @@ TEST_P(FindQuizTest, TheQuestionStaysWrittenWhateverElseIsPressedAndInTheFullScr
     };
   };
   auto music = [this] {
-    const auto& button = comp().snd1_Btn->visible() ? comp().snd1_Btn : comp().snd2_Btn;
+    const auto& button = comp()[Ui::snd1_Btn]->visible() ? comp()[Ui::snd1_Btn] : comp()[Ui::snd2_Btn];
     clickAt(centreOf(*button));
     frames(40);
   };
-  for (const Press& press : {Press{"script letters", on(comp().Ktav_Btn)}, Press{"block letters", on(comp().Ashuri_Btn)},
-                             Press{"music off", music}, Press{"music on", music}, Press{"help", on(comp().Help_Btn)},
-                             Press{"help closed", on(comp().Help_Btn)}, Press{"credits", on(comp().star1_Btn)},
+  for (const Press& press : {Press{"script letters", on(comp()[Ui::Ktav_Btn])}, Press{"block letters", on(comp()[Ui::Ashuri_Btn])},
+                             Press{"music off", music}, Press{"music on", music}, Press{"help", on(comp()[Ui::Help_Btn])},
+                             Press{"help closed", on(comp()[Ui::Help_Btn])}, Press{"credits", on(comp()[Ui::star1_Btn])},
                              Press{"empty space", [this] { clickAt(emptySpot()); }}}) {
     SCOPED_TRACE(press.what);
     press.act();
     EXPECT_EQ(text(), q);
     EXPECT_TRUE(comp().textF->visible());
   }
-  clickAt(centreOf(*comp().FullScreen));
+  clickAt(centreOf(*comp()[Ui::FullScreen]));
   EXPECT_TRUE(comp().textF->visible()) << "the full-screen view keeps the question";
   EXPECT_EQ(text(), q);
   answerRight();
   EXPECT_TRUE(comp().textF->visible());
   EXPECT_EQ(text(), question(asked())) << "the next question, in the full-screen view";
-  clickAt(centreOf(*comp().SmallScreen));
+  clickAt(centreOf(*comp()[Ui::SmallScreen]));
   EXPECT_TRUE(comp().textF->visible());
   EXPECT_EQ(text(), question(asked()));
 }

@@ -94,7 +94,7 @@ TEST_F(Lesson4Test, EmptySpaceAndControlsKeepTheWrittenQuestion) {
   EXPECT_EQ(text(), next);
   EXPECT_FALSE(answered->Selected) << "the selection comes off";
   EXPECT_TRUE(spoken().empty());
-  clickAt(centreOf(*comp().Ktav_Btn));
+  clickAt(centreOf(*comp()[Ui::Ktav_Btn]));
   EXPECT_EQ(text(), next);
   pressBlock(blockNotNamed(asked()));
   EXPECT_EQ(text(), next + "\nplease...");
@@ -112,14 +112,14 @@ TEST_F(Lesson4Test, AllFourteenMarksCanBeFoundAndTheEndLeadsToLessonFive) {
   ASSERT_TRUE(endPanelShown());
   EXPECT_EQ(spoken(), std::vector<std::string>{Congratulations});
   EXPECT_EQ(musicPlaying(), 0);
-  clickAt(centreOf(*comp().ReviewLessonSPR));
+  clickAt(centreOf(*comp()[Ui::ReviewLessonSPR]));
   EXPECT_TRUE(endPanelHidden());
   EXPECT_EQ(lesson->QuestionCounter, 0);
   EXPECT_EQ(objects().size(), 50u) << "the same words built again";
   EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, find(asked())}));
   for (int answers = 0; answers < 14 && !endPanelShown(); ++answers) answerRight();
   ASSERT_TRUE(endPanelShown());
-  clickAt(centreOf(*comp().nextLessonSPR));
+  clickAt(centreOf(*comp()[Ui::nextLessonSPR]));
   EXPECT_EQ(navigations, std::vector<int>{5});
 }
 
@@ -127,8 +127,8 @@ TEST_F(Lesson4Test, AllFourteenMarksCanBeFoundAndTheEndLeadsToLessonFive) {
 // view must still show every block whole, and the question with them.
 TEST_F(Lesson4Test, TheFullScreenViewShowsEveryBlockWhole) {
   enter();
-  clickAt(centreOf(*comp().FullScreen));
-  ASSERT_TRUE(comp().SmallScreen->visible());
+  clickAt(centreOf(*comp()[Ui::FullScreen]));
+  ASSERT_TRUE(comp()[Ui::SmallScreen]->visible());
   EXPECT_TRUE(comp().textF->visible());
   const render::ViewFit& fit = lesson->renderer.lastFit();
   double nearest = 1e9;  // the smallest margin between a corner and the view's edge
@@ -144,14 +144,14 @@ TEST_F(Lesson4Test, TheFullScreenViewShowsEveryBlockWhole) {
   EXPECT_GT(nearest, 0);
   // The view still brings the words nearer than the normal one.
   const double wide = drawnAt(*lesson, glm::dvec3(1, 0, -28)).x - drawnAt(*lesson, glm::dvec3(0, 0, -28)).x;
-  clickAt(centreOf(*comp().SmallScreen));
+  clickAt(centreOf(*comp()[Ui::SmallScreen]));
   const double normal = drawnAt(*lesson, glm::dvec3(1, 0, -28)).x - drawnAt(*lesson, glm::dvec3(0, 0, -28)).x;
   EXPECT_GT(wide, normal);
 }
 
 TEST_F(Lesson4Test, TheScriptStyleReachesLettersAndMarksAlike) {
   enter();
-  clickAt(centreOf(*comp().Ktav_Btn));
+  clickAt(centreOf(*comp()[Ui::Ktav_Btn]));
   for (std::size_t i = 1; i < objects().size(); ++i)
     EXPECT_EQ(objects()[i]->texture, lesson->blocks.texture(objects()[i]->Name + "2")) << objects()[i]->Name;
   lesson->start_Q();
@@ -165,7 +165,7 @@ TEST_F(Lesson4Test, AResizeRefitsTheViewAndTheToolbar) {
   windowSize(640, 600);
   const render::ViewFit& fit = lesson->renderer.lastFit();
   EXPECT_NE(fit.width, before.width);
-  const Rect home = comp().HomeMenu_Btn->boundsIn(nullptr);
+  const Rect home = comp()[Ui::HomeMenu_Btn]->boundsIn(nullptr);
   EXPECT_LE(home.x + home.width, 640);
   EXPECT_GE(home.y, fit.y) << "the toolbar moved with the view";
   spoken();

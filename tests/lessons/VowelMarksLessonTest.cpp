@@ -74,28 +74,28 @@ TEST_F(Lesson3Test, TheVowelPanelTheHelpAndTheCreditsNeverShowTogether) {
   enter();
   auto shown = [this] {
     std::vector<std::string> open = openPanels();
-    if (comp().Help3Panel->visible()) open.push_back("help");
-    if (comp().CreditPanel->visible()) open.push_back("credits");
+    if (comp()[Ui::Help3Panel]->visible()) open.push_back("help");
+    if (comp()[Ui::CreditPanel]->visible()) open.push_back("credits");
     return open;
   };
   pressBlock("Zere");
   EXPECT_EQ(shown(), std::vector<std::string>{"Zere_infoSPR"});
-  pressOn(*comp().Help_Btn);
+  pressOn(*comp()[Ui::Help_Btn]);
   EXPECT_EQ(shown(), std::vector<std::string>{"help"}) << "the help opens whole";
-  pressOn(*comp().star1_Btn);
+  pressOn(*comp()[Ui::star1_Btn]);
   EXPECT_EQ(shown(), std::vector<std::string>{"credits"});
-  pressOn(*comp().star1_Btn);
+  pressOn(*comp()[Ui::star1_Btn]);
   EXPECT_TRUE(shown().empty()) << "a second press closes the credits";
-  pressOn(*comp().Help_Btn);
+  pressOn(*comp()[Ui::Help_Btn]);
   pressBlock("Kamaz");
   EXPECT_TRUE(shown().empty()) << "a press on the help over the board closes it";
   pressBlock("Kamaz");
   EXPECT_EQ(shown(), std::vector<std::string>{"Kamaz_infoSPR"});
-  pressOn(*comp().star1_Btn);
+  pressOn(*comp()[Ui::star1_Btn]);
   EXPECT_EQ(shown(), std::vector<std::string>{"credits"}) << "the credits close the block's panel";
   pressBlock("Kamaz");
   EXPECT_EQ(shown(), std::vector<std::string>{"Kamaz_infoSPR"}) << "and a block's panel the credits";
-  pressOn(*comp().Ktav_Btn);
+  pressOn(*comp()[Ui::Ktav_Btn]);
   EXPECT_TRUE(shown().empty()) << "a press on the letter-style button";
   pressBlock("Zere");
   clickAt(emptySpot());
@@ -113,14 +113,14 @@ TEST_F(Lesson3Test, TheQuestionEndsBeforeTheTitleBadgeAtEveryWindowSize) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     windowSize(size.width, size.height);
     enter();
-    clickAt(centreOf(*comp().start_quiz_Btn));
+    clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
     auto fits = [&](const std::string& what) {
       // The field's box is wider than its lines: where the longest line ends.
       const TextField& field = *comp().textF;
       const Rect box = field.boundsIn(nullptr);
       const double toWindow = box.width * field.scaleX() / field.width();
       const double end = box.x + (field.textWidth() + 2 * TextField::Gutter) * toWindow;
-      const Rect badge = comp().LessonNum03->boundsIn(nullptr);
+      const Rect badge = comp()[Ui::LessonNum03]->boundsIn(nullptr);
       EXPECT_LE(end, badge.x) << what;
       EXPECT_GE(comp().textF->scaleX(), 0.6) << what << ": still readable";
     };
@@ -140,8 +140,8 @@ TEST_F(Lesson3Test, TheQuestionEndsBeforeTheTitleBadgeAtEveryWindowSize) {
 
 TEST_F(Lesson3Test, TheQuizOpensNoPanelAndHidesTheQuizButtonUntilTheNextVisit) {
   enter();
-  pressOn(*comp().start_quiz_Btn);
-  EXPECT_FALSE(comp().start_quiz_Btn->visible());
+  pressOn(*comp()[Ui::start_quiz_Btn]);
+  EXPECT_FALSE(comp()[Ui::start_quiz_Btn]->visible());
   spoken();
   pressBlock(asked());
   pressBlock(blockNotNamed(asked()));
@@ -149,35 +149,35 @@ TEST_F(Lesson3Test, TheQuizOpensNoPanelAndHidesTheQuizButtonUntilTheNextVisit) {
   // An abandoned quiz: the next visit offers the quiz again.
   leave();
   enter();
-  EXPECT_TRUE(comp().start_quiz_Btn->visible());
+  EXPECT_TRUE(comp()[Ui::start_quiz_Btn]->visible());
   EXPECT_FALSE(marks->Quiz_Mode);
-  pressOn(*comp().start_quiz_Btn);
+  pressOn(*comp()[Ui::start_quiz_Btn]);
   for (int answers = 0; answers < 14 && !endPanelShown(); ++answers) {
     pressBlock(asked());
     spoken();
   }
   ASSERT_TRUE(endPanelShown());
-  EXPECT_FALSE(comp().start_quiz_Btn->visible()) << "not after the end either";
-  pressOn(*comp().ReviewLessonSPR);
-  EXPECT_FALSE(comp().start_quiz_Btn->visible());
+  EXPECT_FALSE(comp()[Ui::start_quiz_Btn]->visible()) << "not after the end either";
+  pressOn(*comp()[Ui::ReviewLessonSPR]);
+  EXPECT_FALSE(comp()[Ui::start_quiz_Btn]->visible());
   EXPECT_EQ(marks->QuestionCounter, 0);
   EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, find(asked())}));
   leave();
   enter();
-  EXPECT_TRUE(comp().start_quiz_Btn->visible()) << "shown at every entry";
+  EXPECT_TRUE(comp()[Ui::start_quiz_Btn]->visible()) << "shown at every entry";
 }
 
 TEST_F(Lesson3Test, APanelOpenedInTheFullScreenViewShowsAndClosesThere) {
   enter();
-  pressOn(*comp().FullScreen);
+  pressOn(*comp()[Ui::FullScreen]);
   pressBlock("Kamaz");
   EXPECT_EQ(openPanels(), std::vector<std::string>{"Kamaz_infoSPR"});
   clickAt(emptySpot({-3, 16}));
   EXPECT_TRUE(openPanels().empty());
   pressBlock("Kamaz");
-  pressOn(*comp().SmallScreen);
+  pressOn(*comp()[Ui::SmallScreen]);
   EXPECT_TRUE(openPanels().empty()) << "the view restores the panels closed";
-  EXPECT_TRUE(comp().start_quiz_Btn->visible());
+  EXPECT_TRUE(comp()[Ui::start_quiz_Btn]->visible());
 }
 
 }  // namespace

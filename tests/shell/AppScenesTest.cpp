@@ -68,7 +68,7 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   EXPECT_EQ(ending->loops, 2);
   frames(30);
   p.scheduler.advance(AppRoot::SceneChangeHoldSeconds);
-  const Point lesson3 = centreOf(*menu().comp.LessonNum03);
+  const Point lesson3 = centreOf(*menu().comp[Ui::LessonNum03]);
   EXPECT_TRUE(stage.hitTest(lesson3)->isInside(root->collector().get())) << "the form is hit, not the menu";
   clickAt(lesson3);
   EXPECT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
@@ -78,8 +78,8 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   EXPECT_FALSE(form().isShown());
   ending->finish();
   EXPECT_FALSE(menu().endingIsPlaying);
-  EXPECT_EQ(menu().comp.kotelSPR->parent(), nullptr);
-  EXPECT_EQ(menu().comp.plainSPR->parent(), nullptr);
+  EXPECT_EQ(menu().comp[Ui::kotelSPR]->parent(), nullptr);
+  EXPECT_EQ(menu().comp[Ui::plainSPR]->parent(), nullptr);
 
   // Its lesson buttons work again: lesson 3 opens.
   clickAt(lesson3);
@@ -90,8 +90,8 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   // A double click on the lesson's home button leads to the menu, and the
   // second click does not reach the lesson 3 button in the same place.
   auto& lesson = dynamic_cast<StandaloneLesson&>(*root->SceneList()[3]);
-  const Point home = centreOf(*lesson.comp.HomeMenu_Btn);
-  ASSERT_TRUE(menu().comp.LessonNum03->boundsIn(nullptr).contains(home)) << "the two share a place";
+  const Point home = centreOf(*lesson.comp[Ui::HomeMenu_Btn]);
+  ASSERT_TRUE(menu().comp[Ui::LessonNum03]->boundsIn(nullptr).contains(home)) << "the two share a place";
   clickAt(home);
   ASSERT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
   clickAt(home);
@@ -113,7 +113,7 @@ TEST_F(AppScenesTest, APressAwayFromTheOpeningClickReachesTheLessonAsSoonAsItsBo
   ASSERT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
   p.scheduler.runUntilIdle();
   p.scheduler.advance(AppRoot::SceneChangeHoldSeconds);
-  const Point opening = centreOf(*menu().comp.LessonNum01);
+  const Point opening = centreOf(*menu().comp[Ui::LessonNum01]);
   clickAt(opening);
   ASSERT_EQ(shown(), root->SceneList()[1]);
   auto& lesson = dynamic_cast<StandaloneLesson&>(*root->SceneList()[1]);
@@ -143,7 +143,7 @@ TEST_F(AppScenesTest, APressAwayFromTheOpeningClickReachesTheLessonAsSoonAsItsBo
   p.scheduler.runUntilIdle();
   bool spoken = false;
   for (std::size_t i = loadsBefore; i < p.sound.loads.size(); ++i)
-    spoken = spoken || p.sound.loads[i]->path == nameSoundPaths(far->Name).front();
+    spoken = spoken || p.sound.loads[i]->path == nameSoundPaths(far->Name, root->globals()->dialect).front();
   EXPECT_TRUE(spoken) << "the press on " << far->Name << " was dropped";
 }
 

@@ -17,11 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "MarkOrder.h"
-#include "speech/HavaraReader.h"
-#include "speech/HavaraSounds.h"
-#include "speech/HavaraWriter.h"
 #include "platform/Utf8.h"
+#include "speech/HavaraWriter.h"
+#include "speech/ReadingNotes.h"
+#include "speech/TextReading.h"
 
 namespace {
 
@@ -48,8 +47,10 @@ constexpr const char* Usage =
     "--json   one line of JSON: text, tokens, queue and notes (and tokens_in).\n"
     "\n"
     "Where the app reads a word otherwise than its letters (the divine name as\n"
-    "Adonai, the word kol with o), a note says why. Options come first; \"--\"\n"
-    "ends them. Bad input gets one line on standard error and exit status 2.\n";
+    "Adonai, the word kol with o, a sounded sheva, a qamats read o, a patah said\n"
+    "before its letter, a dagesh that doubles), a note says why. Options come\n"
+    "first; \"--\" ends them. Bad input gets one line on standard error and exit\n"
+    "status 2.\n";
 
 struct Options {
   std::string dialect = "S";
@@ -167,16 +168,11 @@ void printQueue(const lumeno::SoundQueue& queue) {
 }
 
 // Why words read otherwise than their letters, word by word.
-std::vector<std::string> readingNotes(const HavaraTokens& tokens, const std::string& dialect) {
+std::vector<std::string> readingNotes(const lumeno::TextReading::Reading& reading, const std::string& text) {
   std::vector<std::string> notes;
-  std::vector<HavaraTokens> words = lumeno::HavaraSounds::words(tokens);
-  for (std::size_t w = 0; w < words.size(); ++w) {
-    const std::string word = "word " + std::to_string(w + 1);
-    const auto reading = lumeno::HavaraSounds::applyWordRules(words[w], dialect);
-    if (reading.divineName)
-      notes.push_back(word + " is the divine name: it is read Adonai (a-do-nai), as it is said, not letter by letter");
-    if (reading.kol) notes.push_back(word + " is kol: its qamats is read o, not a");
-  }
+  for (std::size_t w = 0; w < reading.words.size(); ++w)
+    for (const auto& note : lumeno::ReadingNotes::forWord(reading.words[w], text))
+      notes.push_back(lumeno::ReadingNotes::numbered(w + 1, note));
   return notes;
 }
 
@@ -212,7 +208,7 @@ int main(int argc, char** argv) {
   } else {
     text = options.arguments.front() == "-" ? readStandardInput() : options.arguments.front();
     if (!lumeno::isValidUtf8(text)) return fail("standard input is not valid UTF-8");
-    const auto ordered = lumeno::tools::MarkOrder::toAppOrder(text);
+    const auto ordered = lumeno::TextReading::prepare(text, lumeno::TextReading::Cleaning::OrderOnly);
     if (ordered.lettersMoved > 0) {
       text = ordered.text;
       notes.push_back("the marks of " + std::to_string(ordered.lettersMoved) +
@@ -221,10 +217,11 @@ int main(int argc, char** argv) {
     }
   }
   // As the app reads it in that dialect (a tav with dagesh apart in "A").
-  const HavaraTokens tokens =
-      lumeno::HavaraReader::txt2havara(text, false, lumeno::HavaraSounds::tellsTavByDagesh(options.dialect));
-  const lumeno::SoundQueue queue = lumeno::HavaraSounds::buildQueue(tokens, options.dialect);
-  for (std::string& note : readingNotes(tokens, options.dialect)) notes.push_back(std::move(note));
+  const lumeno::TextReading::Reading reading = lumeno::TextReading::read(text, options.dialect);
+  const HavaraTokens& tokens = reading.tokens;
+  lumeno::SoundQueue queue;
+  for (const auto& word : reading.words) queue.push_back(word.files());
+  for (std::string& note : readingNotes(reading, text)) notes.push_back(std::move(note));
 
   if (options.json) {
     if (options.tokens) out["tokens_in"] = tokensIn;

@@ -63,7 +63,8 @@ class MemoryStorage : public Storage {
 
   std::map<std::string, std::string> files;
   // Writes fail, and are logged as a real storage logs them (once for each
-  // file and reason), with `failReason` as the reason.
+  // file and reason; a full or read-only folder once for all files), with
+  // `failReason` as the reason.
   bool failWrites = false;
   std::string failReason = "No space left on device";
   int writes = 0;
@@ -98,6 +99,9 @@ class FakeSystemServices : public SystemServices {
   // Returns the queued values first, then a fixed pseudo-random sequence.
   double random() override;
   int localClockSeconds() const override { return clockSeconds; }
+  // The test moves them on itself.
+  double steadySeconds() const override { return steadyNow; }
+  std::string localDateTime() const override { return dateTimeNow; }
 
   std::string osNameValue = "TestOS";
   std::string osVersionValue = "1.0";
@@ -106,6 +110,8 @@ class FakeSystemServices : public SystemServices {
   int quitRequests = 0;
   std::deque<double> randomValues;
   int clockSeconds = 0;
+  double steadyNow = 0;
+  std::string dateTimeNow = "2027-01-04T09:30";
 
  private:
   unsigned long long state_ = 0x2545F4914F6CDD1DULL;

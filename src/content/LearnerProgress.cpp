@@ -1,0 +1,220 @@
+#include "content/LearnerProgress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace lumeno {
+
+namespace {
+// How many names beside the file are tried for a damaged text.
+constexpr int SetAsideNames = 100;
+}  // namespace
+
+std::string LearnerProgress::stamp() const {
+  // A clock that gives no proper time (it never should) must not make the
+  // record's file unreadable.
+  const std::string time = clock_.localDateTime();
+  return ProgressRecord::isTime(time) ? time : "1970-01-01T00:00";
+}
+
+LearnerProgress::LearnerProgress(platform::Storage& storage, platform::SystemServices& clock, std::string fileName)
+    : storage_(storage), clock_(clock), fileName_(std::move(fileName)) {}
+
+double LearnerProgress::rounded(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) return 0;
+  return std::min(std::round(seconds * 100) / 100, ProgressRecord::MaxSeconds);
+}
+
+// ---- The file ----
+
+LearnerProgress::Loaded LearnerProgress::load() {
+  record_ = ProgressRecord{};
+  quizzes_.clear();
+  words_.clear();
+  tableStarted_.reset();
+  damaged_.reset();
+  const auto text = storage_.readText(fileName_);
+  if (!text) return Loaded::Fresh;
+  ProgressParse parsed = ProgressRecord::parse(*text);
+  if (parsed.outcome == ProgressParse::Outcome::Read) {
+    record_ = std::move(*parsed.record);
+    return Loaded::Read;
+  }
+  damaged_ = *text;
+  const std::string what = parsed.outcome == ProgressParse::Outcome::Newer ? "cannot be read" : "is damaged";
+  const auto aside = keepDamagedAside();
+  if (!aside) {
+    platform::debugLog("progress: the record " + fileName_ + " " + what + " (" + parsed.why +
+                       "); it could not be kept aside, so nothing is saved over it until it can be");
+    return Loaded::Kept;
+  }
+  platform::debugLog("progress: the record " + fileName_ + " " + what + " (" + parsed.why + "); it is kept as " +
+                     *aside + " and the learner starts afresh");
+  return Loaded::SetAside;
+}
+
+std::optional<std::string> LearnerProgress::keepDamagedAside() {
+  for (int n = 1; n <= SetAsideNames; ++n) {
+    const std::string name = fileName_ + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
+    if (storage_.readText(name)) continue;  // an earlier one: it stays
+    if (!storage_.writeText(name, *damaged_)) return std::nullopt;
+    damaged_.reset();
+    return name;
+  }
+  return std::nullopt;
+}
+
+bool LearnerProgress::save() {
+  // The damaged text goes aside before anything is written over it.
+  if (damaged_) {
+    const auto aside = keepDamagedAside();
+    if (!aside) {
+      saved_ = false;
+      return false;
+    }
+    platform::debugLog("progress: the damaged record " + fileName_ + " is now kept as " + *aside);
+  }
+  record_.trim();
+  saved_ = storage_.writeText(fileName_, record_.format());
+  return saved_;
+}
+
+bool LearnerProgress::reset() {
+  record_ = ProgressRecord{};
+  quizzes_.clear();
+  words_.clear();
+  tableStarted_.reset();
+  return save();
+}
+
+// ---- Every lesson ----
+
+void LearnerProgress::lessonOpened(int lesson) {
+  ProgressRecord::Lesson* l = record_.lesson(lesson);
+  if (!l) return;
+  ++l->opened;
+  l->lastOpened = stamp();
+  save();
+}
+
+void LearnerProgress::finish(ProgressRecord::Lesson& lesson) {
+  lesson.finished = true;
+  ++lesson.finishes;
+}
+
+void LearnerProgress::goalReached(int lesson) {
+  ProgressRecord::Lesson* l = record_.lesson(lesson);
+  if (!l) return;
+  finish(*l);
+  save();
+}
+
+// ---- The find quiz ----
+
+void LearnerProgress::quizStarted(int lesson) {
+  if (!ProgressRecord::hasQuiz(lesson)) return;
+  quizzes_[lesson] = OpenQuiz{now(), std::nullopt, {}, 0};
+}
+
+void LearnerProgress::questionSpoken(int lesson) {
+  const auto open = quizzes_.find(lesson);
+  if (open == quizzes_.end() || open->second.askedAt) return;
+  open->second.askedAt = now();
+}
+
+void LearnerProgress::quizAnswered(int lesson, bool right) {
+  const auto open = quizzes_.find(lesson);
+  if (open == quizzes_.end()) return;
+  OpenQuiz& q = open->second;
+  if (q.answers.size() >= ProgressRecord::MaxAnswers) return;
+  if (!right) {
+    ++q.wrong;
+    return;
+  }
+  // A right answer while the question was still being spoken took no time
+  // of the learner's own.
+  q.answers.push_back(q.askedAt ? rounded(now() - *q.askedAt) : 0);
+  q.askedAt.reset();
+}
+
+void LearnerProgress::quizFinished(int lesson) {
+  const auto open = quizzes_.find(lesson);
+  if (open == quizzes_.end()) return;
+  ProgressRecord::QuizRun run;
+  run.when = stamp();
+  run.seconds = rounded(now() - open->second.started);
+  run.wrongAnswers = open->second.wrong;
+  run.answerSeconds = std::move(open->second.answers);
+  quizzes_.erase(open);
+  ProgressRecord::Lesson& l = *record_.lesson(lesson);
+  l.quizzes.push_back(std::move(run));
+  finish(l);
+  save();
+}
+
+// ---- The alphabet table ----
+
+void LearnerProgress::tableStarted() { tableStarted_ = now(); }
+
+void LearnerProgress::tableFinished() {
+  if (!tableStarted_) return;
+  ProgressRecord::Lesson& l = *record_.lesson(2);
+  l.tables.push_back(ProgressRecord::TableRun{stamp(), rounded(now() - *tableStarted_)});
+  tableStarted_.reset();
+  finish(l);
+  save();
+}
+
+// ---- Words ----
+
+void LearnerProgress::wordTried(int lesson, const std::string& word, bool right) {
+  if (!ProgressRecord::hasWords(lesson) || word.empty()) return;
+  OpenWord& w = words_[lesson];
+  if (w.word != word) w = OpenWord{word, 0};
+  ++w.tries;
+  if (!right) return;
+  record_.lesson(lesson)->words.push_back(ProgressRecord::BuiltWord{stamp(), w.tries, word});
+  words_.erase(lesson);
+  save();
+}
+
+// ---- Psalms ----
+
+void LearnerProgress::psalmWordFound(int psalm, int slot) {
+  if (!ProgressRecord::isPsalm(psalm) || slot < 0 || slot > ProgressRecord::MaxSlot) return;
+  std::vector<int>& slots = record_.found[psalm];
+  const auto at = std::lower_bound(slots.begin(), slots.end(), slot);
+  if (at != slots.end() && *at == slot) return;
+  slots.insert(at, slot);
+  save();
+}
+
+std::vector<int> LearnerProgress::psalmWordsFound(int psalm) const {
+  const auto it = record_.found.find(psalm);
+  return it == record_.found.end() ? std::vector<int>{} : it->second;
+}
+
+void LearnerProgress::psalmsRestarted() {
+  if (record_.found.empty()) return;
+  record_.found.clear();
+  save();
+}
+
+// ---- Reading ----
+
+void LearnerProgress::recordTimedReading(const std::string& textId, double wordsPerMinute) {
+  const double kept = std::round(wordsPerMinute * 10) / 10;
+  if (textId.empty() || !std::isfinite(wordsPerMinute) || kept <= 0 || kept > ProgressRecord::MaxWordsPerMinute) {
+    platform::debugLog("progress: a timed reading of \"" + textId + "\" at " + std::to_string(wordsPerMinute) +
+                       " words a minute is not kept");
+    return;
+  }
+  record_.readings.push_back(
+      ProgressRecord::TimedReading{stamp(), kept, textId});
+  save();
+}
+
+}  // namespace lumeno
