@@ -200,6 +200,8 @@ void LessonFrame::setShown(const std::shared_ptr<DisplayObject>& control, bool s
 void LessonFrame::fitText(double scale, double rightEdge) {
   textScale_ = scale;
   textRightEdge_ = rightEdge;
+  // Lines break only where the text says: a long one is written smaller.
+  comp_.textF->setWordWrap(false);
 }
 
 void LessonFrame::showText(const std::string& text) {

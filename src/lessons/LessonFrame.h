@@ -166,7 +166,8 @@ class LessonFrame {
   void hideEndOfLesson();
   // The lesson text field (the kit's textF), once placed: written at
   // `scale`, or smaller where its longest line would reach `rightEdge`
-  // (layout pixels: the title badge), so that it never runs under it.
+  // (layout pixels: the title badge), so that it never runs under it. Its
+  // lines break only at the text's own line breaks.
   void fitText(double scale, double rightEdge);
   void showText(const std::string& text);
 

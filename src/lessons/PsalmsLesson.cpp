@@ -93,7 +93,9 @@ void PsalmsLesson::resetPsalm(PsalmState& p) {
 
 // ---- Controls ----
 
-std::string PsalmsLesson::questionText(const std::string& gloss) { return "Find \"" + shownName(gloss) + "\""; }
+std::string PsalmsLesson::questionText(const std::string& gloss) const {
+  return "Find \"" + shownName(content_.shownGloss(gloss)) + "\"";
+}
 
 void PsalmsLesson::CreateUI() {
   auto& c = comp;
@@ -127,6 +129,13 @@ void PsalmsLesson::CreateUI() {
   frame.fitText(TextScale, TextRightEdge);
   frame.keepInFullScreen(c.textF);
   frame.showText("");
+  auto placeText = [this](Point at, double scale) {
+    comp.textF->setPosition(at.x, at.y);
+    frame.fitText(scale, TextRightEdge);
+    frame.showText(comp.textF->text());
+  };
+  frame.onFullScreenStarted = [placeText] { placeText(FullScreenTextAt, FullScreenTextScale); };
+  frame.onFullScreenEnding = [placeText] { placeText(TextAt, TextScale); };
 
   // "Start again", asking first: the words found are kept between visits.
   startAgainButton = std::make_shared<TextButton>(globals.platform, "Start again", StartAgainSize.x, StartAgainSize.y,

@@ -32,6 +32,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/LessonContent.h"
 #include "content/PsalmTable.h"
 #include "content/WordPictureList.h"
 #include "lessons/StandaloneLesson.h"
@@ -59,12 +60,16 @@ class PsalmsLesson : public StandaloneLesson {
   static constexpr const char* Music = "sounds/s3.mp3";
   static constexpr const char* ClickSound = "sounds/clickerx.mp3";
   // Where the written request stands, at what scale at most, and where it
-  // must end (the title badge).
-  static constexpr Point TextAt{345, 60};
-  static constexpr double TextScale = 0.95;
-  static constexpr double TextRightEdge = 582;
-  // "Find "our captivity"".
-  static std::string questionText(const std::string& gloss);
+  // must end: right of the Psalm 23 button, under the start-again button and
+  // the title badge, above the board; in the full-screen view, where the
+  // board comes nearer and the buttons are hidden, above the board at the top.
+  static constexpr Point TextAt{348, 100};
+  static constexpr double TextScale = 0.88;
+  static constexpr Point FullScreenTextAt{345, 60};
+  static constexpr double FullScreenTextScale = 0.95;
+  static constexpr double TextRightEdge = 705;
+  // "Find "our captivity"" (the gloss as the learner reads it).
+  std::string questionText(const std::string& gloss) const;
 
   // One psalm: its table and grid, fixed at construction, and its progress,
   // set again at each entry from the words the record keeps found.
@@ -162,6 +167,8 @@ class PsalmsLesson : public StandaloneLesson {
   PsalmState psalm126_, psalm23_;
   Psalm current_ = Psalm::P126;
   SoundEffects clicks_;
+  // How each gloss is shown.
+  LessonContent content_ = LessonContent::builtIn();
   // A psalm was finished and the other one waits for its praise to end.
   bool switchPending_ = false;
 };

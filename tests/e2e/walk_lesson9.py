@@ -205,7 +205,7 @@ def main():
         word = w.request_after(start)
         first = w.check_found_look("l9-1-psalm126")
         # The word asked is written too, with spaces for underscores.
-        box = walk.layout_point(w.W, w.H, 345, 55) + walk.layout_point(w.W, w.H, 590, 100)
+        box = walk.layout_point(w.W, w.H, 346, 99) + walk.layout_point(w.W, w.H, 710, 132)
         read = "".join(c for c in " ".join(first.text_in(box)).lower() if c.isalnum())
         want = "find" + "".join(c for c in word.lower() if c.isalnum())
         # About one misread letter in eight is forgiven.

@@ -18,12 +18,12 @@ window or in one of the size given as the third argument ("1024x768").
   the letter-style button leaves the question written (read with OCR).
 - Lesson 3: a click on shuruk speaks it, writes "Vowel mark:" over "Shuruk"
   and opens its explanation panel; the help button then shows the help
-  whole, the panel closed. In the quiz the letter-style button leaves the
-  question written, and a double click on the right answer answers it once:
-  the next question is asked, not answered wrong.
+  whole, the panel closed. In the quiz (the 800 x 480 walk) the letter-style
+  button leaves the question written, and a double click on the right answer
+  answers it once: the next question is asked, not answered wrong.
 - Lesson 4: its entry asks at once; three right answers and one wrong one
-  (in the 800 x 480 walk the window grows to 1024 x 768 before the third);
-  the full-screen view shows the words whole.
+  (in the 800 x 480 walk the window grows to 1024 x 768 before the third,
+  and then the full-screen view shows the words whole).
 
 Screenshots of each step and the app's log are left in the folder given as
 the second argument.
@@ -229,7 +229,7 @@ class Walk:
 
     # ---- lesson 3 ----
 
-    def lesson3(self):
+    def lesson3(self, quiz=True):
         app = self.app
         app.open_lesson(3)
         panel_box = self.box((85, 65), "shuruk_info", 0.45)
@@ -252,7 +252,12 @@ class Walk:
             w.fail(f"the help is not shown whole ({help_shot.picture_difference('HelpImg3', help_box):.0f}, "
                    f"{help_shot.path})")
         app.click(self.control((735, 415), "Question", 0.24), settle=0.3)
+        if quiz:
+            self.lesson3_quiz()
+        self.click_home()
 
+    def lesson3_quiz(self):
+        app = self.app
         # The quiz: the letter-style button leaves the question written.
         mark = len(app.sounds())
         built = len(app.boards("Scene3D3"))
@@ -272,11 +277,10 @@ class Walk:
         if any(p.endswith("_please.mp3") for p in said) or said.count(PRAISE) != 1:
             w.fail(f"the double click on {asked} answered twice: {said}")
         self.expect_text(self.shot("lesson3-double-click"), (410, 60), 0.95, ['Find "' + shown(following) + '"'])
-        self.click_home()
 
     # ---- lesson 4 ----
 
-    def lesson4(self, resize_to=None):
+    def lesson4(self, resize_to=None, full_screen=True):
         app = self.app
         mark = len(app.sounds())
         app.open_lesson(4)
@@ -301,6 +305,12 @@ class Walk:
         if PRAISE in self.sounds_since(mark):
             w.fail("a letter block was taken as a vowel mark")
         self.expect_text(self.shot("lesson4-wrong"), (110, 80), 0.95, ['Find "', "please"])
+        if full_screen:
+            self.lesson4_full_screen()
+        self.click_home()
+
+    def lesson4_full_screen(self):
+        app = self.app
         # The full-screen view: the first and the last block of each line whole.
         app.click(self.control((18, 442), "FullScreenImg", 0.4), settle=0.5)
         view = w.Camera().moved(forward=1.5, left=-0.3, down=0.2)
@@ -312,7 +322,6 @@ class Walk:
                         full.share(teal, (px - 3, py - 3, px + 3, py + 3), 1) < 0.3:
                     w.fail(f"{name} at ({x}, {y}) is not whole in the full-screen view ({full.path})")
         app.click(self.control((744, 17), "SmallScreenImg", 0.4), settle=0.3)
-        self.click_home()
 
 
 def main():
@@ -323,9 +332,11 @@ def main():
             app.resize(*WINDOW)
         app.wait_for_menu()
         walk.lesson1(resizes=not WINDOW)
-        walk.lesson3()
-        # The first window is resized in the middle of lesson 4's answers.
-        walk.lesson4(resize_to=None if WINDOW else (1024, 768))
+        # The first window's walk also runs lesson 3's quiz and lesson 4's
+        # full-screen view (there at 1024 x 768, the window resized in the
+        # middle of lesson 4's answers).
+        walk.lesson3(quiz=not WINDOW)
+        walk.lesson4(resize_to=None if WINDOW else (1024, 768), full_screen=not WINDOW)
         size = "x".join(map(str, WINDOW or (800, 480)))
         print(f"lessons 1, 3 and 4 walked in a {size} window")
     finally:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "display/TextField.h"
 #include "content/LessonContent.h"
 #include "lessons/PsalmsLesson.h"
 #include "lessons/RecordingLearner.h"
@@ -361,28 +362,60 @@ TEST_F(Lesson9Test, ARepeatedWordIsAskedPerCellAndEachAnswerLocksOnlyTheBlockPre
   EXPECT_EQ(left, unfoundBlocks) << "as many questions of the word left as blocks of it unfound";
 }
 
-TEST_F(Lesson9Test, TheWordAskedIsWrittenAsTheLearnerReadsItInBothViews) {
+TEST_F(Lesson9Test, TheWordAskedIsWrittenAsTheLearnerReadsItClearOfEverythingInBothViews) {
+  p.text.charWidth = 0.62;  // as wide as the app's bold face
   enter();
-  auto written = [](std::string gloss) {
-    std::replace(gloss.begin(), gloss.end(), '_', ' ');
-    return "Find \"" + gloss + "\"";
+  auto written = [this](const std::string& gloss) {
+    std::string shown = content.shownGloss(gloss);
+    std::replace(shown.begin(), shown.end(), '_', ' ');
+    return "Find \"" + shown + "\"";
   };
   EXPECT_TRUE(comp().textF->visible());
   EXPECT_EQ(comp().textF->text(), written(asked()));
-  // Answer until a gloss of several words is asked.
-  for (int i = 0; i < 49 && asked().find('_') == std::string::npos; ++i) answer();
-  ASSERT_NE(asked().find('_'), std::string::npos);
-  EXPECT_EQ(comp().textF->text(), written(asked()));
+  // Where the lines are drawn (the field's box is wider than its lines).
+  auto drawnText = [this] {
+    const TextField& field = *comp().textF;
+    const Rect box = field.boundsIn(nullptr);
+    const double toWindow = box.width * field.scaleX() / field.width();
+    return Rect{box.x, box.y, (field.textWidth() + 2 * TextField::Gutter) * toWindow,
+                (field.textHeight() + 2 * TextField::Gutter) * toWindow};
+  };
+  auto apart = [](const Rect& a, const Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+  };
+  // The highest a block of the board is drawn.
+  auto boardTop = [this] {
+    double top = 1e9;
+    for (std::size_t i = 1; i < objects().size(); ++i)
+      for (const glm::dvec3& corner : objects()[i]->BoundingBox)
+        top = std::min(top, drawnAt(*lesson, glm::dvec3(objects()[i]->modelToWorld * glm::dvec4(corner, 1.0))).y);
+    return top;
+  };
+  const auto view = lesson->renderer.lastFit();
+  // Every word of Psalm 126, each clear of the buttons, the badge and the
+  // board, and inside the view.
+  for (int i = 0; i < 50 && !HasFailure(); ++i) {
+    const std::string gloss = asked();
+    SCOPED_TRACE(gloss);
+    EXPECT_EQ(comp().textF->text(), written(gloss));
+    const Rect text = drawnText();
+    for (Ui control : {Ui::song1buttonSPR, Ui::song2buttonSPR, Ui::LessonNum09, Ui::say_it_againSPR})
+      EXPECT_TRUE(apart(text, comp()[control]->boundsIn(nullptr))) << comp()[control]->name();
+    EXPECT_TRUE(apart(text, lesson->startAgainButton->boundsIn(nullptr)));
+    EXPECT_LE(text.y + text.height, boardTop());
+    EXPECT_LE(text.x + text.width, view.x + view.width);
+    EXPECT_GE(comp().textF->scaleX(), 0.6) << "still readable";
+    if (i + 1 < 50) answer();
+  }
   EXPECT_EQ(comp().textF->text().find('_'), std::string::npos);
+  // The full-screen view keeps it, above the nearer board.
   clickButton(*comp()[Ui::FullScreen]);
-  EXPECT_TRUE(comp().textF->visible()) << "the full-screen view keeps it";
-  answer();
+  EXPECT_TRUE(comp().textF->visible());
   EXPECT_EQ(comp().textF->text(), written(asked()));
-  // It never runs under the title badge.
-  const Rect box = comp().textF->boundsIn(nullptr);
-  const double end = box.x + (comp().textF->textWidth() + 4) * box.width * comp().textF->scaleX() / comp().textF->width();
+  EXPECT_LE(drawnText().y + drawnText().height, boardTop());
   clickButton(*comp()[Ui::SmallScreen]);
-  EXPECT_LE(end, comp()[Ui::LessonNum09]->boundsIn(nullptr).x);
+  EXPECT_LE(drawnText().y + drawnText().height, boardTop());
+  EXPECT_TRUE(apart(drawnText(), comp()[Ui::song2buttonSPR]->boundsIn(nullptr)));
 }
 
 TEST_F(Lesson9Test, APressDuringTheExplanationCutsItShortAndAsksTheNextWordWithoutAnswering) {
