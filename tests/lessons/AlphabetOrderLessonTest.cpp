@@ -626,15 +626,15 @@ TEST_F(Lesson2Test, LeavingBeforeTheEndAndComingBackStartsAfresh) {
 }
 
 TEST_F(Lesson2Test, ComingBackAfterTheEndHidesTheEndPanel) {
-  arrangeSwapped({});
+  arrangeSwapped({{0, 1}});
   enter();
-  for (int l = 0; l < 31; ++l) nudge(l);
+  finishBoard();
   ASSERT_TRUE(endPanelShown());
   leaveAndEnterAgain();
   EXPECT_FALSE(comp[Ui::gonextSPR]->visible() || comp[Ui::ReviewLessonSPR]->visible() ||
                comp[Ui::nextLessonSPR]->visible());
-  EXPECT_EQ(lesson->QuestionCounter, 0);
-  EXPECT_EQ(progress(), 0);
+  EXPECT_EQ(lesson->QuestionCounter, countAtHome());
+  EXPECT_NEAR(progress(), countAtHome() / 31.0, 1e-12);
   EXPECT_TRUE(musicPlaying());
 }
 
