@@ -23,16 +23,6 @@ void trimFront(auto& list) {
     list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - ProgressRecord::MaxEntries));
 }
 
-std::string number(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-std::string number(int value) { return std::to_string(value); }
-
-std::string when(const std::string& time) { return time.empty() ? "-" : time; }
-
 std::vector<std::string_view> fields(std::string_view line) {
   std::vector<std::string_view> out;
   std::size_t start = 0;
@@ -179,31 +169,88 @@ std::optional<std::string> ProgressRecord::unescape(std::string_view text) {
 }
 
 std::string ProgressRecord::format() const {
+  // Written field by field into one string: a long record is a few hundred
+  // kilobytes, written after every change.
   std::string out;
-  out += std::string(Magic) + " " + std::to_string(FormatVersion) + "\n";
+  std::size_t answers = 0;
+  for (const Lesson& l : lessons)
+    for (const QuizRun& q : l.quizzes) answers += q.answerSeconds.size() + 8;
+  out.reserve(256 + answers * 6);
+  const auto put = [&out](auto value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+  };
+  const auto putWhen = [&out](const std::string& time) { out += time.empty() ? std::string_view("-") : time; };
+  out += Magic;
+  out += ' ';
+  put(FormatVersion);
+  out += '\n';
   for (int n = 1; n <= LessonCount; ++n) {
     const Lesson& l = *lesson(n);
     if (l.untouched()) continue;
-    out += "lesson " + std::to_string(n) + " " + (l.finished ? "1" : "0") + " " + number(l.opened) + " " +
-           number(l.finishes) + " " + when(l.lastOpened) + "\n";
+    out += "lesson ";
+    put(n);
+    out += l.finished ? " 1 " : " 0 ";
+    put(l.opened);
+    out += ' ';
+    put(l.finishes);
+    out += ' ';
+    putWhen(l.lastOpened);
+    out += '\n';
     for (const QuizRun& q : l.quizzes) {
-      out += "quiz " + std::to_string(n) + " " + when(q.when) + " " + number(q.seconds) + " " +
-             number(q.wrongAnswers);
-      for (const double a : q.answerSeconds) out += " " + number(a);
-      out += "\n";
+      out += "quiz ";
+      put(n);
+      out += ' ';
+      putWhen(q.when);
+      out += ' ';
+      put(q.seconds);
+      out += ' ';
+      put(q.wrongAnswers);
+      for (const double a : q.answerSeconds) {
+        out += ' ';
+        put(a);
+      }
+      out += '\n';
     }
-    for (const TableRun& t : l.tables) out += "table " + when(t.when) + " " + number(t.seconds) + "\n";
-    for (const BuiltWord& w : l.words)
-      out += "word " + std::to_string(n) + " " + when(w.when) + " " + number(w.tries) + " " + escape(w.word) + "\n";
+    for (const TableRun& t : l.tables) {
+      out += "table ";
+      putWhen(t.when);
+      out += ' ';
+      put(t.seconds);
+      out += '\n';
+    }
+    for (const BuiltWord& w : l.words) {
+      out += "word ";
+      put(n);
+      out += ' ';
+      putWhen(w.when);
+      out += ' ';
+      put(w.tries);
+      out += ' ';
+      out += escape(w.word);
+      out += '\n';
+    }
   }
   for (const auto& [psalm, slots] : found) {
     if (slots.empty()) continue;
-    out += "found " + std::to_string(psalm);
-    for (const int s : slots) out += " " + std::to_string(s);
-    out += "\n";
+    out += "found ";
+    put(psalm);
+    for (const int s : slots) {
+      out += ' ';
+      put(s);
+    }
+    out += '\n';
   }
-  for (const TimedReading& r : readings)
-    out += "reading " + when(r.when) + " " + number(r.wordsPerMinute) + " " + escape(r.textId) + "\n";
+  for (const TimedReading& r : readings) {
+    out += "reading ";
+    putWhen(r.when);
+    out += ' ';
+    put(r.wordsPerMinute);
+    out += ' ';
+    out += escape(r.textId);
+    out += '\n';
+  }
   out += "end\n";
   return out;
 }

@@ -1,5 +1,7 @@
 #include "shell/SceneMainMenu.h"
 
+#include <algorithm>
+
 #include "content/ReadingChoice.h"
 #include "display/Stage.h"
 #include "pictures/BuiltInPictures.h"
@@ -37,6 +39,45 @@ SceneMainMenu::SceneMainMenu(Globals& g)
     attachFeedback(button);
   }
 
+  // The learner's progress: the button to the page, the marks over the
+  // buttons (they take no pointer, so a press on one is on its button).
+  progressMarks = std::make_shared<Container>();
+  progressMarks->setName("progress");
+  menuPicture->addChild(progressMarks);
+  // Inside the picture's bounds, so that the layer's fitting to the window
+  // does not change with them.
+  const auto inside = [](Point at, const char* picture) {
+    const Rect size = LazyImage::headerBounds(BuiltInPictures::ui(picture));
+    const Rect whole = LazyImage::headerBounds(BuiltInPictures::ui("mainmenu"));
+    return Point{std::clamp(at.x, 0.0, std::max(0.0, whole.width - size.width)),
+                 std::clamp(at.y, 0.0, std::max(0.0, whole.height - size.height))};
+  };
+  const auto mark = [&](const char* picture, Point at) {
+    auto image = std::make_shared<LazyImage>(BuiltInPictures::ui(picture), g.platform.images, Smoothing::Smooth);
+    image->setName(picture);
+    const Point place = inside(at, picture);
+    image->setPosition(place.x, place.y);
+    image->setMouseEnabled(false);
+    image->setVisible(false);
+    progressMarks->addChild(image);
+    return image;
+  };
+  goOnRing = mark("goOnRing", {0, 0});
+  for (std::size_t i = 0; i < doneMarks.size(); ++i)
+    doneMarks[i] = mark("doneMark", {ButtonPositions[i].x + DoneMarkOffset.x, ButtonPositions[i].y + DoneMarkOffset.y});
+  Container& progressButton = *comp[Ui::Progress_Btn];
+  progressButton.setPosition(ProgressButtonPosition.x, ProgressButtonPosition.y);
+  progressButton.setScale(1);
+  progressMarks->addChild(comp[Ui::Progress_Btn]);
+  attachFeedback(progressButton);
+  progressButton.addListener(EventType::Click, [this](Event&) { openProgressPage(); });
+  // The page lies over the whole scene, the layer included, while it is open.
+  progressPage = std::make_shared<ProgressPage>(g);
+  progressPage->onClosed = [this] {
+    if (progressPage->parent()) removeChild(progressPage.get());
+    showProgress();
+  };
+
   for (const auto& control : {comp[Ui::ReadAshkenazi_Btn], comp[Ui::ReadSephardi_Btn]}) {
     attachFeedback(*control);
     control->addListener(EventType::Click, [this](Event&) { onReadingSwitch(); });
@@ -57,7 +98,11 @@ SceneMainMenu::~SceneMainMenu() { dropEndingMusic(); }
 
 void SceneMainMenu::onShown() {
   showReading();
+  showProgress();
   listenOnStage(EventType::Activate, [this](Event&) { onWakeUp(); });
+  listenOnStage(EventType::Resize, [this](Event&) {
+    progressPage->fitTo(globals.platform.window.width(), globals.platform.window.height());
+  });
 }
 
 void SceneMainMenu::showReading() {
@@ -90,6 +135,35 @@ void SceneMainMenu::onReadingSwitch() {
   if (!ReadingChoice(globals.platform.storage).keep(globals.dialect))
     platform::debugLog("menu: could not keep the reading choice; it holds for this run");
   showReading();
+}
+
+void SceneMainMenu::showProgress() {
+  const ProgressRecord none;
+  const ProgressRecord& record = globals.learners ? globals.learners->record() : none;
+  for (std::size_t i = 0; i < doneMarks.size(); ++i)
+    doneMarks[i]->setVisible(record.lesson(static_cast<int>(i) + 1)->finished);
+  const int next = goOnLesson();
+  goOnRing->setVisible(next > 0);
+  if (next > 0) {
+    const Point at = ButtonPositions[static_cast<std::size_t>(next - 1)];
+    const Rect size = goOnRing->localBounds();
+    const Rect whole = LazyImage::headerBounds(BuiltInPictures::ui("mainmenu"));
+    goOnRing->setPosition(std::clamp(at.x + GoOnRingOffset.x, 0.0, std::max(0.0, whole.width - size.width)),
+                          std::clamp(at.y + GoOnRingOffset.y, 0.0, std::max(0.0, whole.height - size.height)));
+  }
+}
+
+int SceneMainMenu::goOnLesson() const {
+  if (!globals.learners) return 0;
+  for (int n = 1; n <= ProgressRecord::LessonCount; ++n)
+    if (!globals.learners->record().lesson(n)->finished) return n;
+  return 0;
+}
+
+void SceneMainMenu::openProgressPage() {
+  if (!progressPage->parent()) addChild(progressPage);
+  progressPage->fitTo(globals.platform.window.width(), globals.platform.window.height());
+  progressPage->open();
 }
 
 void SceneMainMenu::onFrame() {
@@ -146,6 +220,7 @@ void SceneMainMenu::onMouseDownButtons(Container& button) {
 
 void SceneMainMenu::onRollOutButtons() {
   for (auto& button : buttons) button->setScale(1);
+  comp[Ui::Progress_Btn]->setScale(1);
   comp[Ui::ReadAshkenazi_Btn]->setScale(1);
   comp[Ui::ReadSephardi_Btn]->setScale(1);
 }

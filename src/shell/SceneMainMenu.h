@@ -17,6 +17,12 @@
 // in the picture's own pixels (ButtonPositions, BadgePosition,
 // ReadingSwitchPosition).
 //
+// The learner's progress: a mark on the button of each lesson done, a ring
+// round the first lesson not done (the one to go on with; none once all
+// are), both set again each time the menu shows; and the progress button,
+// which opens the progress page over the menu (ProgressPage). These lie in
+// the container "progress" among the buttons, in the picture's pixels.
+//
 // The ending (playEnding): the kit's kotel picture covers the layer, the
 // plain flies across above the layer at 10 pixels a frame, and
 // "sounds/s4.mp3" plays twice. When the music ends (also after the menu was
@@ -28,6 +34,7 @@
 #include "content/Globals.h"
 #include "display/Image.h"
 #include "platform/Sound.h"
+#include "shell/ProgressPage.h"
 #include "render/RenderedScene.h"
 #include "ui/SoundEffects.h"
 #include "ui/UserInterface.h"
@@ -52,6 +59,11 @@ class SceneMainMenu : public render::RenderedScene {
   // Right of the badge, level with it.
   static constexpr Point ReadingSwitchPosition{990, 890};
   static constexpr Point PicturePosition{30, 0};
+  // The progress button, right of the middle, under lesson 1; the mark of a
+  // lesson done sits over its button's top right corner, the ring round it.
+  static constexpr Point ProgressButtonPosition{1370, 640};
+  static constexpr Point DoneMarkOffset{215, -20};
+  static constexpr Point GoOnRingOffset{-20, -20};
   static constexpr double PictureScale = 0.45;
   // The flying picture of the ending: start, turning point and speed.
   static constexpr double PlainStartX = 1200;
@@ -89,6 +101,14 @@ class SceneMainMenu : public render::RenderedScene {
   // choice still holds for this run); the badge and the switch follow.
   void onReadingSwitch();
 
+  // Shows the learner's progress on the buttons (from the record of the
+  // learner learning now; nothing without one).
+  void showProgress();
+  // The progress button: the page over the menu.
+  void openProgressPage();
+  // The lesson to go on with: the first not done, 1 to 9; 0 when all are.
+  int goOnLesson() const;
+
   // The menu's own feedback for its 10 buttons and the reading switches (the
   // quit button also has the kit's, which runs first): entering grows a
   // button by 1.03 with a click (less at the window's edge, which it never
@@ -111,6 +131,13 @@ class SceneMainMenu : public render::RenderedScene {
   UserInterface::Control readingSwitch;
   // True from playEnding until its music has finished.
   bool endingIsPlaying = false;
+  // The learner's progress on the menu: the container of the progress
+  // button and the marks; the marks of lessons 1 to 9 (shown when done);
+  // the ring; the page.
+  std::shared_ptr<Container> progressMarks;
+  std::array<std::shared_ptr<DisplayObject>, 9> doneMarks;
+  std::shared_ptr<DisplayObject> goOnRing;
+  std::shared_ptr<ProgressPage> progressPage;
 
  protected:
   void onShown() override;

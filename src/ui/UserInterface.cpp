@@ -82,6 +82,7 @@ const std::vector<UserInterface::ControlInfo>& UserInterface::controlTable() {
       {Ui::kotelSPR, "kotelSPR", "kotel"},
       {Ui::plainSPR, "plainSPR", "plain"},
       {Ui::say_it_againSPR, "say_it_againSPR", "say_it_again"},
+      {Ui::Progress_Btn, "Progress_Btn", "progressPage"},
   };
   return table;
 }

@@ -60,6 +60,8 @@ enum class Ui {
   Shva_infoSPR, Zere_infoSPR, shuruk_infoSPR,
   // The psalms lesson's pictures and its repeat button.
   kotelSPR, plainSPR, say_it_againSPR,
+  // The main menu's button to the learner's progress page.
+  Progress_Btn,
   Count
 };
 
