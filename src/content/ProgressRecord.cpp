@@ -186,6 +186,11 @@ std::string ProgressRecord::format() const {
   out += ' ';
   put(FormatVersion);
   out += '\n';
+  if (!learner.empty()) {
+    out += "learner ";
+    out += escape(learner);
+    out += '\n';
+  }
   for (int n = 1; n <= LessonCount; ++n) {
     const Lesson& l = *lesson(n);
     if (l.untouched()) continue;
@@ -255,17 +260,22 @@ std::string ProgressRecord::format() const {
   return out;
 }
 
-ProgressParse ProgressRecord::parse(std::string_view text) {
-  ProgressParse parsed;
-  std::vector<std::string_view> lines;
+std::vector<std::string_view> ProgressRecord::lines(std::string_view text) {
+  std::vector<std::string_view> out;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    out.push_back(line);
     start = end + 1;
   }
+  return out;
+}
+
+ProgressParse ProgressRecord::parse(std::string_view text) {
+  ProgressParse parsed;
+  const std::vector<std::string_view> lines = ProgressRecord::lines(text);
   if (lines.empty() || (lines.size() == 1 && lines[0].empty())) {
     parsed.why = "it is empty";
     return parsed;
@@ -292,7 +302,7 @@ ProgressParse ProgressRecord::parse(std::string_view text) {
 
   ProgressRecord record;
   std::set<int> lessonsSeen;
-  bool ended = false;
+  bool ended = false, seenLearner = false;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const int lineNumber = static_cast<int>(i) + 1;
     LineReader f(lines[i], lineNumber);
@@ -300,6 +310,11 @@ ProgressParse ProgressRecord::parse(std::string_view text) {
       // A file ends with a line break after "end"; nothing may follow.
       if (i + 1 == lines.size() && lines[i].empty()) break;
       f.fail("text after the end");
+    } else if (f.kind() == "learner") {
+      if (parsed.version < 2) f.fail("a format 1 record names no learner");
+      if (!f.damaged() && seenLearner) f.fail("two learners");
+      if (f.expectExactly(2)) record.learner = f.text(1);
+      seenLearner = true;
     } else if (f.kind() == "end") {
       f.expectExactly(1);
       ended = true;

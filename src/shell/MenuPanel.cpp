@@ -20,10 +20,14 @@ MenuPanel::MenuPanel() {
 void MenuPanel::fitTo(int width, int height) {
   backdrop_->clear();
   backdrop_->fillRect(0, 0, width, height, kit::Night, 0.85);
+  fitLayout(*content, width, height);
+}
+
+void MenuPanel::fitLayout(Container& layer, int width, int height) {
   const render::ViewFit fit = render::SceneRenderer::fitToWindow(width, height);
-  content->setPosition(fit.x, fit.y);
-  content->setScaleX(fit.layerWidth / LayoutWidth);
-  content->setScaleY(fit.layerHeight / LayoutHeight);
+  layer.setPosition(fit.x, fit.y);
+  layer.setScaleX(fit.layerWidth / LayoutWidth);
+  layer.setScaleY(fit.layerHeight / LayoutHeight);
 }
 
 }  // namespace lumeno

@@ -23,6 +23,8 @@ class MenuPanel : public Container {
   // Fits the content to a window of `width` by `height` pixels and dims
   // all of it.
   void fitTo(int width, int height);
+  // Fits any layer drawn in the layout to the window, as the content is.
+  static void fitLayout(Container& layer, int width, int height);
 
   // What the panel shows, in layout coordinates.
   std::shared_ptr<Container> content;

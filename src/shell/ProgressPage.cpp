@@ -5,7 +5,9 @@
 #include <numeric>
 
 #include "content/ReadingNorms.h"
+#include "platform/Log.h"
 #include "ui/KitColours.h"
+#include "ui/UserInterface.h"
 
 namespace lumeno {
 
@@ -23,22 +25,12 @@ constexpr std::uint32_t LessonColours[9] = {kit::Teal, kit::Sky,   kit::Violet, 
 
 std::shared_ptr<TextField> text(Globals& g, const std::string& s, double x, double y, double size, std::uint32_t colour,
                                 bool bold, double width = 0) {
-  auto field = std::make_shared<TextField>(g.platform.text);
   TextFormat f;
   f.size = size;
   f.bold = bold;
   f.color = colour;
   f.leading = 1;
-  field->setFormat(f);
-  field->setSelectable(false);
-  field->setMouseEnabled(false);
-  field->setAutoSize(AutoSize::Left);
-  if (width > 0) {
-    field->setMultiline(true);
-    field->setWordWrap(true);
-    field->setWidth(width);
-  }
-  field->setText(s);
+  auto field = UserInterface::makeLabel(g.platform.text, s, f, width);
   field->setPosition(x, y);
   return field;
 }
@@ -91,6 +83,12 @@ ProgressPage::ProgressPage(Globals& globals) : globals_(globals) {
   page_ = std::make_shared<Container>();
   page_->setName("page");
   content->addChild(page_);
+  form_ = std::make_shared<AddLearnerForm>(globals_);
+  form_->onAdded = [this](int id) {
+    close();
+    if (onLearnerAdded) onLearnerAdded(id);
+  };
+  content->addChild(form_);
   confirm_ = std::make_shared<ConfirmBox>(globals_.platform);
   content->addChild(confirm_);
   setVisible(false);
@@ -99,10 +97,20 @@ ProgressPage::ProgressPage(Globals& globals) : globals_(globals) {
 void ProgressPage::open() {
   build();
   setVisible(true);
+  // What the page says, for the walks: its title and each lesson's lines.
+  if (platform::traced("progress")) {
+    std::string line = "progress: page: " + title();
+    for (std::string text : lessonLines()) {
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      line += " | " + text;
+    }
+    platform::debugLog(line);
+  }
 }
 
 void ProgressPage::close() {
   if (confirm_) confirm_->close();
+  if (form_ && form_->isOpen()) form_->close();
   setVisible(false);
   if (onClosed) onClosed();
 }
@@ -120,10 +128,23 @@ void ProgressPage::build() {
   frame_->fillRect(FrameX + 3, BandBottom - 16, FrameW - 6, 16, kit::Teal);
   page_->addChild(frame_);
 
-  title_ = text(globals_, "Progress", 24, 15, 20, 0xFFFFFF, true);
+  std::string title = "Progress";
+  if (globals_.learners && (globals_.learners->asksWho() || !globals_.learners->current().name.empty()))
+    title += " of " + Learners::shownName(globals_.learners->current());
+  title_ = text(globals_, title, 24, 15, 20, 0xFFFFFF, true);
   title_->setName("title");
+  for (double size = 19; title_->textWidth() > 380 && size >= 12; --size) {
+    TextFormat f = title_->format();
+    f.size = size;
+    title_->setFormat(f);
+  }
   page_->addChild(title_);
 
+  add_ = std::make_shared<TextButton>(globals_.platform, "Add a learner", 150, ButtonH, kit::Violet);
+  add_->setName("addLearner");
+  add_->setPosition(414, ButtonY);
+  add_->onClick = [this] { form_->open(); };
+  page_->addChild(add_);
   reset_ = std::make_shared<TextButton>(globals_.platform, "Reset", 100, ButtonH, kit::Coral);
   reset_->setName("reset");
   reset_->setPosition(574, ButtonY);
@@ -294,7 +315,10 @@ void ProgressPage::buildPlots(const ProgressRecord& record) {
 // ---- Reset ----
 
 void ProgressPage::askReset() {
-  confirm_->ask("Forget everything this learner has done? Every lesson starts afresh; this cannot be undone.",
+  const std::string who = globals_.learners && !globals_.learners->current().name.empty()
+                              ? globals_.learners->current().name
+                              : "this learner";
+  confirm_->ask("Forget everything " + who + " has done? Every lesson starts afresh; this cannot be undone.",
                 "Reset", "Keep it", [this] {
                   if (globals_.learners) globals_.learners->progress().reset();
                   build();

@@ -12,8 +12,9 @@
 //     norm fits a whole quiz, whose time holds the app's own speaking;
 //   - timed reading in the reading room, in words a minute, against 25, 45
 //     and 60 (the end of pre-1A, grade 1 and grade 2).
-// Its buttons: Reset (asks first, then forgets the learner's record), and
-// Close, back to the menu.
+// Its buttons: Add a learner (AddLearnerForm; the menu then asks who is
+// learning), Reset (asks first, then forgets the learner's record), and
+// Close, back to the menu. The title names the learner once they have a name.
 //
 // Layout, in the lessons' 800 by 480: the title band with the buttons at
 // the top; the nine lessons in the left column; the plots in the right one;
@@ -29,6 +30,7 @@
 #include "content/LessonContent.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
+#include "shell/AddLearnerForm.h"
 #include "shell/MenuPanel.h"
 #include "ui/ConfirmBox.h"
 #include "ui/ProgressPlot.h"
@@ -54,6 +56,8 @@ class ProgressPage : public MenuPanel {
   void close();
   bool isOpen() const { return visible(); }
   std::function<void()> onClosed;
+  // After a learner was added (the page has closed), with their id.
+  std::function<void(int id)> onLearnerAdded;
 
   // ---- The parts (tests) ----
   const std::string& title() const { return title_->text(); }
@@ -64,6 +68,8 @@ class ProgressPage : public MenuPanel {
   ProgressPlot& readingPlot() { return *reading_; }
   TextButton& closeButton() { return *close_; }
   TextButton& resetButton() { return *reset_; }
+  TextButton& addButton() { return *add_; }
+  AddLearnerForm& addForm() { return *form_; }
   ConfirmBox& confirm() { return *confirm_; }
 
  private:
@@ -81,7 +87,8 @@ class ProgressPage : public MenuPanel {
   std::shared_ptr<Container> lessons_;
   std::shared_ptr<ProgressPlot> finding_, times_, reading_;
   std::shared_ptr<TextField> source_;
-  std::shared_ptr<TextButton> close_, reset_;
+  std::shared_ptr<TextButton> close_, reset_, add_;
+  std::shared_ptr<AddLearnerForm> form_;
   std::shared_ptr<ConfirmBox> confirm_;
 };
 

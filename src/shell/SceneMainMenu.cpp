@@ -1,13 +1,16 @@
 #include "shell/SceneMainMenu.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "BuildSettings.h"
 #include "content/ReadingChoice.h"
 #include "display/Stage.h"
 #include "pictures/BuiltInPictures.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/SystemServices.h"
+#include "ui/KitColours.h"
 #include "ui/LazyImage.h"
 
 namespace lumeno {
@@ -77,6 +80,21 @@ SceneMainMenu::SceneMainMenu(Globals& g)
     if (progressPage->parent()) removeChild(progressPage.get());
     showProgress();
   };
+  progressPage->onLearnerAdded = [this](int) {
+    showLearner();
+    askWhoIsLearning();
+  };
+  learnerChooser = std::make_shared<LearnerChooser>(g.platform);
+  learnerChooser->onChosen = [this](int id) {
+    if (learnerChooser->parent()) removeChild(learnerChooser.get());
+    chooseLearner(id);
+  };
+  learnerLayer = std::make_shared<Container>();
+  learnerLayer->setName("learnerLayer");
+  learnerButton = std::make_shared<TextButton>(g.platform, "", LearnerButtonSize.x, LearnerButtonSize.y, kit::Teal);
+  learnerButton->setName("learner");
+  learnerButton->onClick = [this] { askWhoIsLearning(); };
+  learnerLayer->addChild(learnerButton);
 
   for (const auto& control : {comp[Ui::ReadAshkenazi_Btn], comp[Ui::ReadSephardi_Btn]}) {
     attachFeedback(*control);
@@ -99,9 +117,18 @@ SceneMainMenu::~SceneMainMenu() { dropEndingMusic(); }
 void SceneMainMenu::onShown() {
   showReading();
   showProgress();
+  showLearner();
+  // The first show of a run asks who is learning.
+  if (!askedWho_) {
+    askedWho_ = true;
+    askWhoIsLearning();
+  }
   listenOnStage(EventType::Activate, [this](Event&) { onWakeUp(); });
   listenOnStage(EventType::Resize, [this](Event&) {
-    progressPage->fitTo(globals.platform.window.width(), globals.platform.window.height());
+    const int w = globals.platform.window.width(), h = globals.platform.window.height();
+    progressPage->fitTo(w, h);
+    learnerChooser->fitTo(w, h);
+    placeLearnerButton();
   });
 }
 
@@ -132,7 +159,8 @@ void SceneMainMenu::showReading() {
 void SceneMainMenu::onReadingSwitch() {
   if (!ReadingChoice::offers(globals.dialect)) return;
   globals.dialect = ReadingChoice::other(globals.dialect);
-  if (!ReadingChoice(globals.platform.storage).keep(globals.dialect))
+  const std::string file = globals.learners ? globals.learners->readingFile() : ReadingChoice::FileName;
+  if (!ReadingChoice(globals.platform.storage, file).keep(globals.dialect))
     platform::debugLog("menu: could not keep the reading choice; it holds for this run");
   showReading();
 }
@@ -160,6 +188,49 @@ int SceneMainMenu::goOnLesson() const {
   return 0;
 }
 
+void SceneMainMenu::askWhoIsLearning() {
+  if (!globals.learners || !globals.learners->asksWho()) return;
+  if (!learnerChooser->parent()) addChild(learnerChooser);
+  learnerChooser->fitTo(globals.platform.window.width(), globals.platform.window.height());
+  learnerChooser->ask(globals.learners->all(), globals.learners->current().id);
+}
+
+void SceneMainMenu::chooseLearner(int id) {
+  if (!globals.learners || !globals.learners->choose(id)) return;
+  // Their own reading: the choice they kept, or the build's own.
+  globals.dialect = ReadingChoice(globals.platform.storage, globals.learners->readingFile()).startDialect(build::Dialect);
+  if (platform::traced("progress"))
+    platform::debugLog("progress: learning now: " + Learners::shownName(globals.learners->current()));
+  showReading();
+  showProgress();
+  showLearner();
+}
+
+void SceneMainMenu::showLearner() {
+  // On the scene only when there is someone to choose.
+  const bool shown = globals.learners && globals.learners->asksWho();
+  if (!shown) {
+    if (learnerLayer->parent()) removeChild(learnerLayer.get());
+    return;
+  }
+  if (!learnerLayer->parent()) addChildAt(learnerLayer, std::min(numChildren(), childIndex(UI.get()) + 1));
+  learnerButton->setLabel("Learning: " + Learners::shownName(globals.learners->current()));
+  placeLearnerButton();
+}
+
+void SceneMainMenu::placeLearnerButton() {
+  // Under the progress button, wherever the menu's layer puts it.
+  MenuPanel::fitLayout(*learnerLayer, globals.platform.window.width(), globals.platform.window.height());
+  const Rect progress = comp[Ui::Progress_Btn]->boundsIn(nullptr);
+  if (progress.width <= 0 || learnerLayer->scaleX() <= 0 || learnerLayer->scaleY() <= 0) return;
+  // Its right end under the progress button's, inside the layout.
+  const double right = (progress.x + progress.width - learnerLayer->x()) / learnerLayer->scaleX();
+  const double y = (progress.y + progress.height - learnerLayer->y()) / learnerLayer->scaleY() + 6;
+  const double left = std::clamp(right - LearnerButtonSize.x, 0.0, MenuPanel::LayoutWidth - LearnerButtonSize.x);
+  if (std::abs(learnerButton->x() - left) > 0.25 || std::abs(learnerButton->y() - y) > 0.25)
+    learnerButton->setPosition(left, y);
+}
+
 void SceneMainMenu::openProgressPage() {
   if (!progressPage->parent()) addChild(progressPage);
   progressPage->fitTo(globals.platform.window.width(), globals.platform.window.height());
@@ -168,6 +239,8 @@ void SceneMainMenu::openProgressPage() {
 
 void SceneMainMenu::onFrame() {
   renderer.onEnterFrame();  // nothing in the view: the window shows black behind the layer
+  // The layer is fitted when the context comes and at each resize.
+  if (learnerLayer->parent()) placeLearnerButton();
   if (!endingIsPlaying) return;
   Container& plain = *comp[Ui::plainSPR];
   if (plain.x() > PlainEndX)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/KitColours.h"
+#include "ui/UserInterface.h"
 
 namespace lumeno {
 
@@ -57,23 +58,11 @@ double ProgressPlot::yOf(double value) const {
 
 std::shared_ptr<TextField> ProgressPlot::addText(const std::string& text, double x, double y, double size,
                                                  std::uint32_t colour, bool bold, double width) {
-  auto field = std::make_shared<TextField>(text_);
   TextFormat f;
   f.size = size;
   f.bold = bold;
   f.color = colour;
-  field->setFormat(f);
-  field->setSelectable(false);
-  field->setMouseEnabled(false);
-  if (width > 0) {
-    field->setMultiline(true);
-    field->setWordWrap(true);
-    field->setAutoSize(AutoSize::Left);
-    field->setWidth(width);
-  } else {
-    field->setAutoSize(AutoSize::Left);
-  }
-  field->setText(text);
+  auto field = UserInterface::makeLabel(text_, text, f, width);
   field->setPosition(x, y);
   addChild(field);
   return field;
@@ -157,8 +146,8 @@ void ProgressPlot::show(const Figure& figure) {
     points_[si] = values.size();
   }
   if (longest == 0 && !figure.empty.empty()) {
-    auto empty = addText(figure.empty, left_ + 10, 0, SmallSize + 1, kit::InkSoft, false, right_ - left_ - 20);
-    empty->setY((frameTop_ + frameBottom_) / 2 - empty->height() / 2);
+    // At the frame's top, clear of the guides (which lie under 1 / 1.1 of it).
+    addText(figure.empty, left_ + 8, frameTop_ + 1, SmallSize, kit::InkSoft, false, right_ - left_ - 16);
   }
 
   // What it is, in plain words.

@@ -241,6 +241,22 @@ void UserInterface::showReading(std::string_view dialect) {
   }
 }
 
+std::shared_ptr<TextField> UserInterface::makeLabel(platform::TextRasterizer& text, const std::string& words,
+                                                   const TextFormat& format, double wrapWidth) {
+  auto field = std::make_shared<TextField>(text);
+  field->setFormat(format);
+  field->setSelectable(false);
+  field->setMouseEnabled(false);
+  field->setAutoSize(AutoSize::Left);
+  if (wrapWidth > 0) {
+    field->setMultiline(true);
+    field->setWordWrap(true);
+    field->setWidth(wrapWidth);
+  }
+  field->setText(words);
+  return field;
+}
+
 std::string UserInterface::searchAndReplace(std::string_view text, std::string_view search,
                                             std::string_view replacement) {
   if (search.empty()) return std::string(text);

@@ -151,6 +151,13 @@ class UserInterface {
   // to right and without overlap. An empty `search` changes nothing.
   static std::string searchAndReplace(std::string_view text, std::string_view search, std::string_view replacement);
 
+  // A text field for words that only show (a page's lines, a plot's scale):
+  // `format`, sized to its text from the left, taking no pointer and no
+  // selection. With `wrapWidth` above 0 it wraps at that width; else it is
+  // one line as wide as its text.
+  static std::shared_ptr<TextField> makeLabel(platform::TextRasterizer& text, const std::string& words,
+                                              const TextFormat& format, double wrapWidth = 0);
+
   // Records that the learner has met `item` and shows the count on the bar:
   // `item` is appended to `seen` unless it is there already, then progressFill's
   // horizontal scale becomes seen.size() / total. A total below 1 leaves the

@@ -203,8 +203,9 @@ TEST_F(MenuProgressTest, TheProgressButtonOpensThePageOverTheMenuAndClosingItSho
   ASSERT_TRUE(menu->progressPage->isOpen());
   ASSERT_EQ(menu->progressPage->parent(), menu.get());
   EXPECT_EQ(menu->progressPage->lessonLines().at(0), "1  Letters: done");
-  // Nothing of the menu below answers while the page is open.
-  clickAt(centreOf(*menu->buttons[2]));
+  // Nothing of the menu below answers while the page is open (lesson 5's
+  // button lies under the page's list of lessons).
+  clickAt(centreOf(*menu->buttons[4]));
   EXPECT_TRUE(navigations.empty());
   clickAt(centreOf(menu->progressPage->resetButton()));
   clickAt(centreOf(menu->progressPage->confirm().yesButton()));
@@ -219,6 +220,73 @@ TEST_F(MenuProgressTest, TheProgressButtonOpensThePageOverTheMenuAndClosingItSho
   const Rect content = menu->progressPage->content->boundsIn(nullptr);
   EXPECT_NEAR(content.height / content.width, 480.0 / 800, 0.03);
   EXPECT_LE(content.x + content.width, 1200);
+}
+
+// ---- More than one learner ----
+
+TEST_F(MenuProgressTest, WithTwoLearnersTheMenuAsksWhoIsLearningAndEachHasTheirOwn) {
+  learner.learners().progress().goalReached(1);
+  ASSERT_TRUE(learner.learners().add("Noam"));
+  p.storage.files["dialect-2.ini"] = "A";
+  show();
+  ASSERT_EQ(menu->learnerChooser->parent(), menu.get());
+  ASSERT_TRUE(menu->learnerChooser->isOpen());
+  ASSERT_NE(menu->learnerChooser->buttonOf(1), nullptr);
+  EXPECT_EQ(menu->learnerChooser->buttonOf(1)->label(), "Learner 1 (now)");
+  clickAt(centreOf(*menu->buttons[0]));
+  EXPECT_TRUE(navigations.empty()) << "the question comes first";
+  clickAt(centreOf(*menu->learnerChooser->buttonOf(2)));
+  EXPECT_EQ(menu->learnerChooser->parent(), nullptr);
+  EXPECT_EQ(learner.learners().current().id, 2);
+  EXPECT_EQ(globals.dialect, "A") << "Noam's own reading";
+  EXPECT_TRUE(marked().empty()) << "Noam's own record";
+  EXPECT_EQ(menu->learnerLayer->parent(), menu.get());
+  EXPECT_EQ(menu->learnerButton->label(), "Learning: Noam");
+  // What the lessons tell goes to Noam's record.
+  globals.progress().lessonOpened(4);
+  EXPECT_NE(p.storage.files.at("progress-2.txt").find("lesson 4 "), std::string::npos);
+  clickAt(centreOf(*menu->learnerButton));
+  ASSERT_TRUE(menu->learnerChooser->isOpen());
+  clickAt(centreOf(*menu->learnerChooser->buttonOf(1)));
+  EXPECT_EQ(marked(), std::vector<int>{1});
+  EXPECT_EQ(globals.dialect, "S");
+  hide();
+  show();
+  EXPECT_EQ(menu->learnerChooser->parent(), nullptr) << "asked once a run";
+}
+
+TEST_F(MenuProgressTest, ALearnerAddedOnTheProgressPageIsAskedForAtOnce) {
+  show();
+  EXPECT_EQ(menu->learnerLayer->parent(), nullptr) << "one learner: nothing to choose";
+  clickAt(centreOf(*menu->comp[Ui::Progress_Btn]));
+  ProgressPage& page = *menu->progressPage;
+  EXPECT_EQ(page.title(), "Progress");
+  clickAt(centreOf(page.addButton()));
+  AddLearnerForm& form = page.addForm();
+  ASSERT_TRUE(form.isOpen());
+  EXPECT_TRUE(form.asksFirstName()) << "the learner so far has no name yet";
+  EXPECT_EQ(stage.focus(), &form.firstName());
+  form.firstName().setText("Dana");
+  form.newName().setText("dana");
+  clickAt(centreOf(form.addButton()));
+  EXPECT_EQ(form.problem(), "There is a learner called Dana already.");
+  EXPECT_EQ(learner.learners().all().size(), 1u);
+  form.newName().setText("Noam");
+  clickAt(centreOf(form.addButton()));
+  EXPECT_FALSE(page.isOpen());
+  ASSERT_TRUE(menu->learnerChooser->isOpen());
+  EXPECT_EQ(menu->learnerChooser->buttonOf(1)->label(), "Dana (now)");
+  clickAt(centreOf(*menu->learnerChooser->buttonOf(2)));
+  clickAt(centreOf(*menu->comp[Ui::Progress_Btn]));
+  EXPECT_EQ(page.title(), "Progress of Noam");
+  for (std::size_t i = 0; i < 18; i += 2) EXPECT_TRUE(page.lessonLines()[i].ends_with(": not yet")) << i;
+  // Cancel keeps everything.
+  clickAt(centreOf(page.addButton()));
+  EXPECT_FALSE(form.asksFirstName());
+  form.newName().setText("Tal");
+  clickAt(centreOf(form.cancelButton()));
+  EXPECT_FALSE(form.isOpen());
+  EXPECT_EQ(learner.learners().all().size(), 2u);
 }
 
 }  // namespace
