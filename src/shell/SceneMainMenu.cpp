@@ -36,6 +36,12 @@ SceneMainMenu::SceneMainMenu(Globals& g)
     attachFeedback(button);
   }
 
+  comp.Read_Btn->setPosition(ReadButtonPosition.x, ReadButtonPosition.y);
+  comp.Read_Btn->setScale(1);
+  menuPicture->addChild(comp.Read_Btn);
+  attachFeedback(*comp.Read_Btn);
+  comp.Read_Btn->addListener(EventType::Click, [this](Event&) { onReadingRoom(); });
+
   for (const auto& control : {comp.ReadAshkenazi_Btn, comp.ReadSephardi_Btn}) {
     attachFeedback(*control);
     control->addListener(EventType::Click, [this](Event&) { onReadingSwitch(); });
@@ -115,6 +121,7 @@ void SceneMainMenu::onScene06() { leaveFor(6); }
 void SceneMainMenu::onScene07() { leaveFor(7); }
 void SceneMainMenu::onScene08() { leaveFor(8); }
 void SceneMainMenu::onScene09() { leaveFor(9); }
+void SceneMainMenu::onReadingRoom() { leaveFor(ReadingRoomScene); }
 
 void SceneMainMenu::Exit() {
   if (globals.system == "IOS")
@@ -145,6 +152,7 @@ void SceneMainMenu::onMouseDownButtons(Container& button) {
 
 void SceneMainMenu::onRollOutButtons() {
   for (auto& button : buttons) button->setScale(1);
+  comp.Read_Btn->setScale(1);
   comp.ReadAshkenazi_Btn->setScale(1);
   comp.ReadSephardi_Btn->setScale(1);
 }

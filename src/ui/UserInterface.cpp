@@ -95,6 +95,22 @@ const std::vector<Row>& rows() {
       {"kotelSPR", "kotel", &UI::kotelSPR},
       {"plainSPR", "plain", &UI::plainSPR},
       {"say_it_againSPR", "say_it_again", &UI::say_it_againSPR},
+      {"Read_Btn", "Read", &UI::Read_Btn},
+      {"ReadTexts_Btn", "readTexts", &UI::ReadTexts_Btn},
+      {"ReadOwn_Btn", "readOwn", &UI::ReadOwn_Btn},
+      {"ReadPlay_Btn", "readPlay", &UI::ReadPlay_Btn},
+      {"ReadPause_Btn", "readPause", &UI::ReadPause_Btn},
+      {"ReadBefore_Btn", "readBefore", &UI::ReadBefore_Btn},
+      {"ReadAfter_Btn", "readAfter", &UI::ReadAfter_Btn},
+      {"ReadSlow_Btn", "readSlow", &UI::ReadSlow_Btn},
+      {"ReadNormal_Btn", "readNormal", &UI::ReadNormal_Btn},
+      {"ReadMarksOn_Btn", "readMarksOn", &UI::ReadMarksOn_Btn},
+      {"ReadMarksOff_Btn", "readMarksOff", &UI::ReadMarksOff_Btn},
+      {"ReadTimed_Btn", "readTimed", &UI::ReadTimed_Btn},
+      {"ReadStop_Btn", "readStop", &UI::ReadStop_Btn},
+      {"ReadPaste_Btn", "readPaste", &UI::ReadPaste_Btn},
+      {"ReadThis_Btn", "readThis", &UI::ReadThis_Btn},
+      {"ReadClose_Btn", "readClose", &UI::ReadClose_Btn},
   };
   return table;
 }

@@ -98,6 +98,14 @@ class UserInterface {
       Chirik_male_infoSPR, Cholam_chaser_infoSPR, Cholam_male_infoSPR, Kamaz_infoSPR, Kubutz_infoSPR,
       Patach_infoSPR, Segol_infoSPR, Shva_infoSPR, Zere_infoSPR, shuruk_infoSPR;
   Control kotelSPR, plainSPR, say_it_againSPR;
+  // The main menu's tenth place, the reading room; and the reading room's
+  // own buttons: its library and the learner's own text, play and pause, the
+  // word before and after, the pace, the marks, timed reading, and the own
+  // text panel's paste, read and close.
+  Control Read_Btn;
+  Control ReadTexts_Btn, ReadOwn_Btn, ReadPlay_Btn, ReadPause_Btn, ReadBefore_Btn, ReadAfter_Btn, ReadSlow_Btn,
+      ReadNormal_Btn, ReadMarksOn_Btn, ReadMarksOff_Btn, ReadTimed_Btn, ReadStop_Btn, ReadPaste_Btn, ReadThis_Btn,
+      ReadClose_Btn;
 
   // The lesson text field: Format1, sizing itself from the left, several
   // lines with word wrap, 400 pixels wide, not selectable.
