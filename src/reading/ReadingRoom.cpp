@@ -76,24 +76,24 @@ ReadingRoom::ReadingRoom(Globals& g)
   notice->setMultiline(true);
   notice->setWordWrap(true);
 
-  for (const auto& control : {comp.HomeMenu_Btn, comp.ReadTexts_Btn, comp.ReadOwn_Btn, comp.ReadPlay_Btn,
-                              comp.ReadPause_Btn, comp.ReadBefore_Btn, comp.ReadAfter_Btn, comp.ReadSlow_Btn,
-                              comp.ReadNormal_Btn, comp.ReadMarksOn_Btn, comp.ReadMarksOff_Btn, comp.ReadTimed_Btn,
-                              comp.ReadStop_Btn})
+  for (const auto& control : {comp[Ui::HomeMenu_Btn], comp[Ui::ReadTexts_Btn], comp[Ui::ReadOwn_Btn], comp[Ui::ReadPlay_Btn],
+                              comp[Ui::ReadPause_Btn], comp[Ui::ReadBefore_Btn], comp[Ui::ReadAfter_Btn], comp[Ui::ReadSlow_Btn],
+                              comp[Ui::ReadNormal_Btn], comp[Ui::ReadMarksOn_Btn], comp[Ui::ReadMarksOff_Btn], comp[Ui::ReadTimed_Btn],
+                              comp[Ui::ReadStop_Btn]})
     addChild(control);
-  wire(comp.HomeMenu_Btn, [this] { onHome(); });
-  wire(comp.ReadTexts_Btn, [this] { openLibrary(); });
-  wire(comp.ReadOwn_Btn, [this] { openOwnText(); });
-  wire(comp.ReadPlay_Btn, [this] { playOrPause(); });
-  wire(comp.ReadPause_Btn, [this] { playOrPause(); });
-  wire(comp.ReadBefore_Btn, [this] { wordBefore(); });
-  wire(comp.ReadAfter_Btn, [this] { wordAfter(); });
-  wire(comp.ReadSlow_Btn, [this] { togglePace(); });
-  wire(comp.ReadNormal_Btn, [this] { togglePace(); });
-  wire(comp.ReadMarksOn_Btn, [this] { toggleMarking(); });
-  wire(comp.ReadMarksOff_Btn, [this] { toggleMarking(); });
-  wire(comp.ReadTimed_Btn, [this] { startTimedReading(); });
-  wire(comp.ReadStop_Btn, [this] { stopTimedReading(); });
+  wire(comp[Ui::HomeMenu_Btn], [this] { onHome(); });
+  wire(comp[Ui::ReadTexts_Btn], [this] { openLibrary(); });
+  wire(comp[Ui::ReadOwn_Btn], [this] { openOwnText(); });
+  wire(comp[Ui::ReadPlay_Btn], [this] { playOrPause(); });
+  wire(comp[Ui::ReadPause_Btn], [this] { playOrPause(); });
+  wire(comp[Ui::ReadBefore_Btn], [this] { wordBefore(); });
+  wire(comp[Ui::ReadAfter_Btn], [this] { wordAfter(); });
+  wire(comp[Ui::ReadSlow_Btn], [this] { togglePace(); });
+  wire(comp[Ui::ReadNormal_Btn], [this] { togglePace(); });
+  wire(comp[Ui::ReadMarksOn_Btn], [this] { toggleMarking(); });
+  wire(comp[Ui::ReadMarksOff_Btn], [this] { toggleMarking(); });
+  wire(comp[Ui::ReadTimed_Btn], [this] { startTimedReading(); });
+  wire(comp[Ui::ReadStop_Btn], [this] { stopTimedReading(); });
 
   buildPanels();
 
@@ -111,7 +111,7 @@ ReadingRoom::~ReadingRoom() {
 void ReadingRoom::wire(const UserInterface::Control& control, std::function<void()> action) {
   // The kit's own feedback for those of its list (home); the others grow,
   // shrink and click the same way here, back to the scale they were placed at.
-  const bool kitFeedback = control == comp.HomeMenu_Btn;
+  const bool kitFeedback = control == comp[Ui::HomeMenu_Btn];
   Container* c = control.get();
   const auto add = [&](EventType type, DisplayObject::Listener listener) {
     listeners_.push_back({control, control->addListener(type, std::move(listener))});
@@ -176,13 +176,13 @@ void ReadingRoom::buildPanels() {
   ownInput->setMaxBytes(PageText::MaxBytes);
   ownPanel->addChild(ownLabel);
   ownPanel->addChild(ownInput);
-  for (const auto& control : {comp.ReadPaste_Btn, comp.ReadThis_Btn, comp.ReadClose_Btn}) ownPanel->addChild(control);
-  wire(comp.ReadPaste_Btn, [this] { pasteClipboard(); });
-  wire(comp.ReadThis_Btn, [this] {
+  for (const auto& control : {comp[Ui::ReadPaste_Btn], comp[Ui::ReadThis_Btn], comp[Ui::ReadClose_Btn]}) ownPanel->addChild(control);
+  wire(comp[Ui::ReadPaste_Btn], [this] { pasteClipboard(); });
+  wire(comp[Ui::ReadThis_Btn], [this] {
     showOwnText(ownInput->text());
     closePanels();
   });
-  wire(comp.ReadClose_Btn, [this] { closePanels(); });
+  wire(comp[Ui::ReadClose_Btn], [this] { closePanels(); });
   listeners_.push_back({ownPanel, ownPanel->addListener(EventType::Press, [](Event& e) { e.consume(); })});
   ownPanel->setVisible(false);
   addChild(ownPanel);
@@ -286,8 +286,8 @@ void ReadingRoom::syncPage() {
     trace(j.dump());
   }
   if (lit) shownLit_ = lit;
-  show(comp.ReadPlay_Btn, !session.playing());
-  show(comp.ReadPause_Btn, session.playing());
+  show(comp[Ui::ReadPlay_Btn], !session.playing());
+  show(comp[Ui::ReadPause_Btn], session.playing());
 }
 
 void ReadingRoom::playOrPause() {
@@ -323,16 +323,16 @@ void ReadingRoom::wordAfter() {
 void ReadingRoom::togglePace() {
   const bool slow = session.pace() == ReadingSession::Pace::Normal;
   session.setPace(slow ? ReadingSession::Pace::Slow : ReadingSession::Pace::Normal);
-  show(comp.ReadSlow_Btn, !slow);
-  show(comp.ReadNormal_Btn, slow);
+  show(comp[Ui::ReadSlow_Btn], !slow);
+  show(comp[Ui::ReadNormal_Btn], slow);
   traceLayout();
 }
 
 void ReadingRoom::toggleMarking() {
   marking = !marking;
   page->setMarking(marking);
-  show(comp.ReadMarksOn_Btn, !marking);
-  show(comp.ReadMarksOff_Btn, marking);
+  show(comp[Ui::ReadMarksOn_Btn], !marking);
+  show(comp[Ui::ReadMarksOff_Btn], marking);
   traceLayout();
 }
 
@@ -355,8 +355,8 @@ void ReadingRoom::startTimedReading() {
   page->setCurrentWord(timed.currentWord());
   page->setScroll(0);
   page->showWord(*timed.currentWord());
-  show(comp.ReadTimed_Btn, false);
-  show(comp.ReadStop_Btn, true);
+  show(comp[Ui::ReadTimed_Btn], false);
+  show(comp[Ui::ReadStop_Btn], true);
   setStatus("Read aloud, and tap the page or press Space as you finish each word.");
 }
 
@@ -371,8 +371,8 @@ void ReadingRoom::tap() {
 void ReadingRoom::stopTimedReading() {
   timed.stop();
   page->setCurrentWord(std::nullopt);
-  show(comp.ReadTimed_Btn, true);
-  show(comp.ReadStop_Btn, false);
+  show(comp[Ui::ReadTimed_Btn], true);
+  show(comp[Ui::ReadStop_Btn], false);
   const auto& result = timed.result();
   if (!result || result->wordsPerMinute <= 0) {
     setStatus("Timed reading stopped before a word was finished.");
@@ -484,13 +484,13 @@ void ReadingRoom::onShown() {
   shownLit_.reset();
   status_.clear();
   refreshNotice();
-  show(comp.ReadTimed_Btn, true);
-  show(comp.ReadStop_Btn, false);
-  show(comp.ReadMarksOn_Btn, !marking);
-  show(comp.ReadMarksOff_Btn, marking);
+  show(comp[Ui::ReadTimed_Btn], true);
+  show(comp[Ui::ReadStop_Btn], false);
+  show(comp[Ui::ReadMarksOn_Btn], !marking);
+  show(comp[Ui::ReadMarksOff_Btn], marking);
   const bool slow = session.pace() == ReadingSession::Pace::Slow;
-  show(comp.ReadSlow_Btn, !slow);
-  show(comp.ReadNormal_Btn, slow);
+  show(comp[Ui::ReadSlow_Btn], !slow);
+  show(comp[Ui::ReadNormal_Btn], slow);
   syncPage();
   listenOnStage(EventType::Resize, [this](Event&) {
     if (Stage* s = stage()) layoutFor(s->stageWidth(), s->stageHeight());
@@ -606,9 +606,9 @@ void ReadingRoom::layoutFor(int width, int height) {
     c->setScale(scale * k);
     c->setPosition(x, y);
   };
-  place(comp.HomeMenu_Btn, 8 * k, 6 * k, HomeScale);
-  place(comp.ReadTexts_Btn, 60 * k, 6 * k, PillScale);
-  place(comp.ReadOwn_Btn, (60 + 120 + PillGap) * k, 6 * k, PillScale);
+  place(comp[Ui::HomeMenu_Btn], 8 * k, 6 * k, HomeScale);
+  place(comp[Ui::ReadTexts_Btn], 60 * k, 6 * k, PillScale);
+  place(comp[Ui::ReadOwn_Btn], (60 + 120 + PillGap) * k, 6 * k, PillScale);
   const double titleLeft = (60 + 240 + 3 * PillGap) * k;
   title->setFormat(format(std::round(20 * k), 0xFFFFFF, true, TextAlign::Right));
   title->setPosition(titleLeft, 4 * k);
@@ -627,9 +627,9 @@ void ReadingRoom::layoutFor(int width, int height) {
   // The bottom bar: play or pause, the word before and after, the pace, the
   // marks, timed reading; each pair in one place.
   const std::vector<std::vector<UserInterface::Control>> slots = {
-      {comp.ReadPlay_Btn, comp.ReadPause_Btn}, {comp.ReadBefore_Btn}, {comp.ReadAfter_Btn},
-      {comp.ReadSlow_Btn, comp.ReadNormal_Btn}, {comp.ReadMarksOn_Btn, comp.ReadMarksOff_Btn},
-      {comp.ReadTimed_Btn, comp.ReadStop_Btn}};
+      {comp[Ui::ReadPlay_Btn], comp[Ui::ReadPause_Btn]}, {comp[Ui::ReadBefore_Btn]}, {comp[Ui::ReadAfter_Btn]},
+      {comp[Ui::ReadSlow_Btn], comp[Ui::ReadNormal_Btn]}, {comp[Ui::ReadMarksOn_Btn], comp[Ui::ReadMarksOff_Btn]},
+      {comp[Ui::ReadTimed_Btn], comp[Ui::ReadStop_Btn]}};
   const double pillWidth = 300 * PillScale * k, pillHeight = 110 * PillScale * k, gap = PillGap * k;
   const double row = slots.size() * pillWidth + (slots.size() - 1) * gap;
   double x = std::max(4 * k, (width_ - row) / 2);
@@ -683,9 +683,9 @@ void ReadingRoom::layoutOwnPanel() {
     c->setScale(PillScale * k);
     c->setPosition(x, y);
   };
-  place(comp.ReadPaste_Btn, 14 * k);
-  place(comp.ReadThis_Btn, width - 2 * pillWidth - 22 * k);
-  place(comp.ReadClose_Btn, width - pillWidth - 14 * k);
+  place(comp[Ui::ReadPaste_Btn], 14 * k);
+  place(comp[Ui::ReadThis_Btn], width - 2 * pillWidth - 22 * k);
+  place(comp[Ui::ReadClose_Btn], width - pillWidth - 14 * k);
   ownPanel->setPosition((width_ - width) / 2, std::max(4.0, (height_ - height) / 2));
 }
 
@@ -697,10 +697,10 @@ void ReadingRoom::traceLayout() const {
   if (!platform::traced("reading") || !stage()) return;
   Json j{{"event", "layout"}, {"window", {width_, height_}}};
   Json controls = Json::object();
-  for (const auto& c : {comp.HomeMenu_Btn, comp.ReadTexts_Btn, comp.ReadOwn_Btn, comp.ReadPlay_Btn, comp.ReadPause_Btn,
-                        comp.ReadBefore_Btn, comp.ReadAfter_Btn, comp.ReadSlow_Btn, comp.ReadNormal_Btn,
-                        comp.ReadMarksOn_Btn, comp.ReadMarksOff_Btn, comp.ReadTimed_Btn, comp.ReadStop_Btn,
-                        comp.ReadPaste_Btn, comp.ReadThis_Btn, comp.ReadClose_Btn})
+  for (const auto& c : {comp[Ui::HomeMenu_Btn], comp[Ui::ReadTexts_Btn], comp[Ui::ReadOwn_Btn], comp[Ui::ReadPlay_Btn], comp[Ui::ReadPause_Btn],
+                        comp[Ui::ReadBefore_Btn], comp[Ui::ReadAfter_Btn], comp[Ui::ReadSlow_Btn], comp[Ui::ReadNormal_Btn],
+                        comp[Ui::ReadMarksOn_Btn], comp[Ui::ReadMarksOff_Btn], comp[Ui::ReadTimed_Btn], comp[Ui::ReadStop_Btn],
+                        comp[Ui::ReadPaste_Btn], comp[Ui::ReadThis_Btn], comp[Ui::ReadClose_Btn]})
     if (c->visible() && (!c->parent() || c->parent()->visible())) controls[c->name()] = box(c->boundsIn(nullptr));
   j["controls"] = controls;
   if (libraryPanel->visible()) {

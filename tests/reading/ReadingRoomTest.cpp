@@ -118,9 +118,9 @@ TEST_F(ReadingRoomTest, LinesBreakBetweenWordsRightToLeftWithSyllableBoxesAtEach
     EXPECT_EQ(ba.y, word.y);
     EXPECT_EQ(ba.height, word.height);
     // Every control inside the window.
-    for (const auto& control : {room->comp.HomeMenu_Btn, room->comp.ReadTexts_Btn, room->comp.ReadOwn_Btn,
-                                room->comp.ReadPlay_Btn, room->comp.ReadBefore_Btn, room->comp.ReadAfter_Btn,
-                                room->comp.ReadSlow_Btn, room->comp.ReadMarksOn_Btn, room->comp.ReadTimed_Btn}) {
+    for (const auto& control : {room->comp[Ui::HomeMenu_Btn], room->comp[Ui::ReadTexts_Btn], room->comp[Ui::ReadOwn_Btn],
+                                room->comp[Ui::ReadPlay_Btn], room->comp[Ui::ReadBefore_Btn], room->comp[Ui::ReadAfter_Btn],
+                                room->comp[Ui::ReadSlow_Btn], room->comp[Ui::ReadMarksOn_Btn], room->comp[Ui::ReadTimed_Btn]}) {
       const Rect r = control->boundsIn(nullptr);
       EXPECT_GE(r.x, 0) << control->name();
       EXPECT_LE(r.right(), c.width) << control->name();
@@ -175,10 +175,10 @@ TEST_F(ReadingRoomTest, APressedWordIsReadAHeldOneSaysWhyADragScrolls) {
 
 TEST_F(ReadingRoomTest, PlayLightsTheSyllableThatSoundsAndPauseKeepsItLit) {
   showOwn(Text);
-  clickAt(centreOf(*room->comp.ReadPlay_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadPlay_Btn]));
   EXPECT_TRUE(room->session.playing());
-  EXPECT_FALSE(room->comp.ReadPlay_Btn->visible());
-  EXPECT_TRUE(room->comp.ReadPause_Btn->visible());
+  EXPECT_FALSE(room->comp[Ui::ReadPlay_Btn]->visible());
+  EXPECT_TRUE(room->comp[Ui::ReadPause_Btn]->visible());
   speechSound().completeLoad();
   static_cast<platform::testing::FakeChannel&>(*room->speech.sndChannel).finish();
   speechSound().completeLoad();  // ra sounds
@@ -193,9 +193,9 @@ TEST_F(ReadingRoomTest, PlayLightsTheSyllableThatSoundsAndPauseKeepsItLit) {
            call.x <= ra.x && call.x + call.width >= ra.right() && call.y == ra.y;
   });
   EXPECT_TRUE(drawn);
-  clickAt(centreOf(*room->comp.ReadPause_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadPause_Btn]));
   EXPECT_FALSE(room->session.playing());
-  EXPECT_TRUE(room->comp.ReadPlay_Btn->visible());
+  EXPECT_TRUE(room->comp[Ui::ReadPlay_Btn]->visible());
   frames(1);
   p.renderer2D.calls.clear();
   frames(1);
@@ -210,9 +210,9 @@ TEST_F(ReadingRoomTest, PlayLightsTheSyllableThatSoundsAndPauseKeepsItLit) {
 TEST_F(ReadingRoomTest, TheMarksAreTheEnginesSoundedShevasDrawnWithTheirLetters) {
   // ko-te-vim: the sheva under the tav is sounded.
   showOwn(utf8("05DB 05BC 05D5 05B9 05EA 05B0 05D1 05B4 05D9 05DD"));
-  clickAt(centreOf(*room->comp.ReadMarksOn_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadMarksOn_Btn]));
   EXPECT_TRUE(room->marking);
-  EXPECT_TRUE(room->comp.ReadMarksOff_Btn->visible());
+  EXPECT_TRUE(room->comp[Ui::ReadMarksOff_Btn]->visible());
   p.text.rendered.clear();
   frames(1);
   const std::string word = utf8("05DB 05BC 05D5 05B9 05EA 05B0 05D1 05B4 05D9 05DD");
@@ -229,7 +229,7 @@ TEST_F(ReadingRoomTest, TheMarksAreTheEnginesSoundedShevasDrawnWithTheirLetters)
   EXPECT_TRUE(marked);
   EXPECT_TRUE(label);
   // Off again: the word is drawn plain.
-  clickAt(centreOf(*room->comp.ReadMarksOff_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadMarksOff_Btn]));
   p.text.rendered.clear();
   frames(1);
   for (const auto& r : p.text.rendered) EXPECT_TRUE(r.marks.empty()) << r.text;
@@ -237,15 +237,15 @@ TEST_F(ReadingRoomTest, TheMarksAreTheEnginesSoundedShevasDrawnWithTheirLetters)
 
 TEST_F(ReadingRoomTest, TheOwnTextIsPutInOrderAndWhatCannotBeReadIsSaid) {
   show();
-  clickAt(centreOf(*room->comp.ReadOwn_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadOwn_Btn]));
   ASSERT_TRUE(room->ownPanel->visible());
   EXPECT_EQ(stage.focus(), room->ownInput.get());
   // Pasted in Unicode's canonical order (qamats before the shin dot), with a
   // Latin word.
   p.window.clipboard = utf8("05E9 05B8 05C1 05DC 05D5 05B9 05DD") + " hello";
-  clickAt(centreOf(*room->comp.ReadPaste_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadPaste_Btn]));
   EXPECT_EQ(room->ownInput->text(), p.window.clipboard);
-  clickAt(centreOf(*room->comp.ReadThis_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadThis_Btn]));
   EXPECT_FALSE(room->ownPanel->visible());
   ASSERT_EQ(room->pageText()->words().size(), 2u);
   EXPECT_EQ(room->pageText()->words()[0].text, utf8("05E9 05C1 05B8 05DC 05D5 05B9 05DD"));
@@ -257,7 +257,7 @@ TEST_F(ReadingRoomTest, TheOwnTextIsPutInOrderAndWhatCannotBeReadIsSaid) {
   frames(1);
   EXPECT_TRUE(std::any_of(p.text.rendered.begin(), p.text.rendered.end(),
                           [](const auto& r) { return r.text == "hello" && r.rgb == ReadingPage::Grey; }));
-  clickAt(centreOf(*room->comp.ReadPlay_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadPlay_Btn]));
   EXPECT_EQ(playToTheEnd(), (std::vector<std::string>{"sounds/ABSounds2/S/22-shin-ah.mp3",
                                                       "sounds/ABSounds2/S/12-lamed-oh.mp3",
                                                       "sounds/ABSounds2/S/13-mem.mp3"}));
@@ -270,9 +270,9 @@ TEST_F(ReadingRoomTest, TimedReadingGivesWordsAMinuteToTheProgressRecord) {
   show();
   ASSERT_EQ(room->pageText()->words().size(), ReadingLibrary::builtIn()[0].wordCount());
   room->showOwnText(Text);
-  clickAt(centreOf(*room->comp.ReadTimed_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadTimed_Btn]));
   EXPECT_TRUE(room->timed.running());
-  EXPECT_TRUE(room->comp.ReadStop_Btn->visible());
+  EXPECT_TRUE(room->comp[Ui::ReadStop_Btn]->visible());
   // A second a word, tapping the page for three and pressing Space for two;
   // the fourth takes five seconds.
   const Rect area = room->page->area();
@@ -300,7 +300,7 @@ TEST_F(ReadingRoomTest, TimedReadingGivesWordsAMinuteToTheProgressRecord) {
 TEST_F(ReadingRoomTest, TheLibraryOpensAndChoosesAText) {
   show();
   EXPECT_EQ(room->title->text(), "Psalm 126");
-  clickAt(centreOf(*room->comp.ReadTexts_Btn));
+  clickAt(centreOf(*room->comp[Ui::ReadTexts_Btn]));
   ASSERT_TRUE(room->libraryPanel->visible());
   ASSERT_EQ(room->libraryRows.size(), 8u);
   clickAt(centreOf(*room->libraryRows[2]));
@@ -310,7 +310,7 @@ TEST_F(ReadingRoomTest, TheLibraryOpensAndChoosesAText) {
   EXPECT_EQ(ReadingRoom::textId("Psalm 121"), "psalm121");
   EXPECT_EQ(ReadingRoom::textId("Shema (Deuteronomy 6:4-9)"), "shema");
   // Home leaves for the menu, silent.
-  clickAt(centreOf(*room->comp.HomeMenu_Btn));
+  clickAt(centreOf(*room->comp[Ui::HomeMenu_Btn]));
   EXPECT_EQ(navigations, std::vector<int>{0});
   EXPECT_FALSE(room->speech.is_Playing);
 }
