@@ -66,9 +66,13 @@ void PrefStorage::checkFolder() {
 
 void PrefStorage::failed(const std::string& name, int error) {
   const std::string reason = std::strerror(error);
-  if (failures_.insert(name + '\n' + reason).second)
+  // A full or read-only folder fails every file alike: it is said once, for
+  // the first file it stops. Anything else is said once for each file.
+  const bool wholeFolder = error == ENOSPC || error == EDQUOT || error == EROFS;
+  if (failures_.insert((wholeFolder ? std::string() : name) + '\n' + reason).second)
     debugLog("cannot save " + name + " in the private storage folder " + folder_ + " (" + reason +
-             "); it keeps what it held before");
+             (wholeFolder ? "); it and every file saved after it keep what they held before"
+                          : "); it keeps what it held before"));
 }
 
 bool PrefStorage::isPlainName(const std::string& name) {

@@ -25,8 +25,9 @@ class PrefStorage : public Storage {
   std::optional<std::string> readText(const std::string& name) override;
   // Writes "<name>.new" beside the file, flushes it to the disk, then renames
   // it over the old file, so the file is always either the old or the new text.
-  // A failure (a full disk) is logged once for each file and reason; in a
-  // folder that could not be written from the start, nothing more is said.
+  // A failure is logged once for each file and reason, and a full or
+  // read-only folder once for all files; in a folder that could not be
+  // written from the start, nothing more is said.
   bool writeText(const std::string& name, const std::string& text) override;
 
   // The folder, ending in "/"; empty when there is none.

@@ -1,5 +1,7 @@
 #include "platform/testing/FakeServices.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "platform/Log.h"
@@ -59,9 +61,13 @@ std::optional<std::string> MemoryStorage::readText(const std::string& name) {
 bool MemoryStorage::writeText(const std::string& name, const std::string& text) {
   ++writes;
   if (failWrites) {
-    if (failures_.insert(name + '\n' + failReason).second)
+    // As the real folder: a full or read-only one is said once for all files.
+    const bool wholeFolder = failReason == std::strerror(ENOSPC) || failReason == std::strerror(EDQUOT) ||
+                             failReason == std::strerror(EROFS);
+    if (failures_.insert((wholeFolder ? std::string() : name) + '\n' + failReason).second)
       debugLog("cannot save " + name + " in the private storage folder (" + failReason +
-               "); it keeps what it held before");
+               (wholeFolder ? "); it and every file saved after it keep what they held before"
+                            : "); it keeps what it held before"));
     return false;
   }
   files[name] = text;

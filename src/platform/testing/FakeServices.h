@@ -63,7 +63,8 @@ class MemoryStorage : public Storage {
 
   std::map<std::string, std::string> files;
   // Writes fail, and are logged as a real storage logs them (once for each
-  // file and reason), with `failReason` as the reason.
+  // file and reason; a full or read-only folder once for all files), with
+  // `failReason` as the reason.
   bool failWrites = false;
   std::string failReason = "No space left on device";
   int writes = 0;

@@ -80,6 +80,27 @@ TEST_F(PrefStorageTest, AFullDiskKeepsTheOldTextAndIsLoggedOnce) {
   EXPECT_EQ(storage.readText("mailAddress.ini"), "4");
 }
 
+// A full folder stops every file alike (the counter, the reading choice, the
+// progress record): one line says so for all of them. A fault of one file
+// (a folder in its place) is said for that file.
+TEST_F(PrefStorageTest, AFullFolderIsSaidOnceForAllItsFiles) {
+  std::vector<std::string> log;
+  lumeno::platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  PrefStorage storage(folder.string());
+  for (const char* name : {"mailAddress.ini", "progress.txt", "mailAddress.ini"}) {
+    fs::remove(folder / (std::string(name) + ".new"));
+    fs::create_symlink("/dev/full", folder / (std::string(name) + ".new"));
+    EXPECT_FALSE(storage.writeText(name, "4"));
+  }
+  fs::create_directory(folder / "dialect.ini.new");
+  EXPECT_FALSE(storage.writeText("dialect.ini", "A"));
+  lumeno::platform::setLogSink({});
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("No space left on device"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("every file saved after it"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("dialect.ini"), std::string::npos) << log[1];
+}
+
 TEST_F(PrefStorageTest, OnlyPlainFileNamesAreUsed) {
   PrefStorage storage(folder.string());
   std::ofstream(base / "outside.txt") << "keep";
