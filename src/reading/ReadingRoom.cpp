@@ -9,6 +9,7 @@
 #include "display/Stage.h"
 #include "platform/Log.h"
 #include "platform/Window.h"
+#include "ui/KitColours.h"
 
 namespace lumeno {
 
@@ -27,7 +28,8 @@ constexpr double PillGap = 8;
 constexpr std::uint32_t BarColour = 0x1B2A4A;
 constexpr std::uint32_t PanelColour = 0xFFF7E6;
 constexpr std::uint32_t PanelBorder = 0x1B2A4A;
-constexpr std::uint32_t RowColour = 0xEAF2F8;
+// The library's rows, in layout pixels.
+constexpr double LibraryRowWidth = 380, LibraryRowHeight = 32, LibraryRowGap = 6, LibraryPad = 14;
 constexpr std::uint32_t NoticeInk = 0x3A4D73;
 
 TextFormat format(double size, std::uint32_t colour, bool bold = false, TextAlign align = TextAlign::Left,
@@ -140,26 +142,26 @@ void ReadingRoom::show(const UserInterface::Control& control, bool shown) { cont
 
 void ReadingRoom::buildPanels() {
   platform::TextRasterizer& text = globals.platform.text;
-  libraryPanel = std::make_shared<Shape>();
+  libraryPanel = std::make_shared<Container>();
   libraryPanel->setName("libraryPanel");
+  libraryBack = std::make_shared<Shape>();
+  libraryBack->setName("libraryBack");
+  libraryPanel->addChild(libraryBack);
+  listeners_.push_back({libraryBack, libraryBack->addListener(EventType::Press, [](Event& e) { e.consume(); })});
   const auto& texts = ReadingLibrary::builtIn();
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    auto row = std::make_shared<Shape>();
+    auto row = std::make_shared<TextButton>(globals.platform, texts[i].title, LibraryRowWidth, LibraryRowHeight,
+                                            kit::Violet);
     row->setName("libraryRow" + std::to_string(i));
-    auto field = label(text, "libraryRowLabel" + std::to_string(i));
-    field->setText(texts[i].title);
-    row->addChild(field);
+    row->setPosition(LibraryPad, LibraryPad + i * (LibraryRowHeight + LibraryRowGap));
+    row->onClick = [this, i] {
+      showLibraryText(i);
+      closePanels();
+    };
     listeners_.push_back({row, row->addListener(EventType::Press, [](Event& e) { e.consume(); })});
-    listeners_.push_back({row, row->addListener(EventType::Click, [this, i](Event& e) {
-                            e.consume();
-                            sounds_.play(std::string(UserInterface::PressSound));
-                            showLibraryText(i);
-                            closePanels();
-                          })});
     libraryPanel->addChild(row);
     libraryRows.push_back(row);
   }
-  listeners_.push_back({libraryPanel, libraryPanel->addListener(EventType::Press, [](Event& e) { e.consume(); })});
   libraryPanel->setVisible(false);
   addChild(libraryPanel);
 
@@ -241,9 +243,12 @@ void ReadingRoom::readPage() {
   status_.clear();
   refreshNotice();
   layoutFor(width_, height_);
-  if (platform::traced("reading"))
-    trace(Json{{"event", "text"}, {"title", pageTitle_}, {"words", pageText_->words().size()},
-               {"readable", pageText_->readableCount()}}.dump(-1, ' ', false, Json::error_handler_t::replace));
+  if (platform::traced("reading")) {
+    Json j{{"event", "text"}, {"title", pageTitle_}, {"words", pageText_->words().size()},
+           {"readable", pageText_->readableCount()}};
+    if (ownShown) j["text"] = pageText_->text();  // the learner's text as prepared
+    trace(j.dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
 }
 
 void ReadingRoom::setStatus(std::string status) {
@@ -512,9 +517,6 @@ void ReadingRoom::onCleanUp() {
 void ReadingRoom::onFrame() {
   renderer.onEnterFrame();
   ++frames_;
-  session.tick();
-  if (wasPlaying_ && !session.playing()) syncPage();
-  wasPlaying_ = session.playing();
   if (pressing_ && !dragging_ && !whyShown_ && pressWord_ && !timed.running() && frames_ - pressFrame_ >= HoldFrames) {
     whyShown_ = true;
     showWhy(*pressWord_);
@@ -646,23 +648,20 @@ void ReadingRoom::layoutFor(int width, int height) {
 }
 
 void ReadingRoom::layoutLibrary() {
-  const double k = k_;
-  const double width = std::min(width_ - 20.0, 420 * k), rowHeight = 38 * k, head = 10 * k;
-  const double height = head * 2 + rowHeight * libraryRows.size();
-  libraryPanel->clear();
-  libraryPanel->fillRect(0, 0, width, height, PanelColour, 1, Border{2, PanelBorder});
-  for (std::size_t i = 0; i < libraryRows.size(); ++i) {
-    Shape& row = *libraryRows[i];
-    row.clear();
-    row.fillRect(0, 0, width - 20 * k, rowHeight - 4 * k, i == libraryIndex && !ownShown ? 0xFFE9A8 : RowColour);
-    row.setPosition(10 * k, head + i * rowHeight);
-    auto field = std::static_pointer_cast<TextField>(row.childAt(0));
-    field->setFormat(format(std::round(20 * k), BarColour, true));
-    field->setPosition(10 * k, (rowHeight - 4 * k - 26 * k) / 2);
-    field->setWidth(width - 40 * k);
-    field->setHeight(26 * k);
+  const double width = LibraryRowWidth + 2 * LibraryPad;
+  const double height = 2 * LibraryPad + libraryRows.size() * (LibraryRowHeight + LibraryRowGap) - LibraryRowGap;
+  libraryBack->clear();
+  libraryBack->fillRect(0, 0, width, height, PanelColour, 1, Border{2, PanelBorder});
+  if (!ownShown && libraryIndex < libraryRows.size()) {
+    // A gold frame round the text shown now.
+    const double y = LibraryPad + libraryIndex * (LibraryRowHeight + LibraryRowGap);
+    libraryBack->fillRoundRect(LibraryPad - 4, y - 4, LibraryRowWidth + 8, LibraryRowHeight + 8,
+                               LibraryRowHeight / 2 + 4, kit::Gold);
   }
-  libraryPanel->setPosition((width_ - width) / 2, std::max(4.0, (height_ - height) / 2));
+  // In the window's own pixels the panel is laid out at 800 x 480 and scaled.
+  const double k = std::min(k_, std::min((width_ - 20.0) / width, (height_ - 20.0) / height));
+  libraryPanel->setScale(k);
+  libraryPanel->setPosition((width_ - width * k) / 2, std::max(4.0, (height_ - height * k) / 2));
 }
 
 void ReadingRoom::layoutOwnPanel() {

@@ -51,6 +51,7 @@
 #include "render/RenderedScene.h"
 #include "speech/SoundsManager.h"
 #include "ui/SoundEffects.h"
+#include "ui/TextButton.h"
 #include "ui/UserInterface.h"
 
 namespace lumeno {
@@ -109,8 +110,11 @@ class ReadingRoom : public render::RenderedScene {
   std::shared_ptr<Shape> backdrop;
   std::shared_ptr<ReadingPage> page;
   std::shared_ptr<TextField> title, source, notice;
-  std::shared_ptr<Shape> libraryPanel;
-  std::vector<std::shared_ptr<Shape>> libraryRows;
+  // The library: a panel of the kit's text buttons, one a text, in the
+  // 800 x 480 layout's pixels, scaled with the window.
+  std::shared_ptr<Container> libraryPanel;
+  std::shared_ptr<Shape> libraryBack;
+  std::vector<std::shared_ptr<TextButton>> libraryRows;
   std::shared_ptr<Shape> ownPanel;
   std::shared_ptr<TextField> ownLabel;
   std::shared_ptr<InputField> ownInput;
@@ -165,7 +169,6 @@ class ReadingRoom : public render::RenderedScene {
   double pressScroll_ = 0;
   long frames_ = 0;
   std::optional<ReadingSession::Lit> shownLit_;
-  bool wasPlaying_ = false;
 
   struct Attached {
     std::weak_ptr<DisplayObject> control;

@@ -9,9 +9,13 @@ namespace lumeno {
 ReadingSession::ReadingSession(SoundsManager& speech, const std::string& dialect)
     : speech_(speech), dialect_(dialect) {
   speech_.onHighlightWord = [this] { onHighlight(); };
+  speech_.onQueueEnded = [this] { tick(); };
 }
 
-ReadingSession::~ReadingSession() { speech_.onHighlightWord = nullptr; }
+ReadingSession::~ReadingSession() {
+  speech_.onHighlightWord = nullptr;
+  speech_.onQueueEnded = nullptr;
+}
 
 void ReadingSession::setText(const PageText* text) {
   if (playing_) speech_.stop();

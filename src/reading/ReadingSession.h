@@ -37,7 +37,7 @@ class ReadingSession {
   };
 
   // `speech` is the scene's own and outlives the session; the session sets
-  // its highlight listener. `dialect` is the app's dialect of the moment
+  // its highlight and end-of-queue listeners. `dialect` is the app's dialect of the moment
   // (read for the pauses).
   ReadingSession(SoundsManager& speech, const std::string& dialect);
   ~ReadingSession();
@@ -63,7 +63,8 @@ class ReadingSession {
   void setPace(Pace pace) { pace_ = pace; }
   Pace pace() const { return pace_; }
 
-  // Once a frame: notices that the queue has run out.
+  // Notices that the queue has run out (the sequencer's end-of-queue hook
+  // calls it; calling it again changes nothing).
   void tick();
 
   bool playing() const { return playing_; }

@@ -19,6 +19,8 @@ Screenshots and the app's log are left in the folder given as the second
 argument.
 """
 
+import ctypes
+import ctypes.util
 import json
 import os
 import sys
@@ -37,6 +39,7 @@ SHEVA = (0xC2, 0x18, 0x5B)      # a sounded sheva, and its small e
 # Shalom olam, typed in Unicode's canonical order: the shin's qamats before
 # its dot. Read in the app's order: sha-lom o-lam.
 CANONICAL = "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u05e2\u05d5\u05b9\u05dc\u05b8\u05dd"
+APP_ORDER = "\u05e9\u05c1\u05b8\u05dc\u05d5\u05b9\u05dd \u05e2\u05d5\u05b9\u05dc\u05b8\u05dd"
 CANONICAL_READ = [S + "22-shin-ah.mp3", S + "12-lamed-oh.mp3", S + "13-mem.mp3", S + "silence.mp3",
                   S + "16-ain-oh.mp3", S + "12-lamed-ah.mp3", S + "13-mem.mp3"]
 
@@ -72,6 +75,44 @@ def centre(box):
 def inner(box, pad=3):
     x, y, w, h = box
     return (x + pad, y + pad, x + w - pad, y + h - pad)
+
+
+def map_keys(characters):
+    """Gives every character its own key on the X server's keyboard (spare
+    key codes, one keysym each), so that xdotool types them with keys that
+    stay put: left to itself it maps each character in turn onto one spare
+    key, and under load the app can read a key after its mapping changed."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        walk.fail("cannot open the X display to map the keys")
+    low, high = ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    per = ctypes.c_int()
+    count = high.value - low.value + 1
+    keymap = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    spare = [low.value + k for k in range(count)
+             if all(keymap[k * per.value + j] == 0 for j in range(per.value))]
+    x11.XFree(keymap)
+    wanted = sorted(set(characters) - {" "})
+    if len(spare) < len(wanted):
+        walk.fail(f"the X keyboard has {len(spare)} spare keys, {len(wanted)} are needed")
+    for code, ch in zip(spare, wanted):
+        syms = (ctypes.c_ulong * 1)(0x01000000 + ord(ch))  # the keysym of a Unicode character
+        x11.XChangeKeyboardMapping(display, code, 1, syms, 1)
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
+    time.sleep(0.3)  # the app takes the new mapping from the server's notice
 
 
 def lit_shown(shot, box):
@@ -175,12 +216,15 @@ def main():
         app.click(centre(layout(app)["input"]))
         # The keyboard's focus back on the window (the resizes' unmapping took it).
         walk.run("xdotool", "windowfocus", "--sync", app.window)
+        map_keys(CANONICAL)
         walk.run("xdotool", "type", "--delay", "30", CANONICAL)
         time.sleep(0.3)
         app.shot("typed")
         mark = len(app.log_lines())
         app.click(centre(layout(app)["controls"]["ReadThis_Btn"]))
         _, shown = wait_event(app, "text", "the own text did not show", mark)
+        if shown.get("text") != APP_ORDER:
+            walk.fail(f"the own text is not the typed one in the app's order: {shown}")
         if shown["words"] != 2 or shown["readable"] != 2:
             walk.fail(f"the own text was not read as two words: {shown}")
         sound_mark = len(app.sounds())
