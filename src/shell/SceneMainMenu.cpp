@@ -42,6 +42,13 @@ SceneMainMenu::SceneMainMenu(Globals& g)
     attachFeedback(button);
   }
 
+  const UserInterface::Control& read = comp[Ui::Read_Btn];
+  read->setPosition(ReadButtonPosition.x, ReadButtonPosition.y);
+  read->setScale(1);
+  menuPicture->addChild(read);
+  attachFeedback(*read);
+  read->addListener(EventType::Click, [this](Event&) { onReadingRoom(); });
+
   // The learner's progress: the button to the page, the marks over the
   // buttons (they take no pointer, so a press on one is on its button).
   progressMarks = std::make_shared<Container>();
@@ -263,6 +270,7 @@ void SceneMainMenu::onScene06() { leaveFor(6); }
 void SceneMainMenu::onScene07() { leaveFor(7); }
 void SceneMainMenu::onScene08() { leaveFor(8); }
 void SceneMainMenu::onScene09() { leaveFor(9); }
+void SceneMainMenu::onReadingRoom() { leaveFor(ReadingRoomScene); }
 
 void SceneMainMenu::Exit() {
   if (globals.system == "IOS")
@@ -293,6 +301,7 @@ void SceneMainMenu::onMouseDownButtons(Container& button) {
 
 void SceneMainMenu::onRollOutButtons() {
   for (auto& button : buttons) button->setScale(1);
+  comp[Ui::Read_Btn]->setScale(1);
   comp[Ui::Progress_Btn]->setScale(1);
   comp[Ui::ReadAshkenazi_Btn]->setScale(1);
   comp[Ui::ReadSephardi_Btn]->setScale(1);
