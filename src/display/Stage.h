@@ -107,10 +107,10 @@ class Stage : public Container, public platform::WindowListener {
   // The rectangle the ring goes round in the coming frame (window pixels,
   // before the gap); nullopt when no ring shows.
   std::optional<Rect> focusRing() const;
-  // The key of the latest key event.
-  const platform::KeyEvent& lastKey() const { return lastKey_; }
 
   long frameCount() const { return frames_; }
+  // The key of the latest key event (what a KeyDown listener asks for).
+  const platform::KeyEvent& lastKey() const { return lastKey_; }
 
   // Drops every press that comes within the next `frames` frame ticks, with
   // the release that ends it (no click either), so that a quick second press
@@ -221,6 +221,7 @@ class Stage : public Container, public platform::WindowListener {
   bool redrawNeeded_ = true;
   bool frameShown_ = false;
   long frames_ = 0;
+  platform::KeyEvent lastKey_;
   Point pointer_;
   bool pressed_ = false;
   long pressesHeldUntil_ = 0;  // presses before this frame are dropped
@@ -235,7 +236,6 @@ class Stage : public Container, public platform::WindowListener {
   bool focusRingShown_ = false;          // the focus came by keys
   std::weak_ptr<DisplayObject> tabFrom_;  // the control a press landed on: Tab goes on from it
   std::optional<Rect> focusRect_;
-  platform::KeyEvent lastKey_;
   // The control that Enter or Space pressed, until the key comes up.
   struct KeyPress {
     platform::Key key = platform::Key::Other;
