@@ -334,6 +334,10 @@ void Stage::keyDown(const platform::KeyEvent& key) {
   if (TextField* field = focus()) {
     auto keep = focus_.lock();
     if (field->handleKey(key, window_)) return;
+    // A key that types (a space, a letter, a digit) stays with the field:
+    // only the keys that move on or end (Tab, Escape, Enter, the arrows,
+    // Home, End) go on.
+    if (!leavesField(key.key)) return;
   } else if (focus_.lock() && !focusObject()) {
     focusOn(nullptr, false);  // the focused object left the stage
   }
@@ -361,6 +365,17 @@ void Stage::keyDown(const platform::KeyEvent& key) {
     }
   }
   if (key.key == Key::Tab && !key.ctrl) moveFocus(key.shift);
+}
+
+bool Stage::leavesField(platform::Key key) {
+  using platform::Key;
+  switch (key) {
+    case Key::Tab: case Key::Escape: case Key::Enter: case Key::Up: case Key::Down: case Key::Left: case Key::Right:
+    case Key::Home: case Key::End:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Stage::keyUp(const platform::KeyEvent& key) {

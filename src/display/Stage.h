@@ -26,6 +26,7 @@
 //   Ctrl+Q: the user asks to close the app (onQuitRequested), wherever the
 //     focus is;
 //   to the text field with the focus, which may use it (typing, its caret);
+//     one that types (a space, a letter, a digit) goes no further;
 //   as a KeyDown to the focus (the stage when nothing has it) and up the
 //     tree to the stage, stopping at a modal object that shows; Enter or
 //     Space that reaches the focused control unused presses it (a press
@@ -207,6 +208,8 @@ class Stage : public Container, public platform::WindowListener {
   void focusOn(const std::shared_ptr<DisplayObject>& object, bool ring);
   void keyDown(const platform::KeyEvent& key);
   void keyUp(const platform::KeyEvent& key);
+  // The keys that go on from a text field that did not use them.
+  static bool leavesField(platform::Key key);
   // Enter or Space on the focused control: its press, then (keyUp) its release and click.
   void pressByKey(DisplayObject& control, platform::Key key);
   void releaseKeyPress(bool click);

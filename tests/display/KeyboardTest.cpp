@@ -271,6 +271,22 @@ TEST_F(KeyboardTest, TabGivesAFieldTheKeyboardAndEnterGoesOnToItsForm) {
   EXPECT_EQ(stage.focus(), field.get());
 }
 
+// A key that types stays with the field that has the focus, even one the
+// field does not use itself; the keys that move on or end go up the tree.
+TEST_F(KeyboardTest, AKeyThatTypesStaysWithTheField) {
+  auto form = group("form", 0, 0);
+  stage.addChild(form);
+  auto field = inputField(*form);
+  std::vector<Key> reached;
+  stage.addListener(EventType::KeyDown, [&](Event& e) { reached.push_back(e.key.key); });
+  walk(1);
+  ASSERT_EQ(stage.focus(), field.get());
+  reached.clear();
+  for (Key k : {Key::Space, Key::Digit5, Key::Q, Key::Other, Key::Backspace, Key::Escape, Key::Up, Key::Enter})
+    tap(k);
+  EXPECT_EQ(reached, (std::vector<Key>{Key::Escape, Key::Up, Key::Enter}));
+}
+
 // A press of the pointer takes the focus (and its ring) away; Tab goes on
 // from the control it pressed.
 TEST_F(KeyboardTest, APointerPressTakesTheFocusAndTabGoesOnFromThePressedControl) {

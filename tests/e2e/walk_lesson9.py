@@ -221,7 +221,9 @@ def main():
         # The word asked is written too, with spaces for underscores.
         box = walk.layout_point(w.W, w.H, 346, 99) + walk.layout_point(w.W, w.H, 710, 132)
         read = "".join(c for c in " ".join(first.text_in(box)).lower() if c.isalnum())
-        want = "find" + "".join(c for c in word.lower() if c.isalnum())
+        # A gloss that the content shows otherwise is written as it says.
+        shown = walk.lesson_content().get("glossText", {}).get(word, word)
+        want = "find" + "".join(c for c in shown.lower() if c.isalnum())
         # About one misread letter in eight is forgiven.
         if difflib.SequenceMatcher(None, want, read).ratio() < 0.85:
             walk.fail(f"the request for {word} is not written ({first.path}: read {read!r})")
