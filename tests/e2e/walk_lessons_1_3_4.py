@@ -108,9 +108,10 @@ class Walk:
         # The lesson text field: 400 layout pixels wide, two lines of text.
         return self.box(position, None, size=(400 * scale, 70 * scale))
 
-    def expect_text(self, shot, position, scale, lines):
+    def expect_text(self, shot, position, scale, lines, apart=()):
         """Each of `lines` is read in the text field (letters and digits
-        compared; about one misread letter in eight is forgiven)."""
+        compared; about one misread letter in eight is forgiven), and each
+        word of `apart` as a word on its own."""
         read = shot.text_in(self.text_box(position, scale))
         got = [letters_only(line) for line in read]
 
@@ -120,6 +121,9 @@ class Walk:
         for want in lines:
             if not found(want):
                 w.fail(f"{shot.path}: the text field does not read {want!r} (read {read})")
+        for want in apart:
+            if not any(letters_only(word) == letters_only(want) for line in read for word in line.split()):
+                w.fail(f"{shot.path}: the text field does not show {want!r} as a word of its own (read {read})")
 
     def click_home(self):
         self.app.click(self.control((450, 18), "home", 0.26))
@@ -151,7 +155,10 @@ class Walk:
         self.expect_sounds_in_order(mark, own_sounds("Chaf_sofit"))
         if resizes:
             app.resize(*size)
-        self.expect_text(self.shot("lesson1-chaf-sofit"), (150, 60), 1, ["Letter Name:", "Chaf sofit"])
+        # The name's words stand apart, as the learner reads them: "Chaf
+        # sofit", not "Chaf_sofit".
+        self.expect_text(self.shot("lesson1-chaf-sofit"), (150, 60), 1, ["Letter Name:", "Chaf sofit"],
+                         apart=["sofit"])
 
         mark = len(app.sounds())
         built = len(app.boards("Scene3D1"))
@@ -166,6 +173,9 @@ class Walk:
         end = self.shot("lesson1-end")
         if not end.shows_picture("gonext", self.box((150, 152), "gonext", size=(500, 200))):
             w.fail("the end-of-lesson panel did not show after the last answer")
+        for picture, at in w.END_PANEL_BUTTONS:
+            if not any(end.shows_picture(picture, self.box(at, picture, s)) for s in w.END_PANEL_BUTTON_SCALES):
+                w.fail(f"the end-of-lesson panel does not show its button {picture} on top")
         app.click(self.control((205, 280), "nextLesson", 0.4))
         time.sleep(1.2)
         lesson2 = self.shot("lesson2")
@@ -181,6 +191,8 @@ class Walk:
         names = [n.lower() for n in quiz_board[1:]]
         if sorted(names) != sorted(n.lower() for n in LETTERS):
             w.fail(f"the quiz board does not hold the 31 letters: {quiz_board}")
+        if names == [n.lower() for n in LETTERS]:
+            w.fail("the quiz board stands in alphabet order, not in a new random order")
         for question in range(len(LETTERS)):
             mark = len(self.app.sounds())
             self.app.click(self.face(grid_place(names.index(asked), 8)), settle=0.05)

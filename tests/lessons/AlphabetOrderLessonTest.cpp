@@ -481,6 +481,19 @@ TEST_F(Lesson2Test, LeavingBeforeTheEndAndComingBackStartsAfresh) {
   EXPECT_TRUE(musicPlaying());
 }
 
+TEST_F(Lesson2Test, ComingBackAfterTheEndHidesTheEndPanel) {
+  arrangeSwapped({});
+  enter();
+  for (int l = 0; l < 31; ++l) nudge(l);
+  ASSERT_TRUE(endPanelShown());
+  leaveAndEnterAgain();
+  EXPECT_FALSE(comp[Ui::gonextSPR]->visible() || comp[Ui::ReviewLessonSPR]->visible() ||
+               comp[Ui::nextLessonSPR]->visible());
+  EXPECT_EQ(lesson->QuestionCounter, 0);
+  EXPECT_EQ(progress(), 0);
+  EXPECT_TRUE(musicPlaying());
+}
+
 // The learner's record keeps each finished table with its time from the
 // board's laying out to its last letter; a table left unfinished, or one
 // laid out again, starts the time anew.
