@@ -146,11 +146,43 @@ void EmailAddressCollector::onWindowClick(Event& event) {
 // ---- Keys ----
 
 void EmailAddressCollector::onKey(Event& event) {
+  using platform::Key;
   if (!shown_) return;
-  if (event.key.key == platform::Key::Escape && !event.key.repeat) {
-    hide();
-    event.consume();
+  const platform::KeyEvent& key = event.key;
+  const bool inCountry = stage_ && stage_->focus() == form_->parts().countryField.get();
+  switch (key.key) {
+    case Key::Escape:
+      // The open list first, then the form.
+      if (key.repeat) break;
+      if (form_->listOpen()) {
+        form_->closeList();
+        setY(0);
+      } else {
+        hide();
+      }
+      break;
+    case Key::Tab:
+      // On to another field: the list goes, as a click elsewhere closes it.
+      if (form_->listOpen()) {
+        form_->closeList();
+        setY(0);
+      }
+      return;  // the stage moves the focus
+    case Key::Up:
+    case Key::Down:
+      if (inCountry) form_->stepInList(key.key == Key::Down ? 1 : -1);
+      break;
+    case Key::Enter:
+      if (key.repeat) break;
+      if (inCountry && form_->chooseFromList())
+        setY(0);
+      else
+        submit();
+      break;
+    default:
+      break;
   }
+  event.consume();
 }
 
 // ---- Submitting ----
