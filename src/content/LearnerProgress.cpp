@@ -56,15 +56,21 @@ LearnerProgress::Loaded LearnerProgress::load() {
   return Loaded::SetAside;
 }
 
-std::optional<std::string> LearnerProgress::keepDamagedAside() {
+std::optional<std::string> LearnerProgress::keepAside(platform::Storage& storage, const std::string& file,
+                                                      const std::string& text) {
   for (int n = 1; n <= SetAsideNames; ++n) {
-    const std::string name = fileName_ + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
-    if (storage_.readText(name)) continue;  // an earlier one: it stays
-    if (!storage_.writeText(name, *damaged_)) return std::nullopt;
-    damaged_.reset();
+    const std::string name = file + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
+    if (storage.readText(name)) continue;  // an earlier one: it stays
+    if (!storage.writeText(name, text)) return std::nullopt;
     return name;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> LearnerProgress::keepDamagedAside() {
+  auto aside = keepAside(storage_, fileName_, *damaged_);
+  if (aside) damaged_.reset();
+  return aside;
 }
 
 bool LearnerProgress::save() {
@@ -83,10 +89,17 @@ bool LearnerProgress::save() {
 }
 
 bool LearnerProgress::reset() {
+  const std::string name = record_.learner;
   record_ = ProgressRecord{};
+  record_.learner = name;
   quizzes_.clear();
   words_.clear();
   tableStarted_.reset();
+  return save();
+}
+
+bool LearnerProgress::setLearnerName(const std::string& name) {
+  record_.learner = name;
   return save();
 }
 

@@ -46,9 +46,18 @@ class LearnerProgress : public ProgressSink {
   const ProgressRecord& record() const { return record_; }
   const std::string& fileName() const { return fileName_; }
 
-  // Forgets everything this learner did (the page's reset) and saves the
-  // empty record at once. Returns false when it could not be saved.
+  // Forgets everything this learner did (the page's reset), but not who
+  // they are, and saves the empty record at once. Returns false when it
+  // could not be saved.
   bool reset();
+  // Names the learner in their record, saved at once.
+  bool setLearnerName(const std::string& name);
+
+  // Writes `text` under the first free name beside the file `name`
+  // ("<name>.damaged", then "<name>.damaged-2" ...): that name, or nullopt
+  // when it could not be written. For a stored file that cannot be read.
+  static std::optional<std::string> keepAside(platform::Storage& storage, const std::string& name,
+                                              const std::string& text);
 
   // Whether the last save reached the file (true before any save).
   bool saved() const { return saved_; }

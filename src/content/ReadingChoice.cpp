@@ -19,7 +19,7 @@ std::string ReadingChoice::other(std::string_view dialect) { return dialect == "
 
 std::string ReadingChoice::startDialect(std::string_view buildDialect) const {
   if (!offers(buildDialect)) return std::string(buildDialect);
-  const auto text = storage_.readText(FileName);
+  const auto text = storage_.readText(file_);
   if (!text) return std::string(buildDialect);
   const std::string_view kept = trimmed(*text);
   return offers(kept) ? std::string(kept) : std::string(buildDialect);
@@ -27,7 +27,7 @@ std::string ReadingChoice::startDialect(std::string_view buildDialect) const {
 
 bool ReadingChoice::keep(std::string_view dialect) {
   if (!offers(dialect)) return false;
-  return storage_.writeText(FileName, std::string(dialect));
+  return storage_.writeText(file_, std::string(dialect));
 }
 
 }  // namespace lumeno

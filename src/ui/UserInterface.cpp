@@ -82,6 +82,23 @@ const std::vector<UserInterface::ControlInfo>& UserInterface::controlTable() {
       {Ui::kotelSPR, "kotelSPR", "kotel"},
       {Ui::plainSPR, "plainSPR", "plain"},
       {Ui::say_it_againSPR, "say_it_againSPR", "say_it_again"},
+      {Ui::Read_Btn, "Read_Btn", "Read"},
+      {Ui::ReadTexts_Btn, "ReadTexts_Btn", "readTexts"},
+      {Ui::ReadOwn_Btn, "ReadOwn_Btn", "readOwn"},
+      {Ui::ReadPlay_Btn, "ReadPlay_Btn", "readPlay"},
+      {Ui::ReadPause_Btn, "ReadPause_Btn", "readPause"},
+      {Ui::ReadBefore_Btn, "ReadBefore_Btn", "readBefore"},
+      {Ui::ReadAfter_Btn, "ReadAfter_Btn", "readAfter"},
+      {Ui::ReadSlow_Btn, "ReadSlow_Btn", "readSlow"},
+      {Ui::ReadNormal_Btn, "ReadNormal_Btn", "readNormal"},
+      {Ui::ReadMarksOn_Btn, "ReadMarksOn_Btn", "readMarksOn"},
+      {Ui::ReadMarksOff_Btn, "ReadMarksOff_Btn", "readMarksOff"},
+      {Ui::ReadTimed_Btn, "ReadTimed_Btn", "readTimed"},
+      {Ui::ReadStop_Btn, "ReadStop_Btn", "readStop"},
+      {Ui::ReadPaste_Btn, "ReadPaste_Btn", "readPaste"},
+      {Ui::ReadThis_Btn, "ReadThis_Btn", "readThis"},
+      {Ui::ReadClose_Btn, "ReadClose_Btn", "readClose"},
+      {Ui::Progress_Btn, "Progress_Btn", "progressPage"},
   };
   return table;
 }
@@ -240,6 +257,22 @@ void UserInterface::showReading(std::string_view dialect) {
     panel->removeChildren();
     panel->addChild(std::move(image));
   }
+}
+
+std::shared_ptr<TextField> UserInterface::makeLabel(platform::TextRasterizer& text, const std::string& words,
+                                                   const TextFormat& format, double wrapWidth) {
+  auto field = std::make_shared<TextField>(text);
+  field->setFormat(format);
+  field->setSelectable(false);
+  field->setMouseEnabled(false);
+  field->setAutoSize(AutoSize::Left);
+  if (wrapWidth > 0) {
+    field->setMultiline(true);
+    field->setWordWrap(true);
+    field->setWidth(wrapWidth);
+  }
+  field->setText(words);
+  return field;
 }
 
 std::string UserInterface::searchAndReplace(std::string_view text, std::string_view search,
