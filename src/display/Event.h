@@ -71,6 +71,9 @@ class Event {
   double stageX;                          // the pointer in window pixels
   double stageY;
   platform::KeyEvent key;                 // KeyDown: the key
+  // Press, Release, Click, DoubleClick: made by Enter or Space on the
+  // focused control rather than by the pointer.
+  bool byKeys = false;
 
   // The pointer in the coordinates of the current target.
   Point localPoint() const;

@@ -181,7 +181,7 @@ DisplayObject* Stage::targetAt(Point p) {
   return hit ? hit : this;
 }
 
-void Stage::bubble(EventType type, DisplayObject* target, Point p) {
+void Stage::bubble(EventType type, DisplayObject* target, Point p, bool byKeys) {
   // The path is fixed before any listener runs, and kept alive, so that
   // listeners may rearrange the tree while the event travels.
   std::vector<DisplayObject*> path;
@@ -191,6 +191,7 @@ void Stage::bubble(EventType type, DisplayObject* target, Point p) {
     if (auto shared = o->weak_from_this().lock()) keep.push_back(std::move(shared));
   }
   Event event(type, target, p);
+  event.byKeys = byKeys;
   for (DisplayObject* o : path) {
     o->dispatchHere(event);
     if (event.consumed()) break;
@@ -266,17 +267,17 @@ void Stage::release(Point p) {
   if (wasPressed && pressedOn == target && (target == this || target->stage() == this)) click(target, p);
 }
 
-void Stage::click(DisplayObject* target, Point p) {
+void Stage::click(DisplayObject* target, Point p, bool byKeys) {
   bool enabled = false;
   for (DisplayObject* o = target; o; o = o->parent()) enabled = enabled || o->doubleClickEnabled();
   if (enabled && lastClickTarget_.get(this) == target && frames_ - lastClickFrame_ <= DoubleClickFrames) {
     lastClickTarget_.reset();
-    bubble(EventType::DoubleClick, target, p);
+    bubble(EventType::DoubleClick, target, p, byKeys);
     return;
   }
   lastClickTarget_.set(target);
   lastClickFrame_ = frames_;
-  bubble(EventType::Click, target, p);
+  bubble(EventType::Click, target, p, byKeys);
 }
 
 void Stage::holdPresses(long frames) { pressesHeldUntil_ = std::max(pressesHeldUntil_, frames_ + frames); }
@@ -388,7 +389,7 @@ void Stage::pressByKey(DisplayObject& control, platform::Key key) {
   const Point at{r.x + r.width / 2, r.y + r.height / 2};
   keyPress_ = KeyPress{key, {}, at};
   keyPress_->control.set(&control);
-  bubble(EventType::Press, &control, at);
+  bubble(EventType::Press, &control, at, true);
 }
 
 void Stage::releaseKeyPress(bool withClick) {
@@ -398,8 +399,8 @@ void Stage::releaseKeyPress(bool withClick) {
   DisplayObject* control = pressed.control.get(this);
   if (!control || control->stage() != this) return;
   auto keep = control->weak_from_this().lock();
-  bubble(EventType::Release, control, pressed.at);
-  if (withClick && control->stage() == this) click(control, pressed.at);
+  bubble(EventType::Release, control, pressed.at, true);
+  if (withClick && control->stage() == this) click(control, pressed.at, true);
 }
 
 void Stage::onTextInput(const std::string& utf8) {

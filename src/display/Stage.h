@@ -183,7 +183,7 @@ class Stage : public Container, public platform::WindowListener {
   // The target under a window point (the stage itself when nothing is hit).
   DisplayObject* targetAt(Point p);
   // Sends a bubbling event from `target` up to the stage.
-  void bubble(EventType type, DisplayObject* target, Point p);
+  void bubble(EventType type, DisplayObject* target, Point p, bool byKeys = false);
   void updateRollOver(DisplayObject* target, Point p);
   void press(Point p);
   void release(Point p);
@@ -201,7 +201,7 @@ class Stage : public Container, public platform::WindowListener {
     DisplayObject* raw_ = nullptr;
     std::weak_ptr<DisplayObject> weak_;
   };
-  void click(DisplayObject* target, Point p);
+  void click(DisplayObject* target, Point p, bool byKeys = false);
   // The focus as set, whether or not it can be reached now.
   DisplayObject* focusObject() const;
   bool reachableIn(const DisplayObject& object, const DisplayObject* modal) const;

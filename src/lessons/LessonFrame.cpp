@@ -234,7 +234,10 @@ void LessonFrame::onEntry() {
   scene_.listenOnStage(EventType::KeyDown, [this](Event& e) {
     if (onKeyDown(e.key)) e.consume();
   });
-  scene_.listenOnStage(EventType::Press, [this](Event&) { cursor_.clear(); });
+  // A press of the pointer puts the cursor away (Enter on a button does not).
+  scene_.listenOnStage(EventType::Press, [this](Event& e) {
+    if (!e.byKeys) cursor_.clear();
+  });
   scene_.listenOnStage(EventType::EnterFrame, [this](Event&) { showKeyRing(); });
   // The clean-up leaves the music off, so the toggle starts it: every visit
   // starts with the music.

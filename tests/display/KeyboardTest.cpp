@@ -22,7 +22,10 @@ class KeyboardTest : public StageFixture {
     auto b = box(name, x, y, 40, 20);
     b->setTabStop(true);
     for (EventType type : {EventType::Press, EventType::Release, EventType::Click, EventType::DoubleClick})
-      b->addListener(type, [this, name, type](Event&) { heard.push_back(name + " " + typeName(type)); });
+      b->addListener(type, [this, name, type](Event& e) {
+        heard.push_back(name + " " + typeName(type));
+        byKeys.push_back(e.byKeys);
+      });
     if (into)
       into->addChild(b);
     else
@@ -83,6 +86,7 @@ class KeyboardTest : public StageFixture {
   }
 
   std::vector<std::string> heard;
+  std::vector<bool> byKeys;  // for each event heard: made by keys
 };
 
 // Tab takes the focus through the tab stops that the pointer could press, in
@@ -140,6 +144,13 @@ TEST_F(KeyboardTest, EnterAndSpacePressTheFocusedControlLikeThePointer) {
   EXPECT_EQ(heard, (std::vector<std::string>{"a press"}));
   up(Key::Enter);
   EXPECT_EQ(heard, (std::vector<std::string>{"a press", "a release", "a click"}));
+  EXPECT_EQ(byKeys, (std::vector<bool>{true, true, true})) << "a listener can tell keys from the pointer";
+  heard.clear();
+  byKeys.clear();
+  frames(40);
+  clickAt(20, 15);
+  EXPECT_EQ(byKeys, (std::vector<bool>{false, false, false}));
+  walk(1);
 
   heard.clear();
   frames(40);  // not a double click

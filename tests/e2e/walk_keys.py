@@ -33,6 +33,9 @@ READER = sys.argv[3]
 # it is drawn (gap, band and edges: 7 px).
 RING = (255, 208, 0)
 RING_REACH = 9
+# Round a block the ring goes round its whole drawn box, which reaches past
+# the front face (most below it, where the camera sees the block's underside).
+BLOCK_REACH = 48
 # Where the keys start a row in the building lessons (BuildingLesson::RowStart).
 ROW_START = (3.0, 10.5)
 ROW = "the row"
@@ -79,11 +82,33 @@ class Keys:
             self.press(*keys)
 
 
-def ring_round(shot, box, what):
+def ring_on_sides(shot, box, reach=RING_REACH):
+    """The sides of `box` (top, bottom, left, right) along which the ring's
+    colour shows within `reach` pixels outside it or a little inside it."""
     x0, y0, x1, y1 = box
-    outer = (x0 - RING_REACH, y0 - RING_REACH, x1 + RING_REACH, y1 + RING_REACH)
-    if not shot.has_colour(RING, outer, 20):
-        w.fail(f"no focus ring round {what} ({shot.path})")
+    strips = {"top": (x0, y0 - reach, x1, y0 + 4), "bottom": (x0, y1 - 4, x1, y1 + reach),
+              "left": (x0 - reach, y0, x0 + 4, y1), "right": (x1 - 4, y0, x1 + reach, y1)}
+    return {side for side, strip in strips.items() if shot.has_colour(RING, strip, 3)}
+
+
+def ring_round(shot, box, what, reach=RING_REACH):
+    """The ring goes round `box` on all four sides."""
+    sides = ring_on_sides(shot, box, reach)
+    if len(sides) < 4:
+        w.fail(f"no focus ring round {what}: only on {sorted(sides) or 'no side'} ({shot.path})")
+
+
+def face_box(W, H, position, size=1.0):
+    """The window box of a block's front face."""
+    x0, y1 = w.block_face_point(W, H, position, 0, 0, size)
+    x1, y0 = w.block_face_point(W, H, position, 1, 1, size)
+    return (x0, y0, x1, y1)
+
+
+def grid_block(index):
+    """Where lesson 1 puts block `index` of its board (8 to a row, from the top right)."""
+    c, r = index % 8, index // 8 + 1
+    return (6.8 - 2 * c, 20.5 - 2.2 * r, -28)
 
 
 def menu_shown(app):
@@ -119,9 +144,8 @@ def main():
             target = board.index(asked)
             keys.arrow_to(target)
             if k == 0:
-                c, r = target % 8, target // 8 + 1
-                x, y = w.block_face_centre(W, H, (6.8 - 2 * c, 20.5 - 2.2 * r, -28))
-                ring_round(app.shot("keys-3-block"), (x - 30, y - 30, x + 30, y + 30), "the block the arrows reached")
+                ring_round(app.shot("keys-3-block"), face_box(W, H, grid_block(target)), "the block the arrows reached",
+                           reach=BLOCK_REACH)
             before = len(app.sounds())
             keys.press("Return")
             praise = app.wait_for_sound("sounds/thats_wright2.mp3", before)
@@ -135,11 +159,8 @@ def main():
         keys.press("Return", settle=0.5)
         keys.arrow_to(keys.at + 1 if keys.at < 30 else keys.at - 1)
         shot = app.shot("keys-5-script-letters")
-        c, r = keys.at % 8, keys.at // 8 + 1
-        x, y = w.block_face_centre(W, H, (6.8 - 2 * c, 20.5 - 2.2 * r, -28))
-        ring_round(shot, (x - 30, y - 30, x + 30, y + 30), "a block in script letters")
-        x0, y0, x1, y1 = script_button
-        if shot.has_colour(RING, (x0 - RING_REACH, y0 - RING_REACH, x1 + RING_REACH, y1 + RING_REACH), 20):
+        ring_round(shot, face_box(W, H, grid_block(keys.at)), "the next block, in script letters", reach=BLOCK_REACH)
+        if ring_on_sides(shot, script_button):
             w.fail(f"the ring stayed on the button as well as on the block ({shot.path})")
 
         keys.press("Escape", settle=0.5)
@@ -158,8 +179,9 @@ def main():
         heard = len(app.sounds())
         keys.press("Return")
         app.wait_for_sound("sounds/ABSounds2/S/02-bet-ah.mp3", heard)
-        x, y = w.block_face_centre(W, H, (*ROW_START, w.BOARD_Z), w.BUILDING_BLOCK_SIZE)
-        ring_round(app.shot("keys-6-row"), (x - 20, y - 20, x + 20, y + 60), "the row built")
+        bet = face_box(W, H, (*ROW_START, w.BOARD_Z), w.BUILDING_BLOCK_SIZE)
+        kamaz = face_box(W, H, (ROW_START[0], ROW_START[1] - 1.155, w.BOARD_Z), w.BUILDING_BLOCK_SIZE)
+        ring_round(app.shot("keys-6-row"), (bet[0], bet[1], bet[2], kamaz[3]), "the row built", reach=BLOCK_REACH)
 
         keys.press("Escape", settle=0.5)
         w.wait_for("Escape did not leave lesson 5 for the menu", lambda: menu_shown(app), 10)

@@ -205,9 +205,9 @@ TEST_F(LessonKeysTest, EnterGoesToTheFocusedControlUntilAnArrowTakesTheBoard) {
   tapKey(Key::Escape);
   tapKey(Key::Left);
   EXPECT_EQ(stage.keyFocus(), nullptr);
-  const std::string reached = atBlock();
+  EXPECT_EQ(atBlock(), "Vet") << "on from Bet: a button pressed by keys keeps the cursor where it was";
   tapKey(Key::Enter);
-  EXPECT_EQ(text(), FindQuizLesson::exploreText(FindQuizLesson::Items::Letters, reached));
+  EXPECT_EQ(text(), FindQuizLesson::exploreText(FindQuizLesson::Items::Letters, "Vet"));
 }
 
 // ---- The board lessons ----
