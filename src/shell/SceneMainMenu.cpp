@@ -336,9 +336,9 @@ void SceneMainMenu::playEnding() {
   addChild(comp[Ui::plainSPR]);
 
   endingIsPlaying = true;
-  // The kotel lies from the layer's left edge, where the menu picture starts
-  // 30 pixels in: the layer is fitted anew with it, and again without it
-  // when the ending is over.
+  // The kotel reaches 30 layout pixels further right than the menu picture
+  // (786 against 756): the layer is fitted anew with it, and again without
+  // it when the ending is over.
   renderer.onResizeEvent();
 
   dropEndingMusic();

@@ -472,8 +472,9 @@ TEST_F(MenuTest, EndOfTheMusicTakesTheEndingsPicturesOff) {
   EXPECT_EQ(navigations, std::vector<int>{5});
 }
 
-// The kotel lies from the layer's left edge, where the menu picture starts
-// 30 pixels in: while it is there it covers the fitted layer whole, and once
+// The kotel (1252 x 0.628 = 786 layout pixels wide) reaches 30 pixels
+// further right than the menu picture (1680 x 0.45 = 756): while it is there
+// it covers the fitted layer whole, and once
 // the ending's pictures are off the menu is fitted to the window as before
 // (it stayed 4 % narrower until the window was resized), whether the ending
 // starts before the menu's context arrives, as scene 11 comes, or after.
