@@ -86,8 +86,9 @@ void SceneMainMenu::showReading() {
 void SceneMainMenu::onReadingSwitch() {
   if (!ReadingChoice::offers(globals.dialect)) return;
   globals.dialect = ReadingChoice::other(globals.dialect);
-  if (!ReadingChoice(globals.platform.storage).keep(globals.dialect))
-    platform::debugLog("menu: could not keep the reading choice; it holds for this run");
+  // A choice that cannot be kept still holds for this run; the storage says
+  // why in the log, once.
+  ReadingChoice(globals.platform.storage).keep(globals.dialect);
   showReading();
 }
 

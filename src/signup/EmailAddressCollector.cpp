@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -65,7 +66,7 @@ std::shared_ptr<InputField> input(platform::TextRasterizer& text, const std::str
 // The counter file's text as a number: optional spaces around an optionally
 // signed run of decimal digits. Anything else counts as 0; a number too large
 // for an int counts as the largest one.
-int parseCounter(std::string_view text) {
+std::optional<int> parseCounter(std::string_view text) {
   const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
@@ -73,7 +74,7 @@ int parseCounter(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);
   if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return 0;
+    return std::nullopt;
   int value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) return negative ? INT_MIN : INT_MAX;
@@ -136,20 +137,26 @@ EmailAddressCollector::~EmailAddressCollector() {
 // ---- Counting ----
 
 void EmailAddressCollector::readCounter() {
-  const auto text = globals_.platform.storage.readText(CounterFile);
-  counter_ = text ? parseCounter(*text) : 0;
+  platform::Storage& storage = globals_.platform.storage;
+  counter_ = 0;
+  const auto text = storage.read(CounterFile);
+  if (!text) return;
+  if (const auto parsed = parseCounter(*text))
+    counter_ = *parsed;
+  else
+    storage.hold(CounterFile, "it holds no number");
 }
 
-void EmailAddressCollector::saveCounter() {
+void EmailAddressCollector::saveCounter(platform::Storage::IfHeld ifHeld) {
   // A counter that cannot be saved is logged by the storage, which knows
   // why; the run goes on, and the next run counts from the old value.
-  globals_.platform.storage.writeText(CounterFile, std::to_string(counter_));
+  globals_.platform.storage.save(CounterFile, std::to_string(counter_), ifHeld);
 }
 
 void EmailAddressCollector::onTimer() {
   if (counter_ < 4) {
     ++counter_;
-    saveCounter();
+    saveCounter(platform::Storage::IfHeld::Keep);
   } else if (counter_ == 4) {
     if (built_ && stage())
       show();
@@ -435,7 +442,7 @@ void EmailAddressCollector::submit() {
   send();
   // Counted at once, whatever the answer: the form does not come back.
   ++counter_;
-  saveCounter();
+  saveCounter(platform::Storage::IfHeld::SetAside);
 }
 
 void EmailAddressCollector::send() {

@@ -2,8 +2,11 @@
 // The newsletter sign-up form. It counts the runs that last five minutes in
 // the counter file "mailAddress.ini" of the private storage folder; from the
 // fifth such run on it comes up five minutes after start, until the learner
-// submits it once. It lies above every scene as the root's top child and is
-// hidden until it is due.
+// submits it once. A counter file that cannot be read, or holds no number, is
+// kept as it is (the storage holds it and logs it once): the run counts from 0
+// without saving, and only a submitted form sets the file aside to write its
+// count. It lies above every scene as the root's top child and is hidden until
+// it is due.
 //
 // Layout (form pixels, before fitting): the introduction across the top, the
 // name, e-mail, message and country fields with their labels, the gender
@@ -26,6 +29,7 @@
 #include "display/controls/ScrollList.h"
 #include "platform/HttpClient.h"
 #include "platform/Scheduler.h"
+#include "platform/Storage.h"
 #include "shell/Globals.h"
 
 namespace lumeno {
@@ -84,7 +88,7 @@ class EmailAddressCollector : public Container {
 
  private:
   void readCounter();
-  void saveCounter();
+  void saveCounter(platform::Storage::IfHeld ifHeld);
   void onTimer();
 
   void build();

@@ -1,0 +1,63 @@
+#include "platform/Storage.h"
+
+#include "platform/Log.h"
+
+namespace lumeno::platform {
+
+namespace {
+
+constexpr const char* KeptAsItIs =
+    "; it is kept as it is (set aside under another name if the learner changes that setting), and this run goes "
+    "on without it";
+
+}  // namespace
+
+std::optional<std::string> Storage::read(const std::string& name) {
+  if (isHeld(name)) return std::nullopt;
+  FileText file = readFile(name, MaxFileBytes);
+  switch (file.outcome) {
+    case FileText::Outcome::Missing: return std::nullopt;
+    case FileText::Outcome::Read: return std::move(file.text);
+    case FileText::Outcome::Failed: break;
+  }
+  held_[name] = file.error;
+  logOnce(name, "read\n" + file.error, "cannot read " + name + " in " + place() + " (" + file.error + ")" + KeptAsItIs);
+  return std::nullopt;
+}
+
+void Storage::hold(const std::string& name, const std::string& damaged) {
+  if (isHeld(name)) return;
+  held_[name] = damaged;
+  logOnce(name, "damaged\n" + damaged, name + " in " + place() + " is damaged (" + damaged + ")" + KeptAsItIs);
+}
+
+bool Storage::isHeld(const std::string& name) const { return held_.count(name) != 0; }
+
+bool Storage::save(const std::string& name, const std::string& text, IfHeld ifHeld) {
+  std::string error;
+  if (isHeld(name)) {
+    // Said when it was held; an automatic save says nothing more.
+    if (ifHeld == IfHeld::Keep) return false;
+    const std::optional<std::string> aside = setAsideFile(name, error);
+    if (!aside) {
+      logOnce(name, "aside\n" + error,
+              "cannot set " + name + " aside in " + place() + " (" + error +
+                  "); it is kept as it is and the new setting is not saved");
+      return false;
+    }
+    debugLog(name + " in " + place() + ", which could not be used, is kept as " + *aside + "; a new " + name +
+             " is written");
+    held_.erase(name);
+  }
+  if (writeFile(name, text, error)) return true;
+  if (!error.empty())
+    logOnce(name, "write\n" + error,
+            "cannot save " + name + " in " + place() + " (" + error + "); it keeps what it held before");
+  return false;
+}
+
+void Storage::logOnce(const std::string& name, const std::string& key, const std::string& line) {
+  if (said_.insert(name + '\n' + key).second) debugLog(line);
+}
+
+}  // namespace lumeno::platform
