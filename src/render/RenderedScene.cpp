@@ -5,6 +5,7 @@
 
 #include "display/Stage.h"
 #include "platform/GpuContext.h"
+#include "platform/HeapUse.h"
 #include "platform/Log.h"
 #include "platform/Renderer2D.h"
 #include "platform/Window.h"
@@ -50,11 +51,19 @@ void RenderedScene::contextReady() {
   build();
   startFrames();
   if (platform::traced("gpu")) traceResources();
+  if (platform::traced("memory")) traceMemory();
 }
 
 void RenderedScene::traceResources() const {
   platform::debugLog("gpu: " + name() + ": contexts " + std::to_string(platform.gpu.liveResourceCount()) +
                      ", 2D textures " + std::to_string(platform.renderer2D.liveTextureCount()));
+}
+
+void RenderedScene::traceMemory() const {
+  const platform::HeapUse heap = platform::heapUse();
+  if (!heap.known) return;
+  platform::debugLog("memory: " + name() + ": heap in use " + std::to_string(heap.inUse / 1024) + " kB, free in the heap " +
+                     std::to_string(heap.freeKept / 1024) + " kB");
 }
 
 void RenderedScene::build() {
