@@ -222,14 +222,14 @@ def syllable_recipe(stem, vowel, voices, syllables):
 
 def syllable_recipes(recipes, syllables, phrases, effects):
     """The engine's syllable recordings: every stem in its six forms, the furtive
-    patah, the pause between words and the drum of "!"."""
+    patahs, the pause between words and the drum of "!"."""
     folder = syllables["folder"]
     voices = Voices(phrases)
     for stem in syllables["stems"]:
         for suffix, vowel in syllables["vowels"].items():
             recipes.add(f"{folder}/{stem['stem']}{suffix}.mp3", syllable_recipe(stem, vowel, voices, syllables))
-    furtive = syllables["furtive"]
-    recipes.add(f"{folder}/{furtive['file']}", speech_recipe([voices.hebrew("'" + furtive["phonemes"])]))
+    for furtive in syllables["furtive"]:
+        recipes.add(f"{folder}/{furtive['file']}", speech_recipe([voices.hebrew("'" + furtive["phonemes"])]))
     silence = syllables["silence"]
     recipes.add(f"{folder}/{silence['file']}", {"type": "silence", "seconds": silence["seconds"]})
     recipes.add(f"{folder}/{syllables['drums']['file']}", {"type": "effect", "effect": effects["drums"]})

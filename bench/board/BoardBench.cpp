@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "board/BlockPose.h"
+#include "content/LessonContent.h"
 #include "display/Stage.h"
-#include "lessons/Scene3D5.h"
+#include "lessons/FreeBuildingLesson.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/LessonContent.h"
 
 using namespace lumeno;
 
@@ -23,7 +23,8 @@ struct Lesson5 {
   platform::testing::TestPlatform p;
   Globals globals{p.services};
   Stage stage{p.window, p.renderer2D};
-  std::shared_ptr<Scene3D5> lesson = Scene3D::create<Scene3D5>(globals, LessonContent::builtIn().combinedBlockList());
+  std::shared_ptr<FreeBuildingLesson> lesson =
+      Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
 
   Lesson5() {
     stage.addChild(lesson);

@@ -18,11 +18,11 @@
 #include <string>
 
 #include "SceneRig.h"
-#include "lessons/Scene3D9.h"
+#include "content/AssetPaths.h"
+#include "content/LessonContent.h"
+#include "lessons/PsalmsLesson.h"
 #include "platform/Files.h"
 #include "platform/ImageDecoder.h"
-#include "shell/AssetPaths.h"
-#include "shell/LessonContent.h"
 
 using namespace lumeno;
 
@@ -33,10 +33,10 @@ struct Rig : bench::SceneRig {
     if (!platform) return;
     const LessonContent content = LessonContent::builtIn();
     loadWordPictures(content.MergedArrays);
-    lesson = StandaloneLesson::create<Scene3D9>(*globals, pictures, content.MergedArrays, content.psalem126,
-                                                content.psalem23);
+    lesson = StandaloneLesson::create<PsalmsLesson>(*globals, pictures, content.MergedArrays, content.psalm126,
+                                                    content.psalm23);
   }
-  // The 188 word pictures, decoded as the app's preload does.
+  // The 190 word pictures, decoded as the app's preload does.
   void loadWordPictures(const std::vector<std::string>& merged) {
     auto& services = platform->services();
     pictures = std::make_shared<WordPictureList>();
@@ -62,7 +62,7 @@ struct Rig : bench::SceneRig {
   }
 
   std::shared_ptr<WordPictureList> pictures;
-  std::shared_ptr<Scene3D9> lesson;
+  std::shared_ptr<PsalmsLesson> lesson;
 };
 
 Rig& rig() {
@@ -93,17 +93,17 @@ void psalmSwitch(benchmark::State& state, Draw draw) {
   r.enter();
   // Both boards and both letter styles once: every texture exists now.
   r.lesson->frame.ScriptLetters();
-  r.lesson->GoToPsalem23();
+  r.lesson->GoToPsalm23();
   r.lesson->frame.ScriptLetters();
-  r.lesson->GoToPsalem126();
+  r.lesson->GoToPsalm126();
   r.frame();
   const int before = r.gpuResources();
   bool to23 = true;
   for (auto _ : state) {
     if (to23)
-      r.lesson->GoToPsalem23();
+      r.lesson->GoToPsalm23();
     else
-      r.lesson->GoToPsalem126();
+      r.lesson->GoToPsalm126();
     to23 = !to23;
     if (draw == Draw::Yes) r.frame();
   }

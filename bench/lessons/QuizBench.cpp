@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "lessons/Scene3D1.h"
-#include "shell/LessonContent.h"
 #include "SceneRig.h"
+#include "content/LessonContent.h"
+#include "lessons/LettersLesson.h"
 
 using namespace lumeno;
 
@@ -24,20 +24,20 @@ bench::SceneRig& rig() {
 }
 
 // Lesson 1 shown, its board built and drawn once.
-std::shared_ptr<Scene3D1> enterLesson1() {
-  auto lesson = StandaloneLesson::create<Scene3D1>(*rig().globals, LessonContent::builtIn().Alef_Bet_Letters);
+std::shared_ptr<LettersLesson> enterLesson1() {
+  auto lesson = StandaloneLesson::create<LettersLesson>(*rig().globals, LessonContent::builtIn().Alef_Bet_Letters);
   rig().stage->addChild(lesson);
   rig().runUntil([&] { return lesson->isTicking(); });
   rig().frame();
   return lesson;
 }
 
-void leave(const std::shared_ptr<Scene3D1>& lesson) {
+void leave(const std::shared_ptr<LettersLesson>& lesson) {
   lesson->clearListeners();
   rig().stage->removeChild(lesson.get());
 }
 
-int liveResources(const Scene3D1& lesson) { return lesson.renderer.context3D()->liveResourceCount(); }
+int liveResources(const LettersLesson& lesson) { return lesson.renderer.context3D()->liveResourceCount(); }
 
 void BM_Lesson1StyleSwitch(benchmark::State& state) {
   if (!rig().platform) return state.SkipWithError("no window");

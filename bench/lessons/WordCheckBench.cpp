@@ -19,13 +19,13 @@
 #include <glm/vec4.hpp>
 
 #include "board/BoardReading.h"
+#include "content/AssetPaths.h"
+#include "content/Globals.h"
+#include "content/LessonContent.h"
 #include "display/Stage.h"
-#include "lessons/Scene3D6.h"
+#include "lessons/WordBuildingLesson.h"
 #include "platform/sdl/SdlLoop.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "shell/Globals.h"
-#include "shell/AssetPaths.h"
-#include "shell/LessonContent.h"
 #include "speech/HavaraReader.h"
 
 using namespace lumeno;
@@ -45,7 +45,7 @@ struct Board {
   std::unique_ptr<platform::SdlPlatform> platform;
   std::unique_ptr<Globals> globals;
   std::unique_ptr<Stage> stage;
-  std::shared_ptr<Scene3D6> lesson;
+  std::shared_ptr<WordBuildingLesson> lesson;
   platform::IgnoringListener idle;
 
   bool open() {
@@ -59,7 +59,7 @@ struct Board {
     globals->NavigateScenes = [](int) {};
     stage = std::make_unique<Stage>(platform->window(), platform->services().renderer2D);
     const LessonContent content = LessonContent::builtIn();
-    lesson = Scene3D::create<Scene3D6>(*globals, content.combinedBlockList(), content.sound45Letter, 8);
+    lesson = Scene3D::create<WordBuildingLesson>(*globals, content.combinedBlockList(), content.sound45Letter, 8);
     stage->addChild(lesson);
     while (lesson->objects().size() < board::BoardReading::FixedObjects) turns(1);
     return true;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "SceneRig.h"
-#include "shell/LessonContent.h"
+#include "content/LessonContent.h"
 #include "shell/SceneMainMenu.h"
 #include "shell/splash.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "content/Globals.h"
 #include "display/Stage.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "shell/Globals.h"
 
 namespace lumeno::bench {
 

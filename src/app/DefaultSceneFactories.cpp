@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "lessons/Scene3D2.h"
-#include "lessons/Scene3D1.h"
-#include "lessons/Scene3D3.h"
-#include "lessons/Scene3D4.h"
-#include "lessons/Scene3D5.h"
-#include "lessons/Scene3D6.h"
-#include "lessons/Scene3D9.h"
-#include "shell/Globals.h"
+#include "content/Globals.h"
+#include "lessons/AlphabetOrderLesson.h"
+#include "lessons/FreeBuildingLesson.h"
+#include "lessons/LettersLesson.h"
+#include "lessons/MarksInWordsLesson.h"
+#include "lessons/PsalmsLesson.h"
+#include "lessons/VowelMarksLesson.h"
+#include "lessons/WordBuildingLesson.h"
 #include "shell/SceneFactories.h"
 #include "shell/SceneMainMenu.h"
 #include "shell/splash.h"
@@ -24,18 +24,18 @@ SceneFactories defaultSceneFactories() {
   SceneFactories f;
   f.mainMenu = [](Globals& g) { return std::make_shared<SceneMainMenu>(g); };
   f.playEnding = [](Container& menu) { static_cast<SceneMainMenu&>(menu).playEnding(); };
-  f.lesson1 = [](Globals& g, const Names& letters) { return StandaloneLesson::create<Scene3D1>(g, letters); };
-  f.lesson2 = [](Globals& g, const Names& letters) { return Scene3D::create<Scene3D2>(g, letters); };
-  f.lesson3 = [](Globals& g, const Names& marks) { return StandaloneLesson::create<Scene3D3>(g, marks); };
-  f.lesson4 = [](Globals& g, const Names& marks) { return StandaloneLesson::create<Scene3D4>(g, marks); };
-  f.lesson5 = [](Globals& g, BlockList blocks) { return Scene3D::create<Scene3D5>(g, std::move(blocks)); };
+  f.lesson1 = [](Globals& g, const Names& letters) { return StandaloneLesson::create<LettersLesson>(g, letters); };
+  f.lesson2 = [](Globals& g, const Names& letters) { return Scene3D::create<AlphabetOrderLesson>(g, letters); };
+  f.lesson3 = [](Globals& g, const Names& marks) { return StandaloneLesson::create<VowelMarksLesson>(g, marks); };
+  f.lesson4 = [](Globals& g, const Names& marks) { return StandaloneLesson::create<MarksInWordsLesson>(g, marks); };
+  f.lesson5 = [](Globals& g, BlockList blocks) { return Scene3D::create<FreeBuildingLesson>(g, std::move(blocks)); };
   f.lesson6 = [](Globals& g, BlockList blocks, const Names& words, int number) {
-    return Scene3D::create<Scene3D6>(g, std::move(blocks), words, number);
+    return Scene3D::create<WordBuildingLesson>(g, std::move(blocks), words, number);
   };
   f.lesson9 = [](Globals& g, std::shared_ptr<WordPictureList> pictures, const Names& merged) {
     // The psalm tables come with the word lists, from the same content file.
     const LessonContent content = LessonContent::builtIn();
-    return StandaloneLesson::create<Scene3D9>(g, std::move(pictures), merged, content.psalem126, content.psalem23);
+    return StandaloneLesson::create<PsalmsLesson>(g, std::move(pictures), merged, content.psalm126, content.psalm23);
   };
   f.splash = [](Globals& g, const Names& letters) { return std::make_shared<splash>(g, letters); };
   f.newsletterForm = [](Globals& g, const std::string& title) {

@@ -23,12 +23,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/TextureAssets.h"
 #include "platform/GpuContext.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Picture.h"
 #include "render/MeshCache.h"
 #include "render/Object3D.h"
-#include "shell/TextureAssets.h"
 
 namespace lumeno::board {
 

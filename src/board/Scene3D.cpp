@@ -78,7 +78,7 @@ std::optional<PickResult> Scene3D::pick(Point pointer) const {
   return result;
 }
 
-std::optional<glm::dvec3> Scene3D::GetClickPositionIn3DSpace(Point pointer) const {
+std::optional<glm::dvec3> Scene3D::pointerRayDirection(Point pointer) const {
   if (!renderer.camera) return std::nullopt;
   const auto ray = board::pickingRay(*renderer.camera, renderer.lastFit(), pointer);
   if (!ray) return std::nullopt;
@@ -168,7 +168,7 @@ void Scene3D::onMouse_Move(Event& event) {
   if (!MouseIsDown || picked->obj->Locked) return;
   const Point pointer{event.stageX, event.stageY};
   if (pointer.x != pressPoint_.x || pointer.y != pressPoint_.y) pointerMoved_ = true;
-  const auto direction = GetClickPositionIn3DSpace(pointer);
+  const auto direction = pointerRayDirection(pointer);
   if (!direction) return;
   render::Object3D& block = *picked->obj;
   // The block moves on a sphere about the camera, held at the press's distance.
@@ -183,7 +183,7 @@ void Scene3D::onMouse_Move(Event& event) {
   simulateCollision(block);
   Snap(block, false);
   board::writePosition(block);
-  MouseDragingObject(*picked);
+  MouseDraggingObject(*picked);
 }
 
 void Scene3D::onMouseIsUp(Event&) { release(); }

@@ -8,7 +8,7 @@
 // block was dragged away and sends the palette block home, and freezes
 // blocks that snapped together. Lessons add their behaviour through six
 // hooks: CreateUI, Create_objects, MouseDown, MouseClickedObject,
-// MouseDragingObject and MouseUp.
+// MouseDraggingObject and MouseUp.
 //
 // Board geometry, in world units, with s the block scale (`scale`):
 //   board plane z = -22; "on the board level": z <= -22 + s
@@ -40,9 +40,9 @@
 #include "board/BoardPlacement.h"
 #include "board/BoardReading.h"
 #include "board/PickResult.h"
+#include "content/Globals.h"
 #include "display/Event.h"
 #include "render/RenderedScene.h"
-#include "shell/Globals.h"
 #include "speech/SoundsManager.h"
 
 namespace lumeno {
@@ -72,7 +72,7 @@ class Scene3D : public render::RenderedScene {
   // After a press on the 3D view hit a block and the block was selected.
   virtual void MouseClickedObject(const PickResult&) {}
   // After every drag step, once the block's new position is set.
-  virtual void MouseDragingObject(const PickResult&) {}
+  virtual void MouseDraggingObject(const PickResult&) {}
   // At every release that follows a pick, after the read, before copy and snap.
   virtual void MouseUp(const PickResult&) {}
   // (Create_objects, from RenderedScene: make the board's objects into
@@ -83,7 +83,7 @@ class Scene3D : public render::RenderedScene {
   std::optional<PickResult> pick(Point pointer) const;
   // The unit direction of the camera's ray through the pointer; nullopt when
   // there is no camera or the view has no area.
-  std::optional<glm::dvec3> GetClickPositionIn3DSpace(Point pointer) const;
+  std::optional<glm::dvec3> pointerRayDirection(Point pointer) const;
   // Keeps the block's logical x and y inside the drag limits.
   void stopAtLimit(render::Object3D& block) const;
   // Sets the block's logical z: the board plane, or one step above every

@@ -8,7 +8,7 @@ BuildingLesson::BuildingLesson(Globals& globals, BlockList blocks, LessonFrame::
     : BoardLesson(globals, std::move(options)), Alef_Bet_Letters(std::move(blocks)), eraseCorner_(eraseCorner) {
   scale = BlockScale;
   ReadWhenClicked = true;
-  Player = std::make_unique<SoundsManager>(globals);
+  Player = std::make_unique<SoundsManager>(globals.platform.sound, globals.dialect);
 }
 
 std::optional<glm::dvec3> BuildingLesson::paletteSlot(int s) {
@@ -44,12 +44,12 @@ void BuildingLesson::Create_objects() {
 
 void BuildingLesson::DeleteOne() {
   auto& list = objects();
-  if (list.size() > board::BoardReading::FixedObjects) deleteItem(list.back().get());
+  if (list.size() > fixedObjects) deleteItem(list.back().get());
 }
 
 void BuildingLesson::DeleteAll() {
   auto& list = objects();
-  while (list.size() > board::BoardReading::FixedObjects) deleteItem(list.back().get());
+  while (list.size() > fixedObjects) deleteItem(list.back().get());
 }
 
 void BuildingLesson::Showme() { frame.setShown(comp.Showme_btn, !comp.Showme_btn->visible()); }

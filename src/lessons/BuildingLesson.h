@@ -21,8 +21,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/LessonContent.h"
 #include "lessons/BoardLesson.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno {
 

@@ -1,21 +1,13 @@
 #include "lessons/FindQuizLesson.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
+#include "content/AssetPaths.h"
 #include "platform/Log.h"
-#include "shell/AssetPaths.h"
 
 namespace lumeno {
 
 namespace {
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // Where the letters and marks boards stand.
 constexpr double GridRight = 6.8, GridTop = 20.5, GridZ = -28;
 constexpr double GridColumnStep = 2, GridRowStep = 2.2;
@@ -30,19 +22,6 @@ FindQuizLesson::FindQuizLesson(Globals& globals, LessonFrame::Options options, s
       clicks_(globals.platform.sound) {}
 
 // ---- Names ----
-
-std::vector<std::string> FindQuizLesson::itemSounds(const std::string& name) {
-  const std::string base = "sounds/" + lowerCase(name);
-  return {base + "2.mp3", base + ".mp3"};
-}
-
-std::string FindQuizLesson::questionSound(const std::string& name) {
-  return "sounds/find_" + lowerCase(name) + ".mp3";
-}
-
-std::string FindQuizLesson::pleaseSound(const std::string& name) {
-  return "sounds/find_" + lowerCase(name) + "_please.mp3";
-}
 
 std::string FindQuizLesson::exploreText(const std::string& name) {
   return "Letter Name:\n" + shownName(name);
@@ -77,8 +56,8 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
            R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
            R::scaled(c.FullScreen, 0.4, {18, 442}),
            R::scaled(c.progr_Btn, 0.19, {110, 455}),
-           R::scaled(c.square1, 1, {210, 455}),
-           R::scaled(c.square2, 0, 1, {212, 457}),
+           R::scaled(c.progressFrame, 1, {210, 455}),
+           R::scaled(c.progressFill, 0, 1, {212, 457}),
            R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
            R::sized(frame.helpPanel(), 500, 380, {245, 52}, false),
            R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
@@ -117,7 +96,7 @@ void FindQuizLesson::resetQuestions() {
   QuestionCounter = 0;
 }
 
-void FindQuizLesson::setProgress(double share) { comp.square2->setScaleX(share); }
+void FindQuizLesson::setProgress(double share) { comp.progressFill->setScaleX(share); }
 
 // ---- The quiz ----
 
@@ -141,7 +120,7 @@ void FindQuizLesson::beginQuiz() {
   }
   const std::string& first = QuestionsList.front();
   comp.textF->setText(questionText(first));
-  TextReader.PlaySoundList({DrumsSound, questionSound(first)});
+  TextReader.PlaySoundList({DrumsSound, findSoundPath(first)});
 }
 
 void FindQuizLesson::quizClick(const std::string& name) {
@@ -150,7 +129,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
   const std::string& asked = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
   if (name != asked) {
     comp.textF->setText(wrongText(asked));
-    TextReader.PlaySoundList({DrumsSound, pleaseSound(asked)});
+    TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked)});
     return;
   }
   const auto count = static_cast<int>(QuestionsList.size());
@@ -159,7 +138,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
     setProgress(static_cast<double>(QuestionCounter) / count);
     const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
     comp.textF->setText(questionText(next));
-    TextReader.PlaySoundList({PraiseSound, DrumsSound, questionSound(next)});
+    TextReader.PlaySoundList({PraiseSound, DrumsSound, findSoundPath(next)});
     return;
   }
   // The last question: the counter stays on it, so a further press on a
@@ -173,7 +152,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
 // ---- Presses ----
 
 void FindQuizLesson::exploreClick(const std::string& name) {
-  TextReader.PlaySoundList(itemSounds(name));
+  TextReader.PlaySoundList(nameSoundPaths(name));
   comp.textF->setText(exploreText(name));
   comp.progressStatus(SelectedLetters, name, static_cast<int>(Alef_Bet_Letters.size()));
 }

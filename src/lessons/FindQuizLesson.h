@@ -46,14 +46,10 @@ class FindQuizLesson : public StandaloneLesson {
   // Starts or restarts the find quiz (the quiz button, ReviewLessonSPR).
   void start_Q();
 
-  // ---- The names of the recordings and the texts (an item's `name` as in
-  // the content tables, "Chaf_sofit") ----
-  // "sounds/chaf_sofit2.mp3", then "sounds/chaf_sofit.mp3".
-  static std::vector<std::string> itemSounds(const std::string& name);
-  // "sounds/find_chaf_sofit.mp3".
-  static std::string questionSound(const std::string& name);
-  // "sounds/find_chaf_sofit_please.mp3".
-  static std::string pleaseSound(const std::string& name);
+  // ---- The recordings and the texts (an item's `name` as in the content
+  // tables, "Chaf_sofit"). An item's own recordings are those of
+  // content/AssetPaths.h: nameSoundPaths on a press, findSoundPath for its
+  // question, findPleaseSoundPath after a wrong answer. ----
   static constexpr const char* DrumsSound = "sounds/drums.mp3";
   static constexpr const char* PraiseSound = "sounds/thats_wright2.mp3";
   static constexpr const char* CongratulationsSound = "sounds/congratulations.mp3";

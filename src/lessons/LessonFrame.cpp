@@ -72,7 +72,7 @@ void LessonFrame::addControls(const std::vector<ControlRow>& rows) {
   const std::vector<std::shared_ptr<DisplayObject>> passive = {
       comp_.textF,       comp_.LessonNum01, comp_.LessonNum02, comp_.LessonNum03, comp_.LessonNum04,
       comp_.LessonNum05, comp_.LessonNum06, comp_.LessonNum07, comp_.LessonNum08, comp_.LessonNum09,
-      comp_.progr_Btn,   comp_.square1,     comp_.square2};
+      comp_.progr_Btn,   comp_.progressFrame,     comp_.progressFill};
   for (const ControlRow& row : rows) {
     if (!row.control) continue;
     DisplayObject& c = *row.control;

@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "board/BlockFactory.h"
+#include "content/Globals.h"
 #include "display/Container.h"
 #include "display/DisplayObject.h"
 #include "platform/Sound.h"
 #include "render/RenderedScene.h"
-#include "shell/Globals.h"
 #include "ui/UserInterface.h"
 
 namespace lumeno {

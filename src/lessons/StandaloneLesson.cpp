@@ -11,7 +11,7 @@ StandaloneLesson::StandaloneLesson(Globals& g, LessonFrame::Options options, boa
       comp(g.platform),
       blocks(g.platform.images),
       frame(g, *this, comp, blocks, std::move(options)),
-      TextReader(g),
+      TextReader(g.platform.sound, g.dialect),
       picking_(picking) {}
 
 StandaloneLesson::~StandaloneLesson() = default;

@@ -24,9 +24,9 @@
 
 #include "board/BlockFactory.h"
 #include "board/BlockPicker.h"
+#include "content/Globals.h"
 #include "lessons/LessonFrame.h"
 #include "render/RenderedScene.h"
-#include "shell/Globals.h"
 #include "speech/SoundsManager.h"
 #include "ui/UserInterface.h"
 

@@ -60,8 +60,6 @@ constexpr int AntiAlias = 4;
 
 }  // namespace
 
-glm::dmat4 SceneRenderer::TEMP_DRAW_MATRIX{1.0};
-
 ViewFit SceneRenderer::fitToWindow(int windowWidth, int windowHeight) {
   const double W = windowWidth, H = windowHeight;
   ViewFit fit;
@@ -191,10 +189,10 @@ void SceneRenderer::drawObject(const Object3D& object, const glm::dmat4& worldTo
   gpu.setVertexStream(0, object.positions, 3);
   gpu.setVertexStream(1, object.texCoords, 3);
   gpu.setVertexStream(2, object.normals, 3);
-  TEMP_DRAW_MATRIX = worldToClip * object.modelToWorld;
+  const glm::dmat4 modelToClip = worldToClip * object.modelToWorld;
   std::array<float, 16> rows;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) rows[static_cast<std::size_t>(r * 4 + c)] = float(TEMP_DRAW_MATRIX[c][r]);
+    for (int c = 0; c < 4; ++c) rows[static_cast<std::size_t>(r * 4 + c)] = float(modelToClip[c][r]);
   gpu.setVertexConstants(0, rows);
   gpu.drawTriangles(object.tris);
 }

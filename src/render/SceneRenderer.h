@@ -86,9 +86,6 @@ class SceneRenderer {
   static std::string_view vertexShaderSource();
   static std::string_view fragmentShaderSource();
 
-  // Scratch for the per-object model-to-clip product, shared by all renderers.
-  static glm::dmat4 TEMP_DRAW_MATRIX;
-
   // `surface` is the window's GPU surface and `window` the window the view is
   // fitted into; both outlive the renderer.
   SceneRenderer(platform::GpuSurface& surface, const platform::Window& window,

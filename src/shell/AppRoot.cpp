@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "content/AssetPaths.h"
+#include "content/ReadingChoice.h"
 #include "display/Stage.h"
 #include "platform/Files.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
-#include "shell/AssetPaths.h"
-#include "shell/ReadingChoice.h"
 
 namespace lumeno {
 
@@ -34,24 +34,21 @@ void AppRoot::StartApp() {
   if (started_) return;
   started_ = true;
 
-  // 1. The settings record, with the platform tag of this build, and its
+  // The settings record, with the platform tag of this build, and its
   // dialect unless the learner chose another reading in an earlier run.
   globals_ = std::make_unique<Globals>(services_);
   globals_->system = build::PlatformTag;
   globals_->dialect = ReadingChoice(services_.storage).startDialect(build::Dialect);
 
-  // 2.-4. The letter and vowel tables, the three word lists and their merge.
+  // The letter and vowel tables, the three word lists and their merge.
   content_ = LessonContent::builtIn();
   wordsArray_ = std::make_shared<WordPictureList>();
 
-  // 5. Navigation and the design size; the pictures are not loaded yet.
+  // Navigation; the pictures are not loaded yet.
   globals_->NavigateScenes = [this](int n) { NavigateScenes(n); };
-  globals_->AppWidth = 800;
-  globals_->AppHeight = 480;
   globals_->startGame = false;
 
-  // 6.-7. Every scene, once, in index order; constructors only prepare state.
-  globals_->currentScene = Splash;
+  // Every scene, once, in index order; constructors only prepare state.
   Globals& g = *globals_;
   const auto& letters = content_.Alef_Bet_Letters;
   const auto& vowels = content_.NikudList;
@@ -68,20 +65,20 @@ void AppRoot::StartApp() {
   sceneList_.push_back(factories_.lesson9(g, wordsArray_, content_.MergedArrays));
   sceneList_.push_back(factories_.splash(g, letters));
 
-  // 8. The splash is the first child; adding it starts it.
+  // The splash is the first child; adding it starts it.
   addChildAt(sceneList_[Splash], 0);
 
-  // 9. The word pictures to load: block then script letters of each entry.
-  texureArray_ = wordPictureLoadList(content_.MergedArrays);
+  // The word pictures to load: block then script letters of each entry.
+  textureArray_ = wordPictureLoadList(content_.MergedArrays);
 
-  // 10. The preload, strictly one picture at a time.
+  // The preload, strictly one picture at a time.
   mapCounter_ = 0;
-  if (texureArray_.empty())
+  if (textureArray_.empty())
     globals_->startGame = true;
   else
-    getBMP(texureArray_[0]);
+    getBMP(textureArray_[0]);
 
-  // 11. The newsletter form, above every scene.
+  // The newsletter form, above every scene.
   collector_ = factories_.newsletterForm(g, build::ProductTitle);
   addChild(collector_);
 }
@@ -145,11 +142,11 @@ void AppRoot::failedPicture(const std::string& path, const std::string& why) {
 
 void AppRoot::onLoaderBMP(std::shared_ptr<platform::Picture> picture) {
   // The chain ends at the last path; startGame is set exactly once.
-  if (mapCounter_ >= static_cast<int>(texureArray_.size())) return;
+  if (mapCounter_ >= static_cast<int>(textureArray_.size())) return;
   wordsArray_->push_back(std::move(picture));
   ++mapCounter_;
-  if (mapCounter_ < static_cast<int>(texureArray_.size())) {
-    getBMP(texureArray_[static_cast<std::size_t>(mapCounter_)]);
+  if (mapCounter_ < static_cast<int>(textureArray_.size())) {
+    getBMP(textureArray_[static_cast<std::size_t>(mapCounter_)]);
   } else {
     globals_->startGame = true;
   }

@@ -2,7 +2,7 @@
 // AppRoot: the outermost container of the app. When it is first shown it runs
 // StartApp once: the settings record, the content tables, every scene of the
 // registry (each exactly once), the splash on display, the strict one-at-a-time
-// preload of the 188 word pictures, and the newsletter form on top. After that
+// preload of the 190 word pictures, and the newsletter form on top. After that
 // it only switches scenes: NavigateScenes(n) replaces the one scene it shows.
 //
 // Children, bottom to top: exactly one scene, then the newsletter form.
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "content/Globals.h"
+#include "content/LessonContent.h"
 #include "display/Container.h"
 #include "platform/Picture.h"
 #include "platform/Services.h"
-#include "shell/Globals.h"
-#include "shell/LessonContent.h"
 #include "shell/SceneFactories.h"
 
 namespace lumeno {
@@ -59,7 +59,7 @@ class AppRoot : public Container {
   Globals* globals() const { return globals_.get(); }
   const std::vector<std::shared_ptr<Container>>& SceneList() const { return sceneList_; }
   const std::shared_ptr<Container>& collector() const { return collector_; }
-  const std::vector<std::string>& TexureArray() const { return texureArray_; }
+  const std::vector<std::string>& TextureArray() const { return textureArray_; }
   int mapCounter() const { return mapCounter_; }
   const std::shared_ptr<WordPictureList>& WordsArray() const { return wordsArray_; }
   const LessonContent& content() const { return content_; }
@@ -79,7 +79,7 @@ class AppRoot : public Container {
   LessonContent content_;
   std::vector<std::shared_ptr<Container>> sceneList_;
   std::shared_ptr<Container> collector_;
-  std::vector<std::string> texureArray_;
+  std::vector<std::string> textureArray_;
   int mapCounter_ = 0;
   std::shared_ptr<WordPictureList> wordsArray_;
   // Decodes report back through this token, so a decode that finishes after

@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "content/LessonContent.h"
+#include "content/WordPictureList.h"
 #include "display/Container.h"
-#include "platform/Picture.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno {
 
 struct Globals;
-
-// The decoded word pictures in load order: position 2k holds the block-letter
-// picture of merged entry k, 2k + 1 its script-letter picture. One list object,
-// shared by the root (which fills it) and lesson 9 (which reads it).
-using WordPictureList = std::vector<std::shared_ptr<platform::Picture>>;
 
 struct SceneFactories {
   using Scene = std::shared_ptr<Container>;

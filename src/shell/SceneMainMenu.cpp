@@ -1,11 +1,11 @@
 #include "shell/SceneMainMenu.h"
 
+#include "content/ReadingChoice.h"
 #include "display/Stage.h"
 #include "pictures/BuiltInPictures.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/SystemServices.h"
-#include "shell/ReadingChoice.h"
 #include "ui/LazyImage.h"
 
 namespace lumeno {

@@ -25,10 +25,10 @@
 #include <array>
 #include <memory>
 
+#include "content/Globals.h"
 #include "display/Image.h"
 #include "platform/Sound.h"
 #include "render/RenderedScene.h"
-#include "shell/Globals.h"
 #include "ui/SoundEffects.h"
 #include "ui/UserInterface.h"
 

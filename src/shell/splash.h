@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "content/Globals.h"
+#include "content/TextureAssets.h"
 #include "platform/Sound.h"
 #include "render/Object3D.h"
 #include "render/RenderedScene.h"
-#include "shell/Globals.h"
-#include "shell/TextureAssets.h"
 
 namespace lumeno {
 

@@ -20,9 +20,13 @@ constexpr int Segol = 0x05B6;
 constexpr int Patah = 0x05B7;
 constexpr int Qamats = 0x05B8;
 constexpr int Holam = 0x05B9;
+// The holam written on a vav that is a consonant (mitsvot): o after the vav.
+constexpr int HolamHaserForVav = 0x05BA;
 constexpr int Qubuts = 0x05BB;
 constexpr int Dagesh = 0x05BC;
 constexpr int SinDot = 0x05C2;
+// A qamats read o, as in chochma, where the plain qamats would leave it open.
+constexpr int QamatsQatan = 0x05C7;
 constexpr int Alef = 0x05D0;
 constexpr int Bet = 0x05D1;
 constexpr int Vav = 0x05D5;
@@ -78,8 +82,10 @@ std::size_t attachVowel(const Cursor& t, std::size_t q, HavaraToken& token, bool
     return q + 2;
   }
   switch (t.at(q)) {
-    case Holam: token += "-Cholam_Chaser"; return q + 1;
+    case Holam:
+    case HolamHaserForVav: token += "-Cholam_Chaser"; return q + 1;
     case Qamats: token += "-Kamaz"; return q + 1;
+    case QamatsQatan: token += "-Kamaz_Katan"; return q + 1;
     case Segol: token += "-Segol"; return q + 1;
     case Patah: token += "-Patach"; return q + 1;
     case Hiriq:
@@ -172,7 +178,7 @@ std::u16string HavaraReader::searchAndReplace(std::u16string_view text, std::u16
   return out;
 }
 
-std::u16string HavaraReader::correctExecptions(std::u16string_view text) {
+std::u16string HavaraReader::correctExceptions(std::u16string_view text) {
   std::u16string out(text);
   for (std::size_t i = 0; i < exception.size(); ++i) {
     if (out.find(exception[i]) != std::u16string::npos)
@@ -188,13 +194,13 @@ std::u16string HavaraReader::correctExecptions(std::u16string_view text) {
   return out;
 }
 
-std::string HavaraReader::correctExecptions(std::string_view text) {
-  return utf16ToUtf8(correctExecptions(std::u16string_view(utf8ToUtf16(text))));
+std::string HavaraReader::correctExceptions(std::string_view text) {
+  return utf16ToUtf8(correctExceptions(std::u16string_view(utf8ToUtf16(text))));
 }
 
 HavaraTokens HavaraReader::txt2havara(std::u16string_view source, bool shvanaOnDagesh,
                                       bool tafWithDagesh) {
-  const std::u16string corrected = correctExecptions(source);
+  const std::u16string corrected = correctExceptions(source);
   const std::u16string_view text = corrected;
   const Cursor t(text);
   HavaraTokens result;

@@ -38,16 +38,18 @@ class HavaraReader {
 
   // The exception table applied in order, then every yod that stands between a
   // segol and a Hebrew letter deleted (scanning on past the deleted place).
-  static std::u16string correctExecptions(std::u16string_view text);
+  static std::u16string correctExceptions(std::u16string_view text);
   // The same on UTF-8; ill-formed bytes come back as U+FFFD.
-  static std::string correctExecptions(std::string_view text);
+  static std::string correctExceptions(std::string_view text);
 
   // The tokens of `text` (corrected first) in text order: one per letter with
   // the vowel read with it, one per passed-through character, and for every
   // separator the separator itself followed by the token of its step
   // (normally empty). `shvanaOnDagesh` reads a sheva on a letter followed
   // directly by a dagesh as "Shvana"; `tafWithDagesh` names a tav with a dagesh
-  // "Taf" instead of "Saf". A character outside every rule is passed through as
+  // "Taf" instead of "Saf". A holam for vav (U+05BA) reads as the holam on its
+  // letter ("Vav-Cholam_Chaser"), a qamats qatan (U+05C7) as "-Kamaz_Katan",
+  // the qamats read o. A character outside every rule is passed through as
   // its own UTF-8 token (a surrogate pair as one character, a lone surrogate as
   // U+FFFD).
   static HavaraTokens txt2havara(std::u16string_view text, bool shvanaOnDagesh = false,

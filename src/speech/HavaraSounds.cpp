@@ -36,11 +36,11 @@ struct VowelClass {
   int sound;
 };
 
-constexpr std::array<VowelClass, 15> VowelClasses = {{
+constexpr std::array<VowelClass, 16> VowelClasses = {{
     {"Chataf_Patach", 1}, {"Patach", 1},       {"Kamaz", 1},
     {"Chataf_Segol", 2},  {"Zere", 2},         {"Segol", 2},         {"Shvana", 2},
     {"Chirik_Male", 3},   {"Chirik_Chaser", 3},
-    {"Cholam_Chaser", 4}, {"Cholam_Male", 4},  {"Chataf_Kamaz", 4},
+    {"Cholam_Chaser", 4}, {"Cholam_Male", 4},  {"Chataf_Kamaz", 4},  {"Kamaz_Katan", 4},
     {"Kubutz", 5},        {"Shuruk", 5},       {"Shva", 0},
 }};
 
@@ -48,9 +48,18 @@ constexpr int ChetPatachGnuva = 132;
 constexpr int Silence = 133;
 constexpr int Drums = 134;
 constexpr int AlefShva = 135;
+constexpr int HeiPatachGnuva = 136;
+constexpr int AinPatachGnuva = 137;
 
 bool isOneOf(std::string_view s, std::initializer_list<std::string_view> options) {
   return std::find(options.begin(), options.end(), s) != options.end();
+}
+
+// A patah under the last letter of a word that is a het, an ayin or a hei
+// (one that is sounded: a final hei carries a vowel only with its mappiq)
+// is read before its letter: ru-ach, ya-du-a, ga-vo-ah.
+bool takesFurtivePatach(std::string_view token) {
+  return isOneOf(token, {"Chet-Patach", "Chet-Chataf_Patach", "Ain-Patach", "Hei-Patach"});
 }
 
 std::string withVowel(std::string_view token, std::string_view vowel) {
@@ -114,9 +123,9 @@ void soundedSheva(HavaraTokens& word) {
 
 }  // namespace
 
-const std::array<std::string, 136>& HavaraSounds::ABSounds() {
-  static const std::array<std::string, 136> names = [] {
-    std::array<std::string, 136> n;
+const std::array<std::string, 138>& HavaraSounds::ABSounds() {
+  static const std::array<std::string, 138> names = [] {
+    std::array<std::string, 138> n;
     for (std::size_t k = 0; k < Stems.size(); ++k)
       for (std::size_t v = 0; v < VowelSuffixes.size(); ++v)
         n[6 * k + v] = std::string(Stems[k]) + std::string(VowelSuffixes[v]) + ".mp3";
@@ -124,6 +133,8 @@ const std::array<std::string, 136>& HavaraSounds::ABSounds() {
     n[Silence] = "silence.mp3";
     n[Drums] = "drums.mp3";
     n[AlefShva] = "01-alef.mp3";
+    n[HeiPatachGnuva] = "24-hei-ah-ex.mp3";
+    n[AinPatachGnuva] = "25-ain-ah-ex.mp3";
     return n;
   }();
   return names;
@@ -138,6 +149,8 @@ int HavaraSounds::get_vowelSound(std::string_view vowel) {
 int HavaraSounds::get_num(std::string_view token) {
   if (token == "Chet-Patach_Gnuva") return ChetPatachGnuva;
   if (token == "Alef-Shva") return AlefShva;
+  if (token == "Hei-Patach_Gnuva") return HeiPatachGnuva;
+  if (token == "Ain-Patach_Gnuva") return AinPatachGnuva;
   int index = -1;
   const std::string_view letter = letterPart(token);
   for (const LetterStem& ls : LetterStems) {
@@ -152,7 +165,7 @@ int HavaraSounds::get_num(std::string_view token) {
   return index;
 }
 
-std::string HavaraSounds::TurnUperCase(std::string_view token) {
+std::string HavaraSounds::TurnUpperCase(std::string_view token) {
   std::string out(token);
   bool pieceStart = true;
   for (char& c : out) {
@@ -184,7 +197,7 @@ std::string HavaraSounds::fileFor(std::string_view token, std::string_view diale
     return path + "S/" + ABSounds()[static_cast<std::size_t>(index)];
   }
   std::string name;
-  if (token == "Chet-Patach_Gnuva" || token == "Alef-Shva") {
+  if (token.ends_with("-Patach_Gnuva") || token == "Alef-Shva") {
     name = token;
   } else if (token == " ") {
     name = "silence";
@@ -200,6 +213,9 @@ std::string HavaraSounds::fileFor(std::string_view token, std::string_view diale
         const std::string_view after = vowel.substr(vowel.find('_') + 1);
         word = after.substr(0, after.find('_'));
       }
+      // A qamats qatan is the dialect's short o: the qamats itself in A,
+      // whose holam is oy, the holam elsewhere.
+      if (vowel == "Kamaz_Katan") word = dialect == "A" ? "Kamaz" : "Cholam";
       name += '-';
       name += word;
     }
@@ -262,8 +278,8 @@ SoundEntry HavaraSounds::wordFiles(HavaraTokens word, std::string_view dialect) 
     bool silent = false;
     const bool atEnd = i + 1 == n || isOneCharacter(word[i + 1]);
     if (atEnd) {
-      if (t == "Chet-Patach" || t == "Chet-Chataf_Patach")
-        t = "Chet-Patach_Gnuva";
+      if (takesFurtivePatach(t) && (i != 0 || letterPart(t) == "Chet"))
+        t = std::string(letterPart(t)) + "-Patach_Gnuva";
       else if (vowelPart(t) == "Shvana")
         t = std::string(letterPart(t));  // no vowel after the last letter
       else if (isOneOf(t, {"Hei", "Alef", "Ain"}) && i != 0)
@@ -284,7 +300,7 @@ SoundEntry HavaraSounds::wordFiles(HavaraTokens word, std::string_view dialect) 
 std::vector<HavaraTokens> HavaraSounds::words(const HavaraTokens& tokens) {
   std::vector<HavaraTokens> out(1);
   for (const HavaraToken& token : tokens) {
-    std::string t = TurnUperCase(token);
+    std::string t = TurnUpperCase(token);
     if (t == " " || t == "\n")
       out.push_back({std::move(t)});
     else if (!t.empty())

@@ -24,10 +24,11 @@ class HavaraSounds {
   static constexpr std::string_view Assets = "sounds/";
   static constexpr int speed = 2;
 
-  // The 136 syllable file names of dialect "S": six per stem (plain, -ah, -eh,
+  // The 138 syllable file names of dialect "S": six per stem (plain, -ah, -eh,
   // -ih, -oh, -uh) for the 22 stems, then the furtive patah of het (132),
-  // silence (133), drums (134) and alef with sheva (135).
-  static const std::array<std::string, 136>& ABSounds();
+  // silence (133), drums (134), alef with sheva (135) and the furtive patah
+  // of hei (136) and of ayin (137).
+  static const std::array<std::string, 138>& ABSounds();
 
   // The vowel class 0..5 (none, ah, eh, ih, oh, uh) of a vowel name; 0 for
   // every name that is not a vowel, and for "" and "Shva".
@@ -40,7 +41,7 @@ class HavaraSounds {
 
   // The token with the first character of every piece between "_" and "-"
   // raised to upper case (ASCII letters only); the rest is left as it is.
-  static std::string TurnUperCase(std::string_view token);
+  static std::string TurnUpperCase(std::string_view token);
 
   // The text before the first "-" (the whole token when it has none).
   static std::string_view letterPart(std::string_view token);
@@ -76,7 +77,7 @@ class HavaraSounds {
   // The recordings of one word after every word rule, silent tokens left out.
   static SoundEntry wordFiles(HavaraTokens word, std::string_view dialect);
 
-  // The words the sequencer reads: tokens upper-cased (TurnUperCase), cut at
+  // The words the sequencer reads: tokens upper-cased (TurnUpperCase), cut at
   // each " " or "\n" (which opens the new word), empty tokens dropped. The
   // first word is the one before the first separator, so there is always at
   // least one word; words may be empty.

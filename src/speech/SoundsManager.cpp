@@ -1,28 +1,28 @@
 #include "speech/SoundsManager.h"
 
+#include "platform/Utf8.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraWriter.h"
-#include "platform/Utf8.h"
 
 namespace lumeno {
 
-SoundsManager::SoundsManager(Globals& globals)
-    : globals_(globals), self_(std::make_shared<SoundsManager*>(this)) {}
+SoundsManager::SoundsManager(platform::SoundSystem& sound, const std::string& dialect)
+    : sound_(sound), dialect_(dialect), self_(std::make_shared<SoundsManager*>(this)) {}
 
 // The backend may outlive this object with a load or a channel still holding
 // our handlers; they hold only a weak reference, which dies here.
 SoundsManager::~SoundsManager() = default;
 
 HavaraTokens SoundsManager::txt2havara(std::string_view text) const {
-  return HavaraReader::txt2havara(text, false, HavaraSounds::tellsTavByDagesh(globals_.dialect));
+  return HavaraReader::txt2havara(text, false, HavaraSounds::tellsTavByDagesh(dialect_));
 }
 
 HavaraTokens SoundsManager::txt2havara(std::string_view text, bool shvanaOnDagesh, bool tafWithDagesh) const {
   return HavaraReader::txt2havara(text, shvanaOnDagesh, tafWithDagesh);
 }
 
-std::string SoundsManager::correctExecptions(std::string_view text) const {
-  return HavaraReader::correctExecptions(text);
+std::string SoundsManager::correctExceptions(std::string_view text) const {
+  return HavaraReader::correctExceptions(text);
 }
 
 std::string SoundsManager::Havara2text(const HavaraTokens& tokens) const {
@@ -43,11 +43,11 @@ int SoundsManager::get_num(std::string_view token) const { return HavaraSounds::
 
 int SoundsManager::get_vowelSound(std::string_view vowel) const { return HavaraSounds::get_vowelSound(vowel); }
 
-std::string SoundsManager::TurnUperCase(std::string_view token) const { return HavaraSounds::TurnUperCase(token); }
+std::string SoundsManager::TurnUpperCase(std::string_view token) const { return HavaraSounds::TurnUpperCase(token); }
 
 void SoundsManager::PlayHavara(const HavaraTokens& tokens, bool highlight) {
   if (Dont_Interrupt) return;
-  SoundsBuffer = HavaraSounds::buildQueue(tokens, globals_.dialect);
+  SoundsBuffer = HavaraSounds::buildQueue(tokens, dialect_);
   if (highlight && !highlightKeepsQueue()) return;
   startQueue();
 }
@@ -87,14 +87,14 @@ std::size_t SoundsManager::dropPending() {
   return dropped;
 }
 
-int SoundsManager::HighLiteWord() {
-  if (onHighLiteWord) onHighLiteWord();
+int SoundsManager::HighlightWord() {
+  if (onHighlightWord) onHighlightWord();
   return 0;
 }
 
 bool SoundsManager::highlightKeepsQueue() {
   const std::uint64_t queue = queue_;
-  HighLiteWord();
+  HighlightWord();
   return queue == queue_;
 }
 
@@ -143,7 +143,7 @@ void SoundsManager::GetNextSoundFile() {
 
 void SoundsManager::PlaySound(const std::string& path) {
   const std::uint64_t play = ++play_;
-  soundClip = globals_.platform.sound.load(path);
+  soundClip = sound_.load(path);
   std::weak_ptr<SoundsManager*> self = self_;
   soundClip->onLoaded = [self, play] {
     if (auto me = self.lock()) (*me)->onCompleteSound(play);

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/Sound.h"
-#include "shell/Globals.h"
 #include "speech/HavaraSounds.h"
 #include "speech/HavaraToken.h"
 
@@ -23,11 +22,12 @@ namespace lumeno {
 
 class SoundsManager {
  public:
-  // Keeps a reference to `globals`, which must outlive this object; the
-  // dialect is read from it each time text is read or a token list is played
-  // (so a change of the learner's reading choice reaches every scene at
-  // once), and recordings are loaded through globals.platform.sound.
-  explicit SoundsManager(Globals& globals);
+  // Keeps references to `sound`, through which recordings are loaded, and to
+  // `dialect` ("S", "A" or "C"), the app's dialect of the moment; both must
+  // outlive this object. The dialect is read each time text is read or a
+  // token list is played, so a change of the learner's reading choice
+  // reaches every scene at once.
+  SoundsManager(platform::SoundSystem& sound, const std::string& dialect);
   ~SoundsManager();
   SoundsManager(const SoundsManager&) = delete;
   SoundsManager& operator=(const SoundsManager&) = delete;
@@ -42,7 +42,7 @@ class SoundsManager {
   // The same with the flags given.
   HavaraTokens txt2havara(std::string_view text, bool shvanaOnDagesh, bool tafWithDagesh = false) const;
   // The fixed word corrections and the silent yod after segol.
-  std::string correctExecptions(std::string_view text) const;
+  std::string correctExceptions(std::string_view text) const;
   // Tokens (names in any case) back to pointed UTF-8 text, without spaces.
   std::string Havara2text(const HavaraTokens& tokens) const;
   // True for the letters U+05D0..U+05EA.
@@ -65,12 +65,12 @@ class SoundsManager {
   // The vowel class 0..5 of a vowel name (0 for anything unknown).
   int get_vowelSound(std::string_view vowel) const;
   // The first character of every piece between "_" and "-" raised.
-  std::string TurnUperCase(std::string_view token) const;
+  std::string TurnUpperCase(std::string_view token) const;
 
   // ---- The sequencer ----
 
   // Unless the guard is set: makes one queue entry per word of `tokens` in the
-  // current dialect, calls HighLiteWord when `highlight` is set, and starts
+  // current dialect, calls HighlightWord when `highlight` is set, and starts
   // the queue from its first recording (stopping whatever was sounding).
   void PlayHavara(const HavaraTokens& tokens, bool highlight);
   // Unless the guard is set: stores `guard`, makes `paths` the whole queue and
@@ -88,18 +88,18 @@ class SoundsManager {
   std::size_t dropPending();
   // The word-highlight hook, called before the first entry of a highlighted
   // token list and before every later entry. Shows nothing; calls
-  // onHighLiteWord when set; returns 0.
-  int HighLiteWord();
+  // onHighlightWord when set; returns 0.
+  int HighlightWord();
   // Loads one recording and plays it once loaded; its end (or a failed load)
   // advances the queue.
   void PlaySound(const std::string& path);
   // Advances the queue while playing: the next path of the current entry, else
-  // the first path of the next non-empty entry (HighLiteWord before each later
+  // the first path of the next non-empty entry (HighlightWord before each later
   // entry), else the queue has run out and both flags are cleared.
   void GetNextSoundFile();
 
-  // Called by HighLiteWord (tests and scenes may listen).
-  std::function<void()> onHighLiteWord;
+  // Called by HighlightWord (tests and scenes may listen).
+  std::function<void()> onHighlightWord;
 
   // ---- State (read by scenes and tests; changed only by the calls above) ----
 
@@ -131,12 +131,13 @@ class SoundsManager {
   // Plays the path at LetterCounter of the current entry, or walks on to the
   // next entry that has one, or runs the queue out.
   void playFromHere();
-  // Calls HighLiteWord; false when its listener started a new queue, which
+  // Calls HighlightWord; false when its listener started a new queue, which
   // then plays on its own: the caller must not touch the queue it was
   // walking (it is gone).
   bool highlightKeepsQueue();
 
-  Globals& globals_;
+  platform::SoundSystem& sound_;
+  const std::string& dialect_;
   std::uint64_t play_ = 0;
   std::uint64_t queue_ = 0;  // counts the queues started, so a replaced one is noticed
   // Callbacks hold a weak reference to this, so none runs after destruction.

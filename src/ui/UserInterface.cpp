@@ -134,12 +134,12 @@ UserInterface::UserInterface(platform::Services& platform) : system_(platform.sy
   for (const Row& row : rows())
     this->*row.field = makeControl(ControlInfo{row.name, row.picture, row.smoothing}, platform.images);
 
-  square1 = std::make_shared<Shape>();
-  square1->setName("square1");
-  square1->fillRect(0, 0, 400, 20, 0x01CC01);
-  square2 = std::make_shared<Shape>();
-  square2->setName("square2");
-  square2->fillRect(0, 0, 396, 16, 0xFF0000);
+  progressFrame = std::make_shared<Shape>();
+  progressFrame->setName("progressFrame");
+  progressFrame->fillRect(0, 0, 400, 20, 0x01CC01);
+  progressFill = std::make_shared<Shape>();
+  progressFill->setName("progressFill");
+  progressFill->fillRect(0, 0, 396, 16, 0xFF0000);
 
   Format1.font = "Arial";
   Format1.bold = true;
@@ -224,8 +224,8 @@ void UserInterface::resetFeedbackScales() {
 std::shared_ptr<DisplayObject> UserInterface::getControl(std::string_view name) const {
   for (const Row& row : rows())
     if (name == row.name) return this->*row.field;
-  if (name == "square1") return square1;
-  if (name == "square2") return square2;
+  if (name == "progressFrame") return progressFrame;
+  if (name == "progressFill") return progressFill;
   if (name == "textF") return textF;
   return nullptr;
 }
@@ -255,7 +255,7 @@ std::string UserInterface::searchAndReplace(std::string_view text, std::string_v
 void UserInterface::progressStatus(std::vector<std::string>& seen, const std::string& item, int total) {
   if (std::find(seen.begin(), seen.end(), item) == seen.end()) seen.push_back(item);
   if (total < 1) return;
-  square2->setScaleX(static_cast<double>(seen.size()) / total);
+  progressFill->setScaleX(static_cast<double>(seen.size()) / total);
 }
 
 std::vector<std::shared_ptr<DisplayObject>> UserInterface::getChildrenOf(const Container& container) {

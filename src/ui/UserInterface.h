@@ -88,10 +88,11 @@ class UserInterface {
       Help9Panel;
   Control Hint, Hint2;
   Control HowItsDone_btn, Erase_btn, Showme_btn;
-  // The progress bar: square1 the 400 x 20 green frame, square2 the 396 x 16
-  // red fill. Scenes put square2 2 pixels right of and below square1; its
-  // horizontal scale is the progress, 0 (empty) to 1 (full).
-  std::shared_ptr<Shape> square1, square2;
+  // The progress bar: progressFrame the 400 x 20 green frame, progressFill
+  // the 396 x 16 red fill. Scenes put progressFill 2 pixels right of and
+  // below progressFrame; its horizontal scale is the progress, 0 (empty) to
+  // 1 (full).
+  std::shared_ptr<Shape> progressFrame, progressFill;
   // The vowel info panels of lesson 3, drawn unsmoothed.
   Control Chataf_kamaz_infoSPR, Chataf_patach_infoSPR, Chataf_segol_infoSPR, Chirik_Chaser_infoSPR,
       Chirik_male_infoSPR, Cholam_chaser_infoSPR, Cholam_male_infoSPR, Kamaz_infoSPR, Kubutz_infoSPR,
@@ -104,7 +105,7 @@ class UserInterface {
   std::shared_ptr<TextField> textF;
 
   // ---- Look-up by computed name ----
-  // The control whose field name is `name` ("Quit_Btn", "square2"); nullptr
+  // The control whose field name is `name` ("Quit_Btn", "progressFill"); nullptr
   // for any other name.
   std::shared_ptr<DisplayObject> getControl(std::string_view name) const;
   // "Help" + lesson + "Panel": the help panel of lessons 1 to 9 (lessons 6 to
@@ -130,7 +131,7 @@ class UserInterface {
   static std::string searchAndReplace(std::string_view text, std::string_view search, std::string_view replacement);
 
   // Records that the learner has met `item` and shows the count on the bar:
-  // `item` is appended to `seen` unless it is there already, then square2's
+  // `item` is appended to `seen` unless it is there already, then progressFill's
   // horizontal scale becomes seen.size() / total. A total below 1 leaves the
   // bar as it is.
   void progressStatus(std::vector<std::string>& seen, const std::string& item, int total);

@@ -123,10 +123,10 @@ const std::vector<ScriptWord>& words() {
   return all;
 }
 
-// The 93 distinct words of the lesson content and the three letters with a
+// The 94 distinct words of the lesson content and the three letters with a
 // dagesh in their mouth.
 TEST(ScriptWordInk, EveryScriptWordIsDrawnApart) {
-  EXPECT_EQ(words().size(), 93u + 3u);
+  EXPECT_EQ(words().size(), 94u + 3u);
   for (const ScriptWord& w : words()) {
     EXPECT_EQ(w.letters.size(), w.about["letters"].size()) << w.name;
     EXPECT_EQ(w.marks.size(), w.about["marks"].size()) << w.name;
@@ -204,7 +204,7 @@ TEST(ScriptWordInk, EveryWordIsWithinFifteenPercentOfTheTallestInk) {
         }
     heights.emplace_back(bottom - top + 1, w.name);
   }
-  ASSERT_EQ(heights.size(), 93u);
+  ASSERT_EQ(heights.size(), 94u);
   std::sort(heights.begin(), heights.end());
   std::cout << "script ink heights: " << heights.front().first << " px (" << heights.front().second << ") to "
             << heights.back().first << " px (" << heights.back().second << ")\n";

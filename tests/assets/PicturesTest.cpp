@@ -149,13 +149,13 @@ TEST(Pictures, FixtureWordsHaveBothMapsPictures) {
 }
 
 // Budgets: at most 20 MB of pictures in the binary; maps/ at most 15 MB on
-// disk and its 188 pictures at most 60 MB decoded. While the word lists are
+// disk and its 190 pictures at most 60 MB decoded. While the word lists are
 // being written, the maps budget is projected from the fixture's pictures.
 TEST(Pictures, BudgetsHold) {
   auto packs = fs::file_size(LUMENO_TEXTURES_PACK_FILE) + fs::file_size(LUMENO_UI_PACK_FILE);
   EXPECT_LE(packs, 20u * 1000 * 1000);
 
-  constexpr std::uint64_t kWordPictures = 188;
+  constexpr std::uint64_t kWordPictures = 190;
   for (const fs::path& dir : {fs::path(LUMENO_APP_DIR_PATH) / "maps", fs::path(LUMENO_FIXTURE_DIR) / "maps"}) {
     std::uint64_t files = 0, bytes = 0, largestFile = 0, largestDecoded = 0;
     for (const auto& f : fs::directory_iterator(dir)) {

@@ -4,9 +4,9 @@
 #include <set>
 #include <string_view>
 
+#include "content/AssetPaths.h"
+#include "content/LessonContent.h"
 #include "platform/Utf8.h"
-#include "shell/AssetPaths.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno::test {
 namespace {
@@ -48,7 +48,8 @@ constexpr std::array<Fixed, 15> FixedFiles = {{
 RecordingKind syllableKind(std::string_view file) {
   if (file == "silence.mp3") return RecordingKind::Pause;
   if (file == "drums.mp3") return RecordingKind::Drums;
-  if (file == "23-chet-ah-ex.mp3") return RecordingKind::Syllable;
+  if (file == "23-chet-ah-ex.mp3" || file == "24-hei-ah-ex.mp3" || file == "25-ain-ah-ex.mp3")
+    return RecordingKind::Syllable;
   for (std::string_view form : Forms) {
     if (form.empty()) continue;
     const std::string ending = std::string(form) + ".mp3";
@@ -63,7 +64,8 @@ std::vector<std::string> RecordingCatalog::syllableTable() {
   std::vector<std::string> names;
   for (std::string_view stem : Stems)
     for (std::string_view form : Forms) names.push_back(std::string(stem) + std::string(form) + ".mp3");
-  names.insert(names.end(), {"23-chet-ah-ex.mp3", "silence.mp3", "drums.mp3", "01-alef.mp3"});
+  names.insert(names.end(),
+               {"23-chet-ah-ex.mp3", "silence.mp3", "drums.mp3", "01-alef.mp3", "24-hei-ah-ex.mp3", "25-ain-ah-ex.mp3"});
   return names;
 }
 

@@ -54,9 +54,10 @@ class RecordingCatalog {
   // A path asked for twice is listed once, under the first kind it got.
   static RecordingCatalog build(const LessonContent& content, const WordReader& readWord);
 
-  // The 136 entries of the syllable table, by the naming rule: six forms for
-  // each of the 22 stems, then the furtive patah, the pause, the drums and
-  // alef with sheva (which names the same file as plain alef).
+  // The 138 entries of the syllable table, by the naming rule: six forms for
+  // each of the 22 stems, then the furtive patah of het, the pause, the drums,
+  // alef with sheva (which names the same file as plain alef) and the furtive
+  // patah of hei and of ayin.
   static std::vector<std::string> syllableTable();
 
   // Adds every path the engine can play in one of the dialects named per

@@ -22,9 +22,9 @@
 #include "assets/Mp3Stream.h"
 #include "assets/RecordingCatalog.h"
 #include "assets/SoundLevels.h"
+#include "content/Globals.h"
+#include "content/LessonContent.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/Globals.h"
-#include "shell/LessonContent.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
 #include "speech/SoundsManager.h"
@@ -57,7 +57,7 @@ class Recordings : public ::testing::Test {
     // PlayHavara builds.
     platform::testing::TestPlatform platform;
     Globals globals{platform.services};
-    const SoundsManager engine{globals};
+    const SoundsManager engine{globals.platform.sound, globals.dialect};
     for (const char* dialect : {"A", "C"}) {
       globals.dialect = dialect;
       catalog->addDialect(
@@ -150,7 +150,10 @@ const std::map<std::string, std::string, std::less<>> FormVowels = {
 // of no known sound.
 std::optional<std::string> soundOf(const std::string& file) {
   if (file == "silence.mp3") return "";
-  if (file == "23-chet-ah-ex.mp3") return "aX";  // a furtive patah: the vowel before the het
+  // A furtive patah: the vowel before the het, hei or ayin.
+  if (file == "23-chet-ah-ex.mp3") return "aX";
+  if (file == "24-hei-ah-ex.mp3") return "ah";
+  if (file == "25-ain-ah-ex.mp3") return "a";
   std::string stem = file.substr(0, file.size() - 4);
   std::string vowel;
   for (const auto& [suffix, v] : FormVowels) {
@@ -183,6 +186,8 @@ const std::map<std::string, std::string, std::less<>> VowelSounds = {
 // name of no known letter or vowel.
 std::optional<std::string> perTokenSound(const std::string& dialect, const std::string& name) {
   if (name == "chet-patach_gnuva") return "aX";
+  if (name == "hei-patach_gnuva") return "ah";
+  if (name == "ain-patach_gnuva") return "a";
   const std::size_t dash = name.find('-');
   const std::string letter = name.substr(0, dash);
   const std::string vowel = dash == std::string::npos ? "" : name.substr(dash + 1);
@@ -265,7 +270,7 @@ TEST_F(Recordings, TheOtherDialectsAreDerivedFromTheEngine) {
 }
 
 TEST_F(Recordings, TheEngineNamesTheSyllablesAsTheTableDoes) {
-  // The engine's own table against the naming rule: the same 136 names.
+  // The engine's own table against the naming rule: the same 138 names.
   const auto& engine = HavaraSounds::ABSounds();
   const std::vector<std::string> table = RecordingCatalog::syllableTable();
   ASSERT_EQ(table.size(), engine.size());
@@ -434,7 +439,7 @@ TEST_F(Recordings, HebrewWordsAreSaidAtAboutThreeSyllablesASecond) {
     std::cout << row.str() << "\n";
     if (rate < 2.5 || rate > 3.5) problems.push_back(row.str());
   }
-  ASSERT_EQ(rates.size(), 93u);
+  ASSERT_EQ(rates.size(), 94u);
   std::sort(rates.begin(), rates.end());
   std::cout << "syllable rate: " << rates.front().first << " (" << rates.front().second << ") to "
             << rates.back().first << " (" << rates.back().second << "), median " << rates[rates.size() / 2].first
@@ -472,7 +477,7 @@ TEST_F(Recordings, EveryHebrewWordSaysThePhonemesTheEngineQueues) {
     std::erase(said, ':');  // a vowel held longer is the same vowel
     if (said != expected) problems.push_back(r.path + ": says \"" + said + "\", the engine reads \"" + expected + "\"");
   }
-  EXPECT_EQ(words.size(), 93u);
+  EXPECT_EQ(words.size(), 94u);
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 

@@ -94,7 +94,7 @@ class BoardFixture : public SceneFixture {
   // (the ray, the press distance, the damping).
   static Point dropPoint(const Scene3D& board, const PickResult& held, glm::dvec2 target) {
     auto landing = [&](Point q) {
-      const auto d = *board.GetClickPositionIn3DSpace(q);
+      const auto d = *board.pointerRayDirection(q);
       const double x = d.x * held.distanceOfObj + held.X_Diff, y = d.y * held.distanceOfObj + held.Y_Diff;
       return glm::dvec2(x - (x - held.Original_X) * 0.1, y + (y - held.Original_Y) * 0.1);
     };

@@ -30,7 +30,7 @@ class TestBoard : public Scene3D {
   explicit TestBoard(Globals& g, double blockScale) : Scene3D(g) {
     scale = blockScale;
     fixedObjects = 1;
-    Player = std::make_unique<SoundsManager>(g);
+    Player = std::make_unique<SoundsManager>(g.platform.sound, g.dialect);
   }
   std::vector<Placed> placed;
   std::vector<std::string> hooks;
@@ -42,7 +42,7 @@ class TestBoard : public Scene3D {
 
   void MouseDown() override { hooks.push_back("down"); }
   void MouseClickedObject(const PickResult& p) override { hooks.push_back("clicked " + p.obj->Name); }
-  void MouseDragingObject(const PickResult&) override {
+  void MouseDraggingObject(const PickResult&) override {
     if (hooks.empty() || hooks.back() != "drag") hooks.push_back("drag");
   }
   void MouseUp(const PickResult& p) override { hooks.push_back("up " + p.obj->Name); }

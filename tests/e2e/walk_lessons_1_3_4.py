@@ -49,12 +49,12 @@ WORDS = [("Shin", 9.5, 17), ("Kamaz", 9.5, 15.78), ("Lamed", 8.5, 17), ("Cholam_
          ("Taf", -0.5, 17), ("Patach", -0.5, 15.78), ("Reish", -1.5, 17), ("Shva", -1.5, 15.78),
          ("Daled", -2.5, 17), ("Zere", -2.5, 15.78), ("Mem", -3.5, 17), ("Kamaz", -3.5, 15.78),
          ("Hei", -4.5, 17), ("Alef", -7, 17.2), ("Chataf_segol", -7, 15.98), ("Mem", -8, 17.2),
-         ("Segol", -8, 15.98), ("Taf", -9, 17.2), ("Chet", 9, 12.2), ("Cholam_chaser", 8, 12.2),
-         ("Shin", 7, 12.2), ("Segol", 7, 10.98), ("Chaf_sofit", 6, 12.2), ("Alef", 4, 12.4),
+         ("Segol", -8, 15.98), ("Saf", -9, 17.2), ("Chet", 9, 12.2), ("Cholam_chaser", 8, 12.2),
+         ("Shin", 7, 12.2), ("Segol", 7, 10.98), ("Chaf_sofit", 6, 12.2), ("Shva", 6, 10.98), ("Alef", 4, 12.4),
          ("Chataf_kamaz", 4, 11.18), ("Nun", 3, 12.4), ("Chirik_Chaser", 3, 11.18), ("Yud", 2, 12.4),
          ("Kamaz", 2, 11.18), ("Hei", 1, 12.4), ("Taf", -1, 12.2), ("Patach", -1, 10.98), ("Nun", -2, 12.2),
          ("shuruk", -3, 12.2), ("Reish", -4, 12.2), ("Nun", -6, 12.7), ("Kamaz", -6, 11.48),
-         ("Vet", -7, 12.7), ("Chirik_Chaser", -7, 11.48), ("Chirik_male", -8, 12.7), ("Alef", -9, 12.7)]
+         ("Vet", -7, 12.7), ("Chirik_male", -8, 12.7), ("Alef", -9, 12.7)]
 
 # The lesson title badges and the explanation panels look alike.
 BADGES = ["Lesson%d" % n for n in range(1, 10)]

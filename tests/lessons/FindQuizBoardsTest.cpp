@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lessons/FindQuizFixture.h"
-#include "lessons/Scene3D1.h"
-#include "lessons/Scene3D3.h"
-#include "lessons/Scene3D4.h"
+#include "lessons/LettersLesson.h"
+#include "lessons/MarksInWordsLesson.h"
+#include "lessons/VowelMarksLesson.h"
+#include "speech/HavaraWriter.h"
 
 namespace lumeno::testing {
 namespace {
@@ -41,7 +43,11 @@ std::vector<Placed> marksBoard(const std::vector<std::string>& marks) {
   return board;
 }
 
-// The eight words of the marks-in-words lesson, block by block.
+// The eight words of the marks-in-words lesson, block by block, at the
+// places the lesson's table gives them. Three words are mended from that
+// table, the places of the other blocks kept: emet ends in the tav without
+// dagesh (Saf), the final kaf of choshech carries its sheva, and navi has no
+// hiriq under its bet beside the Chirik_male block (which brings its own).
 const std::vector<Placed> WordsBoard = {
     {"Shin", 9.5, 17},          {"Kamaz", 9.5, 15.78},        {"Lamed", 8.5, 17},
     {"Cholam_male", 7.5, 17},   {"Mem_sofit", 6.5, 17},       {"Alef", 4.5, 15.8},
@@ -51,15 +57,29 @@ const std::vector<Placed> WordsBoard = {
     {"Shva", -1.5, 15.78},      {"Daled", -2.5, 17},          {"Zere", -2.5, 15.78},
     {"Mem", -3.5, 17},          {"Kamaz", -3.5, 15.78},       {"Hei", -4.5, 17},
     {"Alef", -7, 17.2},         {"Chataf_segol", -7, 15.98},  {"Mem", -8, 17.2},
-    {"Segol", -8, 15.98},       {"Taf", -9, 17.2},            {"Chet", 9, 12.2},
+    {"Segol", -8, 15.98},       {"Saf", -9, 17.2},            {"Chet", 9, 12.2},
     {"Cholam_chaser", 8, 12.2}, {"Shin", 7, 12.2},            {"Segol", 7, 10.98},
-    {"Chaf_sofit", 6, 12.2},    {"Alef", 4, 12.4},            {"Chataf_kamaz", 4, 11.18},
-    {"Nun", 3, 12.4},           {"Chirik_Chaser", 3, 11.18},  {"Yud", 2, 12.4},
-    {"Kamaz", 2, 11.18},        {"Hei", 1, 12.4},             {"Taf", -1, 12.2},
-    {"Patach", -1, 10.98},      {"Nun", -2, 12.2},            {"shuruk", -3, 12.2},
-    {"Reish", -4, 12.2},        {"Nun", -6, 12.7},            {"Kamaz", -6, 11.48},
-    {"Vet", -7, 12.7},          {"Chirik_Chaser", -7, 11.48}, {"Chirik_male", -8, 12.7},
+    {"Chaf_sofit", 6, 12.2},    {"Shva", 6, 10.98},           {"Alef", 4, 12.4},
+    {"Chataf_kamaz", 4, 11.18}, {"Nun", 3, 12.4},             {"Chirik_Chaser", 3, 11.18},
+    {"Yud", 2, 12.4},           {"Kamaz", 2, 11.18},          {"Hei", 1, 12.4},
+    {"Taf", -1, 12.2},          {"Patach", -1, 10.98},        {"Nun", -2, 12.2},
+    {"shuruk", -3, 12.2},       {"Reish", -4, 12.2},          {"Nun", -6, 12.7},
+    {"Kamaz", -6, 11.48},       {"Vet", -7, 12.7},            {"Chirik_male", -8, 12.7},
     {"Alef", -9, 12.7},
+};
+
+// The words the board spells, each letter's marks in the order letter,
+// dagesh, shin dot, vowel. No block carries the dagesh of a zayin, dalet,
+// yod or nun, so ahuzza, tardema, oniyya and tannur are spelt without it.
+const std::vector<std::string> BoardWords = {
+    "\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD",              // shalom
+    "\u05D0\u05B2\u05D7\u05BB\u05D6\u05B8\u05D4",              // ahuza
+    "\u05EA\u05BC\u05B7\u05E8\u05B0\u05D3\u05B5\u05DE\u05B8\u05D4",  // tardema
+    "\u05D0\u05B1\u05DE\u05B6\u05EA",                            // emet
+    "\u05D7\u05B9\u05E9\u05C1\u05B6\u05DA\u05B0",              // choshech
+    "\u05D0\u05B3\u05E0\u05B4\u05D9\u05B8\u05D4",              // oniya
+    "\u05EA\u05BC\u05B7\u05E0\u05D5\u05BC\u05E8",              // tanur
+    "\u05E0\u05B8\u05D1\u05B4\u05D9\u05D0",                     // navi
 };
 
 class FindQuizBoardsTest : public FindQuizFixture {
@@ -96,7 +116,7 @@ class FindQuizBoardsTest : public FindQuizFixture {
 };
 
 TEST_F(FindQuizBoardsTest, TheLettersStandInFourRowsRightToLeftInAlphabetOrder) {
-  lesson = StandaloneLesson::create<Scene3D1>(globals, content.Alef_Bet_Letters);
+  lesson = StandaloneLesson::create<LettersLesson>(globals, content.Alef_Bet_Letters);
   enter();
   expectBoard(lettersBoard(content.Alef_Bet_Letters), 1);
   EXPECT_EQ(objects()[1]->Name, "Alef");
@@ -106,7 +126,7 @@ TEST_F(FindQuizBoardsTest, TheLettersStandInFourRowsRightToLeftInAlphabetOrder) 
 }
 
 TEST_F(FindQuizBoardsTest, TheVowelMarksFillTheRightHalfFourToARow) {
-  lesson = StandaloneLesson::create<Scene3D3>(globals, content.NikudList);
+  lesson = StandaloneLesson::create<VowelMarksLesson>(globals, content.NikudList);
   enter();
   expectBoard(marksBoard(content.NikudList), 1);
   EXPECT_EQ(objects()[13]->Name, "Kamaz");
@@ -115,11 +135,32 @@ TEST_F(FindQuizBoardsTest, TheVowelMarksFillTheRightHalfFourToARow) {
 }
 
 TEST_F(FindQuizBoardsTest, TheEightWordsStandOnTwoLinesWithEveryMarkAtLeastOnce) {
-  lesson = StandaloneLesson::create<Scene3D4>(globals, content.NikudList);
+  lesson = StandaloneLesson::create<MarksInWordsLesson>(globals, content.NikudList);
   enter();
   expectBoard(WordsBoard, 0.7);
   for (const auto& mark : content.NikudList) EXPECT_NE(blockNamed(mark), nullptr) << mark;
   expectEveryBlockPickedWhereItIsDrawn();
+}
+
+// Read as a teacher reads the board: a word starts where the running
+// position jumps, each letter takes the marks that stand under or beside it.
+TEST_F(FindQuizBoardsTest, EachWordOnTheBoardSpellsItsHebrewWord) {
+  const auto& entries = MarksInWordsLesson::board();
+  const std::vector<std::string> marks = content.NikudList;
+  std::vector<HavaraTokens> words;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const glm::dvec3 step = MarksInWordsLesson::parseOffset(entries[i].offset);
+    const bool isMark = std::find(marks.begin(), marks.end(), entries[i].name) != marks.end();
+    const bool jumps = i == 0 || std::abs(step.x) > 1.5;
+    if (jumps) words.emplace_back();
+    if (isMark && !words.back().empty())
+      words.back().back() += std::string("-") + entries[i].name;
+    else
+      words.back().emplace_back(entries[i].name);
+  }
+  ASSERT_EQ(words.size(), BoardWords.size());
+  for (std::size_t w = 0; w < words.size(); ++w)
+    EXPECT_EQ(HavaraWriter::Havara2text(words[w]), BoardWords[w]) << "word " << w + 1;
 }
 
 TEST_F(FindQuizBoardsTest, AnOffsetTextIsThreeDecimalsThatMayStartWithAPoint) {
@@ -136,13 +177,13 @@ TEST_F(FindQuizBoardsTest, AnOffsetTextIsThreeDecimalsThatMayStartWithAPoint) {
                                          {"1|2", {1, 2, 0}},
                                          {"", {0, 0, 0}}}) {
     SCOPED_TRACE(c.text);
-    const glm::dvec3 got = Scene3D4::parseOffset(c.text);
+    const glm::dvec3 got = MarksInWordsLesson::parseOffset(c.text);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.offset[k], 1e-12);
   }
 }
 
 TEST_F(FindQuizBoardsTest, AnEmptyItemListGivesAnEmptyBoardAndALogLine) {
-  lesson = StandaloneLesson::create<Scene3D1>(globals, std::vector<std::string>{});
+  lesson = StandaloneLesson::create<LettersLesson>(globals, std::vector<std::string>{});
   enter();
   ASSERT_EQ(objects().size(), 1u) << "the backdrop only";
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("lesson 1") != l.npos; }));

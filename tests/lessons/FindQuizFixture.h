@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "content/LessonContent.h"
 #include "lessons/FindQuizLesson.h"
-#include "shell/LessonContent.h"
 
 namespace lumeno::testing {
 
@@ -60,7 +60,7 @@ class FindQuizFixture : public BoardFixture {
   UserInterface& comp() { return lesson->comp; }
   std::vector<std::shared_ptr<render::Object3D>>& objects() { return lesson->objects(); }
   std::string text() { return comp().textF->text(); }
-  double progress() { return comp().square2->scaleX(); }
+  double progress() { return comp().progressFill->scaleX(); }
 
   // Whether a press at `at` reaches the board: inside the window, and no
   // control is drawn there.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lessons/FindQuizFixture.h"
-#include "lessons/Scene3D1.h"
-#include "lessons/Scene3D3.h"
+#include "lessons/LettersLesson.h"
+#include "lessons/VowelMarksLesson.h"
 
 namespace lumeno::testing {
 namespace {
@@ -25,9 +25,9 @@ class FindQuizTest : public FindQuizFixture, public ::testing::WithParamInterfac
   void SetUp() override {
     FindQuizFixture::SetUp();
     if (GetParam().number == 1)
-      lesson = StandaloneLesson::create<Scene3D1>(globals, content.Alef_Bet_Letters);
+      lesson = StandaloneLesson::create<LettersLesson>(globals, content.Alef_Bet_Letters);
     else
-      lesson = StandaloneLesson::create<Scene3D3>(globals, content.NikudList);
+      lesson = StandaloneLesson::create<VowelMarksLesson>(globals, content.NikudList);
   }
   int total() { return int(lesson->Alef_Bet_Letters.size()); }
 };

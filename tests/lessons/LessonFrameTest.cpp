@@ -10,8 +10,8 @@
 
 #include "BuildSettings.h"
 #include "board/BoardFixture.h"
-#include "lessons/Scene3D5.h"
-#include "shell/LessonContent.h"
+#include "content/LessonContent.h"
+#include "lessons/FreeBuildingLesson.h"
 #include "ui/LazyImage.h"
 
 namespace lumeno::testing {
@@ -19,7 +19,8 @@ namespace {
 
 class LessonFrameTest : public BoardFixture {
  protected:
-  std::shared_ptr<Scene3D5> lesson = Scene3D::create<Scene3D5>(globals, LessonContent::builtIn().combinedBlockList());
+  std::shared_ptr<FreeBuildingLesson> lesson =
+      Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
   UserInterface& comp = lesson->comp;
   LessonFrame& frame = lesson->frame;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
-#include "lessons/Scene3D5.h"
-#include "shell/LessonContent.h"
+#include "content/LessonContent.h"
+#include "lessons/FreeBuildingLesson.h"
 #include "shell/SceneMainMenu.h"
 
 namespace lumeno::testing {
@@ -17,7 +17,8 @@ namespace {
 
 class ReadingSwitchTest : public BoardFixture {
  protected:
-  std::shared_ptr<Scene3D5> lesson = Scene3D::create<Scene3D5>(globals, LessonContent::builtIn().combinedBlockList());
+  std::shared_ptr<FreeBuildingLesson> lesson =
+      Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
   std::shared_ptr<SceneMainMenu> menu = std::make_shared<SceneMainMenu>(globals);
 
   void SetUp() override {

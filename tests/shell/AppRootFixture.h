@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "content/AssetPaths.h"
 #include "shell/AppRoot.h"
-#include "shell/AssetPaths.h"
 #include "shell/SceneFactories.h"
 #include "shell/SceneFixture.h"
 #include "shell/SceneMainMenu.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "content/AssetPaths.h"
+#include "content/Globals.h"
 #include "display/Stage.h"
 #include "platform/Log.h"
 #include "platform/testing/TestPlatform.h"
 #include "shell/AppRoot.h"
-#include "shell/AssetPaths.h"
-#include "shell/Globals.h"
 
 using namespace lumeno;
 using platform::testing::TestPlatform;
@@ -134,7 +134,7 @@ struct AppRootTest : ::testing::Test {
   RecordingScene& scene(int n) { return static_cast<RecordingScene&>(*root->SceneList().at(static_cast<std::size_t>(n))); }
 };
 
-TEST_F(AppRootTest, StartUpBuildsEveryScenceOnceShowsTheSplashUnderTheForm) {
+TEST_F(AppRootTest, StartUpBuildsEverySceneOnceShowsTheSplashUnderTheForm) {
   installAllPictures();
   start();
   ASSERT_NE(root->globals(), nullptr);
@@ -142,9 +142,6 @@ TEST_F(AppRootTest, StartUpBuildsEveryScenceOnceShowsTheSplashUnderTheForm) {
   // The build's own settings (desktop builds are "PC" unless set otherwise).
   EXPECT_EQ(g.system, build::PlatformTag);
   EXPECT_EQ(g.dialect, build::Dialect);
-  EXPECT_EQ(g.AppWidth, 800);
-  EXPECT_EQ(g.AppHeight, 480);
-  EXPECT_EQ(g.currentScene, 10);
   EXPECT_FALSE(g.startGame);
 
   // Scenes 0 .. 10 in index order, then the form; each made exactly once.
@@ -209,11 +206,11 @@ TEST_F(AppRootTest, ScenesGetTheirRegistryArguments) {
   EXPECT_EQ(scene(8).number, 8);
   EXPECT_EQ(scene(6).names.size(), 12u);
   EXPECT_EQ(scene(7).names.size(), 19u);
-  EXPECT_EQ(scene(8).names.size(), 63u);
+  EXPECT_EQ(scene(8).names.size(), 64u);
 
   // Lesson 9 holds the very list the preload fills, empty at construction.
   EXPECT_EQ(scene(9).pictures, root->WordsArray());
-  EXPECT_EQ(scene(9).names.size(), 94u);
+  EXPECT_EQ(scene(9).names.size(), 95u);
 }
 
 TEST_F(AppRootTest, NavigationShowsExactlyOneSceneBelowTheForm) {
@@ -303,15 +300,15 @@ TEST_F(AppRootTest, UnknownSceneNumbersChangeNothing) {
 TEST_F(AppRootTest, PreloadReadsOnePictureAtATimeInPathOrder) {
   installAllPictures();
   start();
-  const auto& paths = root->TexureArray();
-  ASSERT_EQ(paths.size(), 188u);
+  const auto& paths = root->TextureArray();
+  ASSERT_EQ(paths.size(), 190u);
   EXPECT_EQ(paths[0], "maps/" + splitEntry(root->content().MergedArrays[0]).gloss + ".png");
   EXPECT_EQ(paths[1], "maps/" + splitEntry(root->content().MergedArrays[0]).gloss + "2.png");
 
   // The first file is read at start-up; each later one only after the one
   // before has been decoded.
   EXPECT_EQ(platform.files.reads.size(), 1u);
-  for (std::size_t turn = 1; turn < 188; ++turn) {
+  for (std::size_t turn = 1; turn < 190; ++turn) {
     EXPECT_EQ(platform.images.inFlight, 1) << turn;
     EXPECT_FALSE(root->globals()->startGame) << turn;
     platform.scheduler.runTurn();
@@ -321,8 +318,8 @@ TEST_F(AppRootTest, PreloadReadsOnePictureAtATimeInPathOrder) {
   platform.scheduler.runTurn();
   EXPECT_TRUE(root->globals()->startGame);
   EXPECT_EQ(platform.files.reads, paths);
-  EXPECT_EQ(root->WordsArray()->size(), 188u);
-  EXPECT_EQ(root->mapCounter(), 188);
+  EXPECT_EQ(root->WordsArray()->size(), 190u);
+  EXPECT_EQ(root->mapCounter(), 190);
   EXPECT_EQ(platform.scheduler.runUntilIdle(), 0);
 }
 
@@ -337,13 +334,13 @@ TEST_F(AppRootTest, EachPicturePositionHoldsItsOwnFileEvenAroundMissingAndBroken
 
   ASSERT_TRUE(root->globals()->startGame);
   const auto& pictures = *root->WordsArray();
-  ASSERT_EQ(pictures.size(), 188u);
+  ASSERT_EQ(pictures.size(), 190u);
 
   // Which file each decoded picture came from.
   std::map<const platform::Picture*, std::string> source;
   for (const auto& r : platform.images.requests)
     if (r.picture) source[r.picture.get()] = std::string(r.bytes.begin(), r.bytes.end()).substr(4);
-  for (std::size_t i = 0; i < 188; ++i) {
+  for (std::size_t i = 0; i < 190; ++i) {
     if (i == 41 || i == 100) {
       EXPECT_EQ(source.count(pictures[i].get()), 0u) << i;
       EXPECT_GT(pictures[i]->width(), 0) << i;
@@ -357,12 +354,12 @@ TEST_F(AppRootTest, EachPicturePositionHoldsItsOwnFileEvenAroundMissingAndBroken
   EXPECT_NE(log[1].find(paths[100]), std::string::npos);
 }
 
-// An install without its maps/ folder says so in one line, not 188.
+// An install without its maps/ folder says so in one line, not 190.
 TEST_F(AppRootTest, AMissingPictureFolderIsOneLineInTheLog) {
   start();
   const std::vector<std::string> log = preloadLogging();
   EXPECT_TRUE(root->globals()->startGame);
-  EXPECT_EQ(root->WordsArray()->size(), 188u);
+  EXPECT_EQ(root->WordsArray()->size(), 190u);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("the folder maps/ is missing"), std::string::npos) << log[0];
 }
@@ -391,9 +388,9 @@ TEST_F(AppRootTest, StartGameIsSetOnceAndNeverClearedAgain) {
   }
   EXPECT_TRUE(last);
   EXPECT_EQ(changes, 1);
-  // A stray late decode does not grow the list past its 188 positions.
+  // A stray late decode does not grow the list past its 190 positions.
   root->onLoaderBMP(AppRoot::standInPicture());
-  EXPECT_EQ(root->WordsArray()->size(), 188u);
+  EXPECT_EQ(root->WordsArray()->size(), 190u);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   EXPECT_EQ(root->childAt(1), root->collector());
   p.scheduler.runUntilIdle();
   ASSERT_TRUE(root->globals()->startGame);
-  EXPECT_EQ(root->WordsArray()->size(), 188u);
+  EXPECT_EQ(root->WordsArray()->size(), 190u);
 
   // Untouched, the splash fades for 1000 frames and then shows the menu.
   frames(999);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "content/Globals.h"
 #include "display/Stage.h"
 #include "platform/Log.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/Globals.h"
 #include "ui/PngSizeDecoder.h"
 
 namespace lumeno::testing {

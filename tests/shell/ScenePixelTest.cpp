@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "content/Globals.h"
+#include "content/LessonContent.h"
 #include "display/Stage.h"
 #include "platform/sdl/GlesRenderer2D.h"
 #include "platform/sdl/SdlLoop.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "shell/Globals.h"
-#include "shell/LessonContent.h"
 #include "shell/SceneMainMenu.h"
 #include "shell/splash.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "content/LessonContent.h"
 #include "pictures/BuiltInPictures.h"
 #include "render/Object3D.h"
-#include "shell/LessonContent.h"
 #include "shell/SceneFixture.h"
 #include "shell/splash.h"
 

@@ -20,22 +20,22 @@ TEST(SignupClicks, TheCountryAndMessageFieldsLiftTheFormOnlyOnAnd) {
     rig.fiveMinutes();
     const auto& p = rig.parts();
 
-    rig.click(*p.contry);
+    rig.click(*p.countryField);
     EXPECT_TRUE(rig.listOpen()) << "on every system";
     EXPECT_DOUBLE_EQ(rig.form->y(), c.liftForCountry);
     // The whole form moves: backdrop, form and close control together.
     EXPECT_DOUBLE_EQ(p.rectangle->y(), 240 - 2500);
     EXPECT_DOUBLE_EQ(p.TheForm->y(), 0);
 
-    rig.click(*p.t6);
+    rig.click(*p.messageField);
     EXPECT_DOUBLE_EQ(rig.form->y(), c.liftForMessage);
     EXPECT_TRUE(rig.listOpen()) << "the message field leaves the list as it was";
 
-    rig.click(*p.t2);
+    rig.click(*p.nameField);
     EXPECT_DOUBLE_EQ(rig.form->y(), 0);
     EXPECT_FALSE(rig.listOpen());
 
-    rig.click(*p.t6);
+    rig.click(*p.messageField);
     rig.clickAt(5, 5);  // the backdrop
     EXPECT_DOUBLE_EQ(rig.form->y(), 0);
   }
@@ -45,7 +45,7 @@ TEST(SignupClicks, ClicksInsideTheOpenListKeepItOpenAndAnItemClosesIt) {
   SignupRig rig;
   rig.fiveMinutes();
   const auto& p = rig.parts();
-  rig.click(*p.contry);
+  rig.click(*p.countryField);
   ASSERT_TRUE(rig.listOpen());
   ASSERT_TRUE(p.dropDownList->hasScrollBar());
 
@@ -56,12 +56,12 @@ TEST(SignupClicks, ClicksInsideTheOpenListKeepItOpenAndAnItemClosesIt) {
   EXPECT_TRUE(rig.listOpen());
   EXPECT_EQ(p.dropDownList->firstVisibleIndex(), 1);
   EXPECT_DOUBLE_EQ(rig.form->y(), -180) << "still lifted";
-  EXPECT_EQ(p.contry->text(), "") << "scrolling chooses nothing";
+  EXPECT_EQ(p.countryField->text(), "") << "scrolling chooses nothing";
 
   rig.clickListRow(2);  // the rows now show Albania, Algeria, American Samoa
   EXPECT_FALSE(rig.listOpen());
   EXPECT_DOUBLE_EQ(rig.form->y(), 0);
-  EXPECT_EQ(p.contry->text(), "American Samoa");
+  EXPECT_EQ(p.countryField->text(), "American Samoa");
   EXPECT_EQ(p.dropDownList->selectedIndex(), 3);
 }
 
@@ -69,9 +69,9 @@ TEST(SignupClicks, ChoosingFromTheListFillsTheFieldWithoutStartingTheTypeAhead) 
   SignupRig rig;
   rig.fiveMinutes();
   const auto& p = rig.parts();
-  rig.click(*p.contry);
+  rig.click(*p.countryField);
   rig.clickListRow(1);
-  EXPECT_EQ(p.contry->text(), "Albania");
+  EXPECT_EQ(p.countryField->text(), "Albania");
   EXPECT_EQ(p.dropDownList->selectedIndex(), 1);
   // The type-ahead would have scrolled the list to put the match on top.
   EXPECT_EQ(p.dropDownList->firstVisibleIndex(), 0);
@@ -101,8 +101,8 @@ TEST(SignupClicks, TypingIntoTheCountryFieldSelectsTheFirstNameThatStartsWithIt)
     SignupRig rig;
     rig.fiveMinutes();
     const auto& p = rig.parts();
-    rig.type(*p.contry, c.typed);
-    EXPECT_EQ(p.contry->text(), c.typed) << "the field keeps what was typed";
+    rig.type(*p.countryField, c.typed);
+    EXPECT_EQ(p.countryField->text(), c.typed) << "the field keeps what was typed";
     EXPECT_EQ(p.dropDownList->selectedIndex(), c.selected);
     EXPECT_EQ(p.dropDownList->selectedLabel(), c.label);
     if (c.selected >= 0) {
@@ -116,7 +116,7 @@ TEST(SignupClicks, EachKeystrokeSearchesAgainAndAnEmptyFieldSelectsTheFirstName)
   SignupRig rig;
   rig.fiveMinutes();
   const auto& p = rig.parts();
-  rig.type(*p.contry, "u");
+  rig.type(*p.countryField, "u");
   EXPECT_EQ(p.dropDownList->selectedLabel(), "Uganda");
   rig.stage.onTextInput("n");
   EXPECT_EQ(p.dropDownList->selectedLabel(), "United Arab Emirates");
@@ -126,7 +126,7 @@ TEST(SignupClicks, EachKeystrokeSearchesAgainAndAnEmptyFieldSelectsTheFirstName)
   rig.key(lumeno::platform::Key::Backspace);
   EXPECT_EQ(p.dropDownList->selectedLabel(), "Uganda");
   rig.key(lumeno::platform::Key::Backspace);
-  EXPECT_EQ(p.contry->text(), "");
+  EXPECT_EQ(p.countryField->text(), "");
   EXPECT_EQ(p.dropDownList->selectedLabel(), "Afghanistan");
   EXPECT_EQ(p.dropDownList->firstVisibleIndex(), 0);
 }
@@ -135,10 +135,10 @@ TEST(SignupClicks, TheTypedMatchCanBeChosenFromTheOpenList) {
   SignupRig rig({.system = "PC"});
   rig.fiveMinutes();
   const auto& p = rig.parts();
-  rig.type(*p.contry, "ge");
+  rig.type(*p.countryField, "ge");
   ASSERT_TRUE(rig.listOpen());
   rig.clickListRow(0);
-  EXPECT_EQ(p.contry->text(), "Georgia");
+  EXPECT_EQ(p.countryField->text(), "Georgia");
   EXPECT_FALSE(rig.listOpen());
 }
 

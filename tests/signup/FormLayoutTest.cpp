@@ -49,21 +49,22 @@ TEST(SignupForm, TheIntroductionNamesTheProductAndTheFieldsStartEmpty) {
   EXPECT_EQ(p.intro->format().color, 0x003399u);
   EXPECT_EQ(p.status_txt->format().color, 0xFF0000u);
   EXPECT_EQ(p.status_txt->format().size, 25);
-  EXPECT_EQ(p.t2->format().size, 20);
-  EXPECT_EQ(p.t2->background(), std::optional<std::uint32_t>(0xFFFFFF));
-  for (auto* field : {p.t2.get(), p.t4.get(), p.t6.get(), p.contry.get()}) EXPECT_EQ(field->text(), "");
-  EXPECT_FALSE(p.t2->multiline());
-  EXPECT_TRUE(p.t6->multiline());
-  EXPECT_FALSE(p.r1->chosen());
-  EXPECT_FALSE(p.r2->chosen());
-  EXPECT_TRUE(p.ch->ticked()) << "the newsletter box starts ticked";
-  EXPECT_EQ(p.r1->label(), "Male");
-  EXPECT_EQ(p.r2->label(), "Female");
-  EXPECT_EQ(p.ch->label(), "Join Our Newsletter");
+  EXPECT_EQ(p.nameField->format().size, 20);
+  EXPECT_EQ(p.nameField->background(), std::optional<std::uint32_t>(0xFFFFFF));
+  for (auto* field : {p.nameField.get(), p.emailField.get(), p.messageField.get(), p.countryField.get()})
+    EXPECT_EQ(field->text(), "");
+  EXPECT_FALSE(p.nameField->multiline());
+  EXPECT_TRUE(p.messageField->multiline());
+  EXPECT_FALSE(p.maleButton->chosen());
+  EXPECT_FALSE(p.femaleButton->chosen());
+  EXPECT_TRUE(p.newsletterBox->ticked()) << "the newsletter box starts ticked";
+  EXPECT_EQ(p.maleButton->label(), "Male");
+  EXPECT_EQ(p.femaleButton->label(), "Female");
+  EXPECT_EQ(p.newsletterBox->label(), "Join Our Newsletter");
   EXPECT_FALSE(rig.listOpen()) << "the list is closed at first";
   EXPECT_EQ(p.dropDownList->length(), static_cast<int>(CountryCount));
   EXPECT_EQ(p.dropDownList->name(), "dontClose");
-  EXPECT_EQ(p.G->name(), "dontClose");
+  EXPECT_EQ(p.countryListHolder->name(), "dontClose");
 }
 
 TEST(SignupForm, TheCountryListHoldsTheNamesInListOrder) {
@@ -132,7 +133,7 @@ TEST(SignupForm, EveryResizeFitsTheFormAgainButTheBackdropStaysWhereItWasCentred
 TEST(SignupForm, AResizeWhileTheListIsOpenFitsAsWithTheListClosed) {
   SignupRig rig({.system = "PC"});
   rig.fiveMinutes();
-  rig.click(*rig.parts().contry);
+  rig.click(*rig.parts().countryField);
   ASSERT_TRUE(rig.listOpen());
   rig.resize(1600, 480);
   const auto& form = *rig.parts().TheForm;
@@ -143,7 +144,7 @@ TEST(SignupForm, AResizeWhileTheListIsOpenFitsAsWithTheListClosed) {
 TEST(SignupForm, TheCloseControlHidesTheFormAndTheWindowStopsListening) {
   SignupRig rig;
   rig.fiveMinutes();
-  rig.type(*rig.parts().t2, "Dana");
+  rig.type(*rig.parts().nameField, "Dana");
   EXPECT_NE(rig.stage.focus(), nullptr);
   rig.click(*rig.parts().circle);
   EXPECT_FALSE(rig.form->visible());
@@ -151,7 +152,7 @@ TEST(SignupForm, TheCloseControlHidesTheFormAndTheWindowStopsListening) {
   EXPECT_EQ(rig.stage.focus(), nullptr) << "typing does not go on into the hidden form";
   EXPECT_FALSE(rig.platform.window.textInput);
   EXPECT_EQ(rig.stage.hitTest({5, 5}), rig.scene.get()) << "the scene is reachable again";
-  EXPECT_EQ(rig.parts().t2->text(), "Dana") << "closing keeps what was typed";
+  EXPECT_EQ(rig.parts().nameField->text(), "Dana") << "closing keeps what was typed";
 }
 
 TEST(SignupForm, PressesOnTheShownFormDoNotReachTheSceneBelow) {
@@ -162,7 +163,7 @@ TEST(SignupForm, PressesOnTheShownFormDoNotReachTheSceneBelow) {
   EXPECT_EQ(scenePresses, 1) << "hidden, the form lets everything through";
   rig.fiveMinutes();
   rig.clickAt(5, 5);
-  rig.click(*rig.parts().t2);
+  rig.click(*rig.parts().nameField);
   rig.click(*rig.parts().submit);
   EXPECT_EQ(scenePresses, 1);
   EXPECT_EQ(rig.parts().status_txt->text(), "Please enter your name") << "the form's own clicks still work";

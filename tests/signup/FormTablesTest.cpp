@@ -38,19 +38,19 @@ const LayoutRow Layout[] = {
     {"status line", Kind::Text, 100, 410, 300, 120, 1, "", &F4},
     {"Name label", Kind::Text, 75, 140, 100, 0, 1, "Name:", &F1},
     {"Name star", Kind::Text, 55, 140, 100, 0, 1, "*", &F4},
-    {"name input", Kind::Input, 180, 140, 220, 28, 1, "t2", &Input},
+    {"name input", Kind::Input, 180, 140, 220, 28, 1, "nameField", &Input},
     {"Email label", Kind::Text, 75, 180, 100, 0, 1, "Email:", &F1},
     {"Email star", Kind::Text, 55, 180, 100, 0, 1, "*", &F4},
-    {"e-mail input", Kind::Input, 180, 180, 220, 28, 1, "t4", &Input},
+    {"e-mail input", Kind::Input, 180, 180, 220, 28, 1, "emailField", &Input},
     {"Message label", Kind::Text, 75, 220, 100, 0, 1, "Message:", &F1},
-    {"message input", Kind::Input, 180, 220, 220, 56, 1, "t6", &Input},
+    {"message input", Kind::Input, 180, 220, 220, 56, 1, "messageField", &Input},
     {"Male button", Kind::Radio, 190, 343, 0, 0, 2, "Male", nullptr},
     {"Female button", Kind::Radio, 270, 343, 0, 0, 2, "Female", nullptr},
     {"newsletter box", Kind::Check, 190, 382, 0, 0, 2, "Join Our Newsletter", nullptr},
     {"Gender label", Kind::Text, 75, 338, 100, 0, 1, "Gender:", &F1},
     {"Newsletter label", Kind::Text, 25, 380, 150, 0, 1, "Newsletter:", &F1},
     {"Country label", Kind::Text, 75, 288, 100, 0, 1, "Country:", &F1},
-    {"country input", Kind::Input, 180, 291, 200, 28, 1, "contry", &Input},
+    {"country input", Kind::Input, 180, 291, 200, 28, 1, "countryField", &Input},
     {"submit button", Kind::Submit, 150, 450, 200, 30, 1, "Submit Form", &F3},
     {"list holder", Kind::Holder, 385, 170, 0, 0, 2, "dontClose", nullptr},
 };
@@ -89,7 +89,7 @@ TEST(SignupFormTables, EveryPartOfTheLayoutInItsPlaceAndOrder) {
         if (row.kind == Kind::Input) {
           ASSERT_NE(std::dynamic_pointer_cast<InputField>(part), nullptr);
           EXPECT_EQ(field->name(), row.content);
-          EXPECT_EQ(field->multiline(), std::string(row.content) == "t6") << "only the message has lines";
+          EXPECT_EQ(field->multiline(), std::string(row.content) == "messageField") << "only the message has lines";
         } else {
           EXPECT_FALSE(field->selectable());
           if (row.content) {
@@ -135,12 +135,12 @@ TEST(SignupFormTables, EveryPartOfTheLayoutInItsPlaceAndOrder) {
   }
   // The two radio buttons are one group: choosing one un-chooses the other.
   const auto& p = rig.parts();
-  EXPECT_EQ(p.r1->group(), p.r2->group());
+  EXPECT_EQ(p.maleButton->group(), p.femaleButton->group());
 
   // The country list opens in its holder, at (0, 20), 80 high, named dontClose.
-  rig.click(*p.contry);
-  ASSERT_EQ(p.G->numChildren(), 1);
-  const auto& list = p.G->childAt(0);
+  rig.click(*p.countryField);
+  ASSERT_EQ(p.countryListHolder->numChildren(), 1);
+  const auto& list = p.countryListHolder->childAt(0);
   EXPECT_EQ(list, p.dropDownList);
   EXPECT_EQ(list->name(), "dontClose");
   EXPECT_DOUBLE_EQ(list->x(), 0);

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/Globals.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "platform/sdl/CurlHttpClient.h"
@@ -28,7 +29,6 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TtfTextRasterizer.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/Globals.h"
 #include "signup/EmailAddressCollector.h"
 #include "support/TlsTestServer.h"
 
@@ -223,34 +223,34 @@ TEST_F(SignupIntegration, TheFormComesUpFillsInAndReachesTheServer) {
   EXPECT_EQ(rgbAt(shown, 5, 5), 0xDFDFDFu) << "the backdrop covers the scene";
   EXPECT_EQ(rgbAt(shown, 795, 475), 0xDFDFDFu);
 
-  click(*p.t2);
+  click(*p.nameField);
   type("Dana Levi");
-  click(*p.t4);
+  click(*p.emailField);
   type("dana+news@example.org");
-  click(*p.t6);
+  click(*p.messageField);
   EXPECT_DOUBLE_EQ(form->y(), -90) << "lifted for the message on AND";
   type("Shalom & thanks");
-  click(*p.r2);
-  click(*p.contry);
-  ASSERT_EQ(p.dropDownList->parent(), p.G.get()) << "the list opened";
+  click(*p.femaleButton);
+  click(*p.countryField);
+  ASSERT_EQ(p.dropDownList->parent(), p.countryListHolder.get()) << "the list opened";
   EXPECT_DOUBLE_EQ(form->y(), -180);
   type("isr");
   EXPECT_EQ(p.dropDownList->selectedLabel(), "Israel");
   // The match is scrolled to the top row; choose it there.
   clickAtLocal(*p.dropDownList, Point{30, 1 + ScrollList::RowHeight / 2});
-  EXPECT_EQ(p.contry->text(), "Israel");
+  EXPECT_EQ(p.countryField->text(), "Israel");
   EXPECT_EQ(p.dropDownList->parent(), nullptr) << "the list closed";
   EXPECT_DOUBLE_EQ(form->y(), 0);
-  EXPECT_EQ(p.t2->text(), "Dana Levi");
-  EXPECT_EQ(p.t4->text(), "dana+news@example.org");
-  EXPECT_EQ(p.t6->text(), "Shalom & thanks");
+  EXPECT_EQ(p.nameField->text(), "Dana Levi");
+  EXPECT_EQ(p.emailField->text(), "dana+news@example.org");
+  EXPECT_EQ(p.messageField->text(), "Shalom & thanks");
 
   click(*p.submit);
   EXPECT_FALSE(form->isShown());
   EXPECT_EQ(rgbAt(frame(), 5, 5), SceneColour) << "the form hid";
   EXPECT_EQ(readFile(folder / EmailAddressCollector::CounterFile), "5");
 
-  ASSERT_TRUE(runUntil([&] { return p.t2->text().empty(); }, 20)) << "no answer from the server";
+  ASSERT_TRUE(runUntil([&] { return p.nameField->text().empty(); }, 20)) << "no answer from the server";
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "POST");
@@ -267,9 +267,9 @@ TEST_F(SignupIntegration, TheFormComesUpFillsInAndReachesTheServer) {
                 percentEncoded(kids) +
                 "&userGender=Femail"
                 "&userNewsletter=true");
-  EXPECT_EQ(p.t4->text(), "");
-  EXPECT_FALSE(p.r2->chosen());
-  EXPECT_FALSE(p.ch->ticked());
+  EXPECT_EQ(p.emailField->text(), "");
+  EXPECT_FALSE(p.femaleButton->chosen());
+  EXPECT_FALSE(p.newsletterBox->ticked());
 }
 
 TEST_F(SignupIntegration, TheShownFormFitsAWideWindow) {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "content/Globals.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "platform/Log.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/Globals.h"
 #include "signup/EmailAddressCollector.h"
 
 namespace lumeno::testing {
@@ -92,12 +92,12 @@ class SignupRig {
   void clickListRow(int row) {
     clickLocal(*parts().dropDownList, 30, 1 + ScrollList::RowHeight * row + ScrollList::RowHeight / 2);
   }
-  bool listOpen() const { return parts().dropDownList->parent() == parts().G.get(); }
+  bool listOpen() const { return parts().dropDownList->parent() == parts().countryListHolder.get(); }
 
   // Fills the two required fields.
   void fillRequired(const std::string& name = "Dana Levi", const std::string& email = "dana@example.org") {
-    type(*parts().t2, name);
-    type(*parts().t4, email);
+    type(*parts().nameField, name);
+    type(*parts().emailField, email);
   }
 
   lumeno::platform::testing::TestPlatform platform;

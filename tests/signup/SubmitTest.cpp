@@ -31,12 +31,12 @@ TEST(SignupSubmit, TheNameIsAskedForFirstThenTheEmail) {
   rig.click(*p.submit);
   EXPECT_EQ(p.status_txt->text(), "Please enter your name") << "also when the e-mail is empty too";
 
-  rig.type(*p.t4, "dana@example.org");
+  rig.type(*p.emailField, "dana@example.org");
   rig.click(*p.submit);
   EXPECT_EQ(p.status_txt->text(), "Please enter your name");
 
-  rig.type(*p.t2, "Dana");
-  p.t4->setText("");
+  rig.type(*p.nameField, "Dana");
+  p.emailField->setText("");
   rig.click(*p.submit);
   EXPECT_EQ(p.status_txt->text(), "Please enter your email");
 
@@ -54,11 +54,11 @@ TEST(SignupSubmit, AValidFormIsPostedWithEveryVariableAndTheCounterAdvancesAtOnc
   rig.fiveMinutes();
   const auto& p = rig.parts();
   rig.fillRequired("Dana Levi", "dana@example.org");
-  rig.type(*p.t6, "Shalom & thanks");
-  rig.click(*p.r2);
-  rig.type(*p.contry, "ge");
+  rig.type(*p.messageField, "Shalom & thanks");
+  rig.click(*p.femaleButton);
+  rig.type(*p.countryField, "ge");
   rig.clickListRow(0);
-  ASSERT_EQ(p.contry->text(), "Georgia");
+  ASSERT_EQ(p.countryField->text(), "Georgia");
   rig.click(*p.submit);
 
   EXPECT_FALSE(rig.form->isShown());
@@ -83,7 +83,7 @@ TEST(SignupSubmit, AValidFormIsPostedWithEveryVariableAndTheCounterAdvancesAtOnc
 }
 
 struct ChoiceCase {
-  const char* chosen;  // "r1", "r2" or nullptr
+  const char* chosen;  // "maleButton", "femaleButton" or nullptr
   bool untick;
   std::string gender, newsletter;
 };
@@ -91,8 +91,8 @@ struct ChoiceCase {
 TEST(SignupSubmit, GenderAndNewsletterAreSentAsChosen) {
   const ChoiceCase cases[] = {
       {nullptr, false, "None", "true"},   // untouched: nothing chosen, box ticked
-      {"r1", false, "Male", "true"},
-      {"r2", true, "Femail", "false"},
+      {"maleButton", false, "Male", "true"},
+      {"femaleButton", true, "Femail", "false"},
       {nullptr, true, "None", "false"},
   };
   for (const ChoiceCase& c : cases) {
@@ -101,8 +101,8 @@ TEST(SignupSubmit, GenderAndNewsletterAreSentAsChosen) {
     rig.fiveMinutes();
     const auto& p = rig.parts();
     rig.fillRequired();
-    if (c.chosen) rig.click(std::string(c.chosen) == "r1" ? *p.r1 : *p.r2);
-    if (c.untick) rig.click(*p.ch);
+    if (c.chosen) rig.click(std::string(c.chosen) == "maleButton" ? *p.maleButton : *p.femaleButton);
+    if (c.untick) rig.click(*p.newsletterBox);
     rig.click(*p.submit);
     ASSERT_EQ(rig.platform.http.requests.size(), 1u);
     const FormFields& fields = rig.platform.http.requests[0].fields;
@@ -120,18 +120,19 @@ TEST(SignupSubmit, TheAnswerEmptiesTheFieldsAndClearsTheChoices) {
   rig.fiveMinutes();
   const auto& p = rig.parts();
   rig.fillRequired();
-  rig.type(*p.t6, "Hello");
-  rig.type(*p.contry, "Israel");
-  rig.click(*p.r1);
+  rig.type(*p.messageField, "Hello");
+  rig.type(*p.countryField, "Israel");
+  rig.click(*p.maleButton);
   rig.click(*p.submit);
   ASSERT_EQ(rig.platform.http.requests.size(), 1u);
-  EXPECT_EQ(p.t2->text(), "Dana Levi") << "nothing changes before the answer";
+  EXPECT_EQ(p.nameField->text(), "Dana Levi") << "nothing changes before the answer";
 
   rig.platform.http.respond(0, answer(200));
-  for (auto* field : {p.t2.get(), p.t4.get(), p.t6.get(), p.contry.get()}) EXPECT_EQ(field->text(), "");
-  EXPECT_FALSE(p.r1->chosen());
-  EXPECT_FALSE(p.r2->chosen());
-  EXPECT_FALSE(p.ch->ticked());
+  for (auto* field : {p.nameField.get(), p.emailField.get(), p.messageField.get(), p.countryField.get()})
+    EXPECT_EQ(field->text(), "");
+  EXPECT_FALSE(p.maleButton->chosen());
+  EXPECT_FALSE(p.femaleButton->chosen());
+  EXPECT_FALSE(p.newsletterBox->ticked());
   EXPECT_FALSE(rig.form->isShown());
   EXPECT_EQ(rig.counterFile(), "5");
 }
@@ -154,16 +155,16 @@ TEST(SignupSubmit, AFailedPostLeavesTheFieldsAsTheyWereAndTheCounterAdvanced) {
     rig.fiveMinutes();
     const auto& p = rig.parts();
     rig.fillRequired();
-    rig.type(*p.t6, "Hello");
-    rig.click(*p.r2);
+    rig.type(*p.messageField, "Hello");
+    rig.click(*p.femaleButton);
     rig.click(*p.submit);
     ASSERT_EQ(rig.platform.http.requests.size(), 1u);
     rig.platform.http.respond(0, c.response);
-    EXPECT_EQ(p.t2->text(), "Dana Levi");
-    EXPECT_EQ(p.t4->text(), "dana@example.org");
-    EXPECT_EQ(p.t6->text(), "Hello");
-    EXPECT_TRUE(p.r2->chosen());
-    EXPECT_TRUE(p.ch->ticked());
+    EXPECT_EQ(p.nameField->text(), "Dana Levi");
+    EXPECT_EQ(p.emailField->text(), "dana@example.org");
+    EXPECT_EQ(p.messageField->text(), "Hello");
+    EXPECT_TRUE(p.femaleButton->chosen());
+    EXPECT_TRUE(p.newsletterBox->ticked());
     EXPECT_FALSE(rig.form->isShown()) << "nothing is shown";
     EXPECT_EQ(p.status_txt->text(), "");
     EXPECT_EQ(rig.counterFile(), "5") << "so the form does not come back";
@@ -214,7 +215,7 @@ TEST(SignupSubmit, NameEmailAndMessageNeverReachTheLog) {
     rig.platform.storage.failWrites = true;  // one more log line
     rig.fiveMinutes();
     rig.fillRequired(name, email);
-    rig.type(*rig.parts().t6, message);
+    rig.type(*rig.parts().messageField, message);
     rig.click(*rig.parts().submit);
     ASSERT_EQ(rig.platform.http.requests.size(), 1u);
     rig.platform.http.respond(0, response);
@@ -229,7 +230,7 @@ TEST(SignupSubmit, AnAnswerAfterTheFormIsGoneIsIgnored) {
   rig.fillRequired();
   rig.click(*rig.parts().submit);
   ASSERT_EQ(rig.platform.http.requests.size(), 1u);
-  const auto name = rig.parts().t2;
+  const auto name = rig.parts().nameField;
   std::weak_ptr<EmailAddressCollector> gone = rig.form;
   rig.root->removeChild(rig.form.get());
   rig.form.reset();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "speech/HavaraReader.h"
 #include "speech/CodePoints.h"
+#include "speech/HavaraReader.h"
 
 using lumeno::HavaraReader;
 using lumeno::HavaraTokens;
@@ -64,7 +64,14 @@ const ReadCase ReadCases[] = {
     {"presentation forms, quotes and cantillation pass through", "FB2A 201D 0591 05BD", {"\uFB2A", "\u201D", "\u0591", "\u05BD"}},
     {"a passed-through mark takes the vowel after it", "05D1 0591 05B8", {"Vet", "\u0591-Kamaz"}},
     {"a character above U+FFFF is one token", "1F600 05D0", {"\U0001F600", "Alef"}},
-    {"U+05BA is no vowel", "05DE 05BA", {"Mem", "\u05BA"}},
+    // The holam for vav is the holam of a consonant vav (mits-vot, a-von),
+    // never a holam male; the qamats qatan is a vowel of its own.
+    {"holam for vav on a vav after a sheva", "05DE 05B4 05E6 05B0 05D5 05BA 05EA",
+     {"Mem-Chirik_Chaser", "Tzadi-Shva", "Vav-Cholam_Chaser", "Saf"}},
+    {"holam for vav after a vowel is no holam male", "05E2 05B8 05D5 05BA 05DF", {"Ain-Kamaz", "Vav-Cholam_Chaser", "Nun_Sofit"}},
+    {"holam for vav on any letter is a holam", "05DE 05BA", {"Mem-Cholam_Chaser"}},
+    {"qamats qatan", "05D7 05C7 05DB 05B0 05DE 05B8 05D4", {"Chet-Kamaz_Katan", "Chaf-Shva", "Mem-Kamaz", "Hei"}},
+    {"qamats qatan after a dagesh", "05DB 05BC 05C7 05DC", {"Kaf-Kamaz_Katan", "Lamed"}},
     // Words of the psalms.
     {"psalm word with hiriq male and final mem", "05D4 05B7 05D6 05BC 05B9 05E8 05B0 05E2 05B4 05D9 05DD",
      {"Hei-Patach", "Zain-Cholam_Chaser", "Reish-Shva", "Ain-Chirik_Male", "Mem_Sofit"}},
@@ -179,8 +186,8 @@ class CorrectExecptions : public ::testing::TestWithParam<CorrectCase> {};
 
 TEST_P(CorrectExecptions, CorrectsTheText) {
   const CorrectCase& c = GetParam();
-  EXPECT_EQ(HavaraReader::correctExecptions(cps(c.text)), cps(c.corrected)) << c.name;
-  EXPECT_EQ(HavaraReader::correctExecptions(utf8(c.text)), utf8(c.corrected)) << c.name << " (as UTF-8)";
+  EXPECT_EQ(HavaraReader::correctExceptions(cps(c.text)), cps(c.corrected)) << c.name;
+  EXPECT_EQ(HavaraReader::correctExceptions(utf8(c.text)), utf8(c.corrected)) << c.name << " (as UTF-8)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorrectExecptions, ::testing::ValuesIn(CorrectCases));

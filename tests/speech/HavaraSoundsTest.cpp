@@ -31,7 +31,7 @@ SoundQueue inFolder(const Names& names, const std::string& dialect) {
   return queue;
 }
 
-TEST(ABSounds, SixNamesForEachStemThenFourSpecials) {
+TEST(ABSounds, SixNamesForEachStemThenSixSpecials) {
   const struct {
     const char* stem;
     std::size_t index;
@@ -42,7 +42,7 @@ TEST(ABSounds, SixNamesForEachStemThenFourSpecials) {
                {"21-reish", 120}, {"22-shin", 126}};
   const char* suffixes[] = {"", "-ah", "-eh", "-ih", "-oh", "-uh"};
   const auto& table = HavaraSounds::ABSounds();
-  ASSERT_EQ(table.size(), 136u);
+  ASSERT_EQ(table.size(), 138u);
   for (const auto& s : stems)
     for (std::size_t v = 0; v < 6; ++v)
       EXPECT_EQ(table[s.index + v], std::string(s.stem) + suffixes[v] + ".mp3") << s.index + v;
@@ -50,6 +50,8 @@ TEST(ABSounds, SixNamesForEachStemThenFourSpecials) {
   EXPECT_EQ(table[133], "silence.mp3");
   EXPECT_EQ(table[134], "drums.mp3");
   EXPECT_EQ(table[135], "01-alef.mp3");
+  EXPECT_EQ(table[136], "24-hei-ah-ex.mp3");
+  EXPECT_EQ(table[137], "25-ain-ah-ex.mp3");
 }
 
 TEST(GetVowelSound, ClassesOfEveryVowelName) {
@@ -60,7 +62,7 @@ TEST(GetVowelSound, ClassesOfEveryVowelName) {
                  {"Chataf_Patach", 1}, {"Patach", 1}, {"Kamaz", 1},
                  {"Chataf_Segol", 2}, {"Zere", 2}, {"Segol", 2}, {"Shvana", 2},
                  {"Chirik_Male", 3}, {"Chirik_Chaser", 3},
-                 {"Cholam_Chaser", 4}, {"Cholam_Male", 4}, {"Chataf_Kamaz", 4},
+                 {"Cholam_Chaser", 4}, {"Cholam_Male", 4}, {"Chataf_Kamaz", 4}, {"Kamaz_Katan", 4},
                  {"Kubutz", 5}, {"Shuruk", 5}};
   for (const auto& c : classes) EXPECT_EQ(HavaraSounds::get_vowelSound(c.vowel), c.sound) << c.vowel;
 }
@@ -85,21 +87,22 @@ TEST(GetNum, WholeTokens) {
     int index;
   } tokens[] = {{"Bet-Shvana", 8},  {"Chaf_Sofit-Kamaz", 61}, {"Tzadi_Sofit-Chirik_Male", 111},
                 {"Sin-Cholam_Chaser", 88}, {"Nun-Shuruk", 83}, {"Chet-Patach_Gnuva", 132},
-                {"Chet-Patach", 43}, {"Alef-Shva", 135}, {"Alef-Shvana", 2}, {" ", 133}, {"!", 134},
+                {"Chet-Patach", 43}, {"Alef-Shva", 135}, {"Hei-Patach_Gnuva", 136},
+                {"Ain-Patach_Gnuva", 137}, {"Hei-Patach", 25}, {"Kuf-Kamaz_Katan", 118}, {"Alef-Shvana", 2}, {" ", 133}, {"!", 134},
                 {"\n", -1}, {"", -1}, {"CHAF_SOFIT", -1}, {"chaf", -1}, {"-Shuruk", -1},
                 // The class is taken of everything after the first "-".
                 {"Bet-Kamaz-Patach", 6}};
   for (const auto& t : tokens) EXPECT_EQ(HavaraSounds::get_num(t.token), t.index) << t.token;
 }
 
-TEST(TurnUperCase, RaisesTheFirstCharacterOfEveryPiece) {
-  EXPECT_EQ(HavaraSounds::TurnUperCase("chaf_sofit-kamaz"), "Chaf_Sofit-Kamaz");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("CHAF_SOFIT"), "CHAF_SOFIT");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("-shuruk"), "-Shuruk");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("a__b"), "A__B");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("cholam_male"), "Cholam_Male");
-  EXPECT_EQ(HavaraSounds::TurnUperCase(""), "");
-  EXPECT_EQ(HavaraSounds::TurnUperCase("\u05BC"), "\u05BC");
+TEST(TurnUpperCase, RaisesTheFirstCharacterOfEveryPiece) {
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("chaf_sofit-kamaz"), "Chaf_Sofit-Kamaz");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("CHAF_SOFIT"), "CHAF_SOFIT");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("-shuruk"), "-Shuruk");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("a__b"), "A__B");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("cholam_male"), "Cholam_Male");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase(""), "");
+  EXPECT_EQ(HavaraSounds::TurnUpperCase("\u05BC"), "\u05BC");
 }
 
 TEST(FileFor, NamingOfTheOtherDialects) {
@@ -121,6 +124,11 @@ TEST(FileFor, NamingOfTheOtherDialects) {
       {"!", "A", "sounds/ABSounds2/A/a_!.mp3"},
       {"CHAF_SOFIT", "A", "sounds/ABSounds2/A/a_chaf.mp3"},
       {"Mem-Zere", "C", "sounds/ABSounds2/C/c_mem-zere.mp3"},
+      {"Hei-Patach_Gnuva", "A", "sounds/ABSounds2/A/a_hei-patach_gnuva.mp3"},
+      {"Ain-Patach_Gnuva", "C", "sounds/ABSounds2/C/c_ain-patach_gnuva.mp3"},
+      // The qamats qatan is o: the qamats of A (whose holam is oy), the holam of C.
+      {"Chet-Kamaz_Katan", "A", "sounds/ABSounds2/A/a_chet-kamaz.mp3"},
+      {"Chet-Kamaz_Katan", "C", "sounds/ABSounds2/C/c_chet-cholam.mp3"},
       {"Bet-Kamaz", "S", "sounds/ABSounds2/S/02-bet-ah.mp3"},
       {"CHAF_SOFIT", "S", ""},
   };
@@ -291,6 +299,50 @@ TEST(ReadAloud, MendedRulesReadTheseWordsRight) {
   };
   for (const auto& w : words)
     EXPECT_EQ(HavaraSounds::buildQueue(HavaraReader::txt2havara(utf8(w.text)), "S"), inFolder(w.files, "S")) << w.word;
+}
+
+// The furtive patah under hei and ayin, the holam for vav and the qamats
+// qatan, from pointed text to recordings, beside words of the same shapes
+// whose reading must not change (the het's furtive patah, a final hei or
+// ayin without a vowel, a patah under a first hei, a plain qamats).
+TEST(ReadAloud, FurtivePatahAndTheMarksOfOAreRead) {
+  const struct {
+    const char* word;
+    const char* text;
+    const char* dialect;
+    Names files;
+  } words[] = {
+      {"ga-vo-ah", "05D2 05BC 05B8 05D1 05B9 05D4 05BC 05B7", "S", {{"03-gimel-ah.mp3", "06-vav-vet-oh.mp3", "24-hei-ah-ex.mp3"}}},
+      {"ga-vo-ah with holam male", "05D2 05BC 05B8 05D1 05D5 05B9 05D4 05BC 05B7", "S",
+       {{"03-gimel-ah.mp3", "06-vav-vet-oh.mp3", "24-hei-ah-ex.mp3"}}},
+      {"ta-mu-ah", "05EA 05BC 05B8 05DE 05D5 05BC 05D4 05BC 05B7", "S",
+       {{"09-tav-tet-ah.mp3", "13-mem-uh.mp3", "24-hei-ah-ex.mp3"}}},
+      {"ra-ki-a", "05E8 05B8 05E7 05B4 05D9 05E2 05B7", "S", {{"21-reish-ah.mp3", "20-kuf-kaf-ih.mp3", "25-ain-ah-ex.mp3"}}},
+      {"ya-du-a, then a word", "05D9 05B8 05D3 05D5 05BC 05E2 05B7 0020 05DC 05B8", "S",
+       {{"10-yod-ah.mp3", "04-dalet-uh.mp3", "25-ain-ah-ex.mp3"}, {"silence.mp3", "12-lamed-ah.mp3"}}},
+      {"ga-vo-ah in A", "05D2 05BC 05B8 05D1 05B9 05D4 05BC 05B7", "A",
+       {{"a_gimel-kamaz.mp3", "a_vet-cholam.mp3", "a_hei-patach_gnuva.mp3"}}},
+      {"mits-vot", "05DE 05B4 05E6 05B0 05D5 05BA 05EA", "S",
+       {{"13-mem-ih.mp3", "19-Tzadi.mp3", "06-vav-vet-oh.mp3", "09-tav-tet.mp3"}}},
+      {"chokh-ma", "05D7 05C7 05DB 05B0 05DE 05B8 05D4", "S", {{"08-chet-oh.mp3", "11-chaf.mp3", "13-mem-ah.mp3"}}},
+      {"chokh-ma in A", "05D7 05C7 05DB 05B0 05DE 05B8 05D4", "A", {{"a_chet-kamaz.mp3", "a_chaf.mp3", "a_mem-kamaz.mp3"}}},
+      {"chokh-ma in C", "05D7 05C7 05DB 05B0 05DE 05B8 05D4", "C", {{"c_chet-cholam.mp3", "c_chaf.mp3", "c_mem-kamaz.mp3"}}},
+      // ... and words that stay.
+      {"ru-ach", "05E8 05D5 05BC 05D7 05B7", "S", {{"21-reish-uh.mp3", "23-chet-ah-ex.mp3"}}},
+      {"ma (a bare final hei)", "05DE 05B7 05D4", "S", {{"13-mem-ah.mp3"}}},
+      {"ha-ze-ra (a bare final ayin)", "05D4 05B7 05D6 05BC 05B8 05E8 05B7 05E2", "S",
+       {{"05-hei-ah.mp3", "07-zain-ah.mp3", "21-reish-ah.mp3"}}},
+      {"sa-de", "05E9 05C2 05B8 05D3 05B6 05D4", "S", {{"15-samech-ah.mp3", "04-dalet-eh.mp3"}}},
+      {"ha-yom (a patah under the word's first hei)", "05D4 05B7 05D9 05BC 05D5 05B9 05DD", "S",
+       {{"05-hei-ah.mp3", "10-yod-oh.mp3", "13-mem.mp3"}}},
+      {"mish-kan (a plain qamats)", "05DE 05B4 05E9 05C1 05B0 05DB 05BC 05B8 05DF", "S",
+       {{"13-mem-ih.mp3", "22-shin.mp3", "20-kuf-kaf-ah.mp3", "14-nun.mp3"}}},
+  };
+  for (const auto& w : words)
+    EXPECT_EQ(HavaraSounds::buildQueue(HavaraReader::txt2havara(utf8(w.text), false, HavaraSounds::tellsTavByDagesh(w.dialect)),
+                                       w.dialect),
+              inFolder(w.files, w.dialect))
+        << w.word;
 }
 
 // Whole psalm words, from pointed text to recordings (dialect S).

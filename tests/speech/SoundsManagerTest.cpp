@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "platform/testing/TestPlatform.h"
-#include "shell/Globals.h"
 #include "speech/CodePoints.h"
 #include "speech/SoundsManager.h"
 
-using lumeno::Globals;
 using lumeno::HavaraTokens;
 using lumeno::SoundsManager;
 using lumeno::platform::Sound;
@@ -27,7 +25,7 @@ class SequencerTest : public ::testing::Test {
  protected:
   SequencerTest() {
     platform.sound.manualLoads = true;  // the test delivers every load result
-    speech.onHighLiteWord = [this] { highlights.push_back(platform.sound.loads.size()); };
+    speech.onHighlightWord = [this] { highlights.push_back(platform.sound.loads.size()); };
   }
 
   // Completes the pending load, then ends the recording it started, until
@@ -46,9 +44,9 @@ class SequencerTest : public ::testing::Test {
   std::string loadingPath() const { return platform.sound.loads.back()->path; }
 
   TestPlatform platform;
-  Globals globals{platform.services};
-  SoundsManager speech{globals};
-  // For each HighLiteWord call, how many loads had been started before it.
+  std::string dialect = "S";
+  SoundsManager speech{platform.sound, dialect};
+  // For each HighlightWord call, how many loads had been started before it.
   std::vector<std::size_t> highlights;
 };
 
@@ -170,10 +168,10 @@ TEST_F(SequencerTest, NothingToPlayLeavesTheSequencerIdle) {
 }
 
 TEST_F(SequencerTest, TheDialectIsReadEachTimeATokenListIsPlayed) {
-  globals.dialect = "A";
+  dialect = "A";
   speech.PlayHavara({"Bet-Kamaz"}, false);
   EXPECT_EQ(loadingPath(), "sounds/ABSounds2/A/a_bet-kamaz.mp3");
-  globals.dialect = "C";
+  dialect = "C";
   speech.PlayHavara({"Bet-Kamaz"}, false);
   EXPECT_EQ(loadingPath(), "sounds/ABSounds2/C/c_bet-kamaz.mp3");
 }
@@ -201,7 +199,7 @@ TEST_F(SequencerTest, OnlyDialectAReadsATavWithDageshApart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialect);
-    globals.dialect = c.dialect;
+    dialect = c.dialect;
     const HavaraTokens tokens = speech.txt2havara(text);
     ASSERT_EQ(tokens.size(), 8u);
     EXPECT_EQ(tokens[2], "Saf");
@@ -263,7 +261,7 @@ TEST_F(SequencerTest, AFailedOldLoadDoesNotAdvanceTheNewQueue) {
 // queue is a read of freed memory).
 TEST_F(SequencerTest, AQueueStartedFromTheHighlightHookReplacesTheOneBeingWalked) {
   int calls = 0;
-  speech.onHighLiteWord = [&] {
+  speech.onHighlightWord = [&] {
     if (++calls == 2) speech.PlaySoundList({"sounds/new.mp3"});
   };
   speech.PlayHavara({"Bet-Kamaz", " ", "", "Lamed-Kamaz", " ", "", "Mem-Kamaz", " ", "", "Nun-Kamaz"}, true);
@@ -273,10 +271,10 @@ TEST_F(SequencerTest, AQueueStartedFromTheHighlightHookReplacesTheOneBeingWalked
 }
 
 TEST_F(SequencerTest, AQueueStartedFromTheFirstHighlightIsTheOneThatPlays) {
-  speech.onHighLiteWord = [&] { speech.PlaySoundList({"sounds/new1.mp3", "sounds/new2.mp3"}); };
+  speech.onHighlightWord = [&] { speech.PlaySoundList({"sounds/new1.mp3", "sounds/new2.mp3"}); };
   speech.PlayHavara({"Bet-Kamaz", "Lamed"}, true);
   EXPECT_EQ(platform.sound.loadedPaths(), (Paths{"sounds/new1.mp3"})) << "loaded once, not restarted";
-  speech.onHighLiteWord = nullptr;
+  speech.onHighlightWord = nullptr;
   EXPECT_EQ(playToTheEnd(), (Paths{"sounds/new1.mp3", "sounds/new2.mp3"}));
 }
 
@@ -335,8 +333,8 @@ TEST_F(SequencerTest, DroppingPendingEntriesCountsFromTheEntryThatPlays) {
 TEST(SoundsManager, EventsAfterDestructionReachNothing) {
   TestPlatform platform;
   platform.sound.manualLoads = true;
-  Globals globals{platform.services};
-  auto speech = std::make_unique<SoundsManager>(globals);
+  std::string dialect = "S";
+  auto speech = std::make_unique<SoundsManager>(platform.sound, dialect);
   speech->PlaySoundList({"sounds/a.mp3", "sounds/b.mp3"});
   platform.sound.loads.back()->completeLoad();
   auto channel = platform.sound.channels.back();
@@ -356,16 +354,16 @@ TEST_F(SequencerTest, ReadsABoardRowThroughText) {
 
 TEST(SoundsManager, TextOperationsWorkOnUtf8) {
   TestPlatform platform;
-  Globals globals{platform.services};
-  SoundsManager speech{globals};
+  std::string dialect = "S";
+  SoundsManager speech{platform.sound, dialect};
   EXPECT_EQ(speech.searchAndReplace(utf8("05E9 05D1 05E9"), utf8("05E9"), "x"), "x" + utf8("05D1") + "x");
-  EXPECT_EQ(speech.correctExecptions(utf8("05D0 05B6 05D9 05DA")), utf8("05D0 05B6 05DA"));
+  EXPECT_EQ(speech.correctExceptions(utf8("05D0 05B6 05D9 05DA")), utf8("05D0 05B6 05DA"));
   EXPECT_TRUE(speech.isHebrew(0x05D0));
   EXPECT_FALSE(speech.isNikud(0x05BC));
   EXPECT_EQ(speech.get_num("Bet-Kamaz"), 7);
   EXPECT_EQ(speech.get_vowelSound("Shvana"), 2);
-  EXPECT_EQ(speech.TurnUperCase("chaf_sofit-kamaz"), "Chaf_Sofit-Kamaz");
-  EXPECT_EQ(speech.HighLiteWord(), 0);
+  EXPECT_EQ(speech.TurnUpperCase("chaf_sofit-kamaz"), "Chaf_Sofit-Kamaz");
+  EXPECT_EQ(speech.HighlightWord(), 0);
 }
 
 }  // namespace

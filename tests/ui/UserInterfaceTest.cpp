@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "content/LessonContent.h"
 #include "display/Stage.h"
 #include "platform/Log.h"
 #include "pictures/BuiltInPictures.h"
 #include "platform/testing/TestPlatform.h"
-#include "shell/LessonContent.h"
 #include "ui/LazyImage.h"
 #include "ui/PngSizeDecoder.h"
 #include "ui/UserInterface.h"
@@ -404,17 +404,17 @@ TEST_F(KitTest, TextFieldUsesFormat1) {
 }
 
 TEST_F(KitTest, ProgressBarFrameAndFill) {
-  const Rect frame = kit->square1->localBounds();
+  const Rect frame = kit->progressFrame->localBounds();
   EXPECT_EQ(frame.width, 400);
   EXPECT_EQ(frame.height, 20);
-  const Rect fill = kit->square2->localBounds();
+  const Rect fill = kit->progressFill->localBounds();
   EXPECT_EQ(fill.width, 396);
   EXPECT_EQ(fill.height, 16);
   // Drawn in their colours.
-  kit->square1->setPosition(210, 455);
-  kit->square2->setPosition(212, 457);
-  layer->addChild(kit->square1);
-  layer->addChild(kit->square2);
+  kit->progressFrame->setPosition(210, 455);
+  kit->progressFill->setPosition(212, 457);
+  layer->addChild(kit->progressFrame);
+  layer->addChild(kit->progressFill);
   stage.drawFrame();
   std::vector<std::uint32_t> colours;
   for (const auto& call : p.renderer2D.calls)
@@ -425,25 +425,25 @@ TEST_F(KitTest, ProgressBarFrameAndFill) {
 TEST_F(KitTest, ProgressStatusCountsEachItemOnce) {
   std::vector<std::string> seen;
   kit->progressStatus(seen, "Alef", 31);
-  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 1.0 / 31);
+  EXPECT_DOUBLE_EQ(kit->progressFill->scaleX(), 1.0 / 31);
   kit->progressStatus(seen, "Alef", 31);
   EXPECT_EQ(seen, std::vector<std::string>{"Alef"});
-  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 1.0 / 31);
+  EXPECT_DOUBLE_EQ(kit->progressFill->scaleX(), 1.0 / 31);
   for (const auto& letter : LessonContent::builtIn().Alef_Bet_Letters) kit->progressStatus(seen, letter, 31);
   EXPECT_EQ(seen.size(), 31u);
-  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 1);
-  EXPECT_DOUBLE_EQ(kit->square2->scaleY(), 1);
+  EXPECT_DOUBLE_EQ(kit->progressFill->scaleX(), 1);
+  EXPECT_DOUBLE_EQ(kit->progressFill->scaleY(), 1);
 }
 
 // A seen-list that spans visits: the bar was reset to 0 on entry and jumps
 // back to the whole count at the next item met, even a known one.
 TEST_F(KitTest, ProgressStatusShowsTheWholeSeenListAgain) {
   std::vector<std::string> seen = {"Kamaz", "Patach", "Segol"};
-  kit->square2->setScaleX(0);
+  kit->progressFill->setScaleX(0);
   kit->progressStatus(seen, "Patach", 14);
-  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 3.0 / 14);
+  EXPECT_DOUBLE_EQ(kit->progressFill->scaleX(), 3.0 / 14);
   kit->progressStatus(seen, "Zere", 14);
-  EXPECT_DOUBLE_EQ(kit->square2->scaleX(), 4.0 / 14);
+  EXPECT_DOUBLE_EQ(kit->progressFill->scaleX(), 4.0 / 14);
 }
 
 TEST(KitUtilities, SearchAndReplace) {

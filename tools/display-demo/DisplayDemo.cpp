@@ -141,7 +141,7 @@ DisplayDemo::DisplayDemo(Stage& stage, platform::TextRasterizer& text) : stage_(
 
   layer->addChild(label(text, "Country:", 75, 208, 100, format(20, 0x003399, TextAlign::Right)));
   country = input(text, 180, 211, 200, 28);
-  country->setName("contry");
+  country->setName("country");
   layer->addChild(country);
 
   submit = std::make_shared<Shape>();

@@ -12,16 +12,16 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/Globals.h"
+#include "content/LessonContent.h"
+#include "content/TextureAssets.h"
 #include "display/Stage.h"
-#include "render/ChamferBox.h"
-#include "render/Plane.h"
-#include "render/RenderedScene.h"
-#include "shell/TextureAssets.h"
 #include "platform/sdl/GlesRenderer2D.h"
 #include "platform/sdl/SdlLoop.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "shell/Globals.h"
-#include "shell/LessonContent.h"
+#include "render/ChamferBox.h"
+#include "render/Plane.h"
+#include "render/RenderedScene.h"
 #include "shell/SceneMainMenu.h"
 #include "shell/splash.h"
 

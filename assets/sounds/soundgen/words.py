@@ -41,25 +41,24 @@ class SyllableTable:
         for stem in table["stems"]:
             for suffix, vowel in table["vowels"].items():
                 self._units[stem["stem"] + suffix + ".mp3"] = (stem["consonant"], vowel)
-        self.furtive_file = table["furtive"]["file"]
-        self.furtive = table["furtive"]["phonemes"]
+        self.furtive = {f["file"]: f["phonemes"] for f in table["furtive"]}
         self.silence_file = table["silence"]["file"]
         self.drums_file = table["drums"]["file"]
 
     def syllables(self, files):
         """The syllables of one queue entry: [onset, vowel, coda] lists. A consonant
-        without a vowel closes the syllable before it; the furtive patah ("ach" at
-        the end of a word) is a coda too, since it is no syllable of its own."""
+        without a vowel closes the syllable before it; a furtive patah ("ach" at
+        the end of a word) is a coda too, since the stress never falls on it."""
         result = []
         pending = ""  # consonants before the first vowel of the word
         for name in files:
             if name in (self.silence_file, self.drums_file):
                 continue
-            if name == self.furtive_file:
+            if name in self.furtive:
                 if result:
-                    result[-1][2] += self.furtive
+                    result[-1][2] += self.furtive[name]
                 else:
-                    result.append([pending, self.furtive, ""])
+                    result.append([pending, self.furtive[name], ""])
                     pending = ""
                 continue
             if name not in self._units:

@@ -1,6 +1,6 @@
 // Fuzz target for the text side of the speech engine: any bytes, read as
 // UTF-8 text, as 16-bit units and as a list of tokens, through txt2havara,
-// correctExecptions, Havara2text and the recordings of every dialect. Built
+// correctExceptions, Havara2text and the recordings of every dialect. Built
 // with clang's libFuzzer and AddressSanitizer, so any read outside the text is
 // a crash; the checks below trap when an output breaks its contract.
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
 #include "speech/HavaraWriter.h"
-#include "platform/Utf8.h"
 
 using namespace lumeno;
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool tafWithDagesh = size > 0 && (data[0] & 2);
 
   // The bytes as UTF-8 text.
-  const std::string corrected = HavaraReader::correctExecptions(bytes);
+  const std::string corrected = HavaraReader::correctExceptions(bytes);
   require(isValidUtf8(corrected));
   const HavaraTokens tokens = HavaraReader::txt2havara(bytes, shvanaOnDagesh, tafWithDagesh);
   checkTokens(tokens);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::u16string units(size / 2, u'\0');
   if (!units.empty()) std::memcpy(units.data(), data, units.size() * 2);
   checkTokens(HavaraReader::txt2havara(units, shvanaOnDagesh, tafWithDagesh));
-  HavaraReader::correctExecptions(std::u16string_view(units));
+  HavaraReader::correctExceptions(std::u16string_view(units));
 
 #ifndef SPEECH_FUZZ_TEXT_ONLY  // coverage.sh measures what text alone reaches
   // The bytes as a row of tokens, split at each NUL (as the board hands over

@@ -159,6 +159,30 @@ TEST(LumenoRead, WordsReadOtherwiseThanTheirLettersSayWhy) {
   EXPECT_EQ(onlyLine(runTool({"--json", utf8("05D0 05B8 05D6")}))["notes"], Json::array());
 }
 
+TEST(LumenoRead, QamatsQatanAndHolamForVavAreReadAsO) {
+  // Both in Unicode's canonical order too (the qamats qatan before the
+  // dagesh), which is put into the app's order first.
+  const struct {
+    const char* name;
+    const char* text;
+    const char* dialect;
+    std::vector<std::string> tokens;
+    std::vector<std::vector<std::string>> queue;
+  } cases[] = {
+      {"kol with qamats qatan, canonical order", "05DB 05C7 05BC 05DC", "S", {"Kaf-Kamaz_Katan", "Lamed"},
+       {{S + "20-kuf-kaf-oh.mp3", S + "12-lamed.mp3"}}},
+      {"mitsvot", "05DE 05B4 05E6 05B0 05D5 05BA 05EA", "S", {"Mem-Chirik_Chaser", "Tzadi-Shva", "Vav-Cholam_Chaser", "Saf"},
+       {{S + "13-mem-ih.mp3", S + "19-Tzadi.mp3", S + "06-vav-vet-oh.mp3", S + "09-tav-tet.mp3"}}},
+      {"chokhma in A", "05D7 05C7 05DB 05B0 05DE 05B8 05D4", "A", {"Chet-Kamaz_Katan", "Chaf-Shva", "Mem-Kamaz", "Hei"},
+       {{"sounds/ABSounds2/A/a_chet-kamaz.mp3", "sounds/ABSounds2/A/a_chaf.mp3", "sounds/ABSounds2/A/a_mem-kamaz.mp3"}}},
+  };
+  for (const auto& c : cases) {
+    const Json j = onlyLine(runTool({"--dialect", c.dialect, "--json", utf8(c.text)}));
+    EXPECT_EQ(j["tokens"], Json(c.tokens)) << c.name;
+    EXPECT_EQ(j["queue"], queue(c.queue)) << c.name;
+  }
+}
+
 TEST(LumenoRead, ADashReadsTheTextFromStandardInput) {
   // Two lines with Windows line ends and a final line break: two words.
   const std::string file = utf8("05D0 05B8 05D6") + "\r\n" + utf8("05D1 05BC 05B8 05E8 05B8 05D0") + "\r\n";

@@ -1,0 +1,39 @@
+#pragma once
+// The single shared settings record. StartApp creates it and hands the same
+// object (by reference) to every scene and to the newsletter form, so every
+// holder sees the same later changes.
+
+#include <functional>
+#include <string>
+
+#include "platform/Files.h"
+#include "platform/MissingFileLog.h"
+#include "platform/Services.h"
+
+namespace lumeno {
+
+struct Globals {
+  explicit Globals(platform::Services& services)
+      : failedPictures("word picture", "it shows blank", services.files.installFolder()), platform(services) {}
+
+  // Platform tag: "AND", "IOS" or "PC". "IOS": the menu's quit hides the menu;
+  // "AND": the newsletter form lifts itself while a lower field is edited.
+  std::string system = "AND";
+  // Pronunciation dialect: "S", "A" or "C" (the speech engine reads it each
+  // time it plays a token list; the menu shows a badge for "A" and "C").
+  std::string dialect = "S";
+  // The root's scene switch: 0 menu, 1..9 lessons, 10 splash, 11 menu ending.
+  std::function<void(int)> NavigateScenes;
+  // False until the 190th word picture has been decoded; set true once.
+  bool startGame = false;
+
+  // Word pictures (maps/) that cannot be loaded, whoever reads them (the
+  // preload, lesson 6's hint): each file is logged once for each reason, and
+  // a missing folder once for all of its files.
+  platform::MissingFileLog failedPictures;
+
+  // The app's contact with the operating system (window, GPU, sound, files...).
+  platform::Services& platform;
+};
+
+}  // namespace lumeno

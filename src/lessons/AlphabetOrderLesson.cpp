@@ -1,0 +1,179 @@
+#include "lessons/AlphabetOrderLesson.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "board/BlockPose.h"
+
+namespace lumeno {
+
+namespace {
+LessonFrame::Options lessonOptions() {
+  LessonFrame::Options o;
+  o.lesson = 2;
+  o.nextScene = 3;
+  // The backdrop and the table keep their pictures in a style switch.
+  o.firstStyledObject = 2;
+  return o;
+}
+
+bool near(const render::Object3D& o, const glm::dvec3& p, double reachXY, double reachZ) {
+  return std::abs(o.posX - p.x) <= reachXY && std::abs(o.posY - p.y) <= reachXY && std::abs(o.posZ - p.z) <= reachZ;
+}
+}  // namespace
+
+AlphabetOrderLesson::AlphabetOrderLesson(Globals& globals, std::vector<std::string> letters)
+    : BoardLesson(globals, lessonOptions()),
+      Alef_Bet_Letters(std::move(letters)),
+      TextReader(globals.platform.sound, globals.dialect) {
+  setName("Scene3D2");
+  Player = std::make_unique<SoundsManager>(globals.platform.sound, globals.dialect);
+}
+
+glm::dvec3 AlphabetOrderLesson::place(int i) {
+  const int c = i % 8, r = 1 + i / 8;
+  return glm::dvec3(4.2 - 1.4 * c, 17 - 1.7 * r, BoardZ);
+}
+
+void AlphabetOrderLesson::CreateUI() {
+  auto& c = comp;
+  using R = ControlRow;
+  frame.addControls({
+      // The hint pictures lie under every other control.
+      R::sized(c.Hint, 644, 384, {69, 57}, false),
+      R::sized(c.Hint2, 644, 384, {69, 57}, false),
+      R::scaled(c.textF, 1, {150, 60}),
+      R::scaled(c.LessonNum02, 0.38, {645, 15}),
+      R::scaled(c.Help_Btn, 0.24, {735, 415}),
+      R::scaled(c.Ashuri_Btn, 0.18, {70, 8}),
+      R::scaled(c.Ktav_Btn, 0.18, {110, 8}),
+      R::scaled(c.snd1_Btn, 0.39, {153, 13}, false),
+      R::scaled(c.snd2_Btn, 0.39, {153, 13}),
+      R::scaled(c.Hint_Btn, 0.39, {200, 13}),
+      R::scaled(c.star1_Btn, 0.19, {15, 7}),
+      R::scaled(c.HomeMenu_Btn, 0.26, {450, 18}),
+      R::scaled(c.Orvel_Btn, 0.25, {745, 7}),
+      R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
+      R::scaled(c.FullScreen, 0.4, {18, 442}),
+      R::scaled(c.progr_Btn, 0.19, {110, 455}),
+      R::scaled(c.progressFrame, 1, {210, 455}),
+      R::scaled(c.progressFill, 0, 1, {212, 457}),
+      R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
+      R::sized(c.Help2Panel, 500, 380, {245, 52}, false),
+      R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
+      R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false),
+      R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false),
+  });
+  c.textF->setText("");
+  frame.addOverlay(c.Hint);
+  frame.addOverlay(c.Hint2);
+  // Both handlers consume: the press must not reach the board (which would
+  // close the hint at once), and the release ends any drag all the same,
+  // since the board sees every release.
+  c.Hint_Btn->addListener(EventType::Press, [this](Event& e) {
+    e.consume();
+    showHint();
+  });
+  c.Hint_Btn->addListener(EventType::Release, [this](Event& e) {
+    e.consume();
+    hideHint();
+  });
+  frame.onReview = [this] { reviewLesson(); };
+}
+
+void AlphabetOrderLesson::Create_objects() {
+  auto& list = objects();
+  list.clear();
+  list.push_back(blocks_.backdrop());
+  auto table = blocks_.box("table", glm::dvec3(0, 15.5, -28), 6.6, glm::dvec3(1.7, 0.9, 0.1));
+  board::turnInPlace(*table, 180, 0, 1, 0);
+  table->Name = "Table";
+  table->IsSelectable = false;
+  list.push_back(table);
+
+  const int count = std::min<int>(PlaceCount, static_cast<int>(Alef_Bet_Letters.size()));
+  TargetsPositions.clear();
+  for (int i = 0; i < count; ++i) TargetsPositions.push_back(Target{Alef_Bet_Letters[i], place(i)});
+  comp.ShuffleArray(TargetsPositions);
+  for (int i = 0; i < count; ++i) {
+    const Target& t = TargetsPositions[i];
+    auto block = blocks_.block(t.letter, place(i), 1);
+    block->TargetPosition = t.Pos;
+    block->Index = i;
+    list.push_back(block);
+  }
+}
+
+void AlphabetOrderLesson::onEntry() {
+  resetGoal();
+  hideHint();
+}
+
+void AlphabetOrderLesson::resetGoal() {
+  Quiz_Mode = false;
+  QuestionCounter = 0;
+  PlaceTaken = false;
+  comp.progressFill->setScaleX(0);
+}
+
+void AlphabetOrderLesson::MouseClickedObject(const PickResult& pick) {
+  PlaceTaken = false;
+  const render::Object3D& block = *pick.obj;
+  if (!block.TargetPosition) return;
+  for (const auto& other : objects()) {
+    if (other == pick.obj || !other->IsSelectable) continue;
+    if (near(*other, *block.TargetPosition, TakenReach, TakenDepth)) {
+      PlaceTaken = true;
+      return;
+    }
+  }
+}
+
+void AlphabetOrderLesson::MouseDraggingObject(const PickResult& pick) {
+  render::Object3D& block = *pick.obj;
+  if (PlaceTaken || block.Locked || !block.TargetPosition) return;
+  if (near(block, *block.TargetPosition, LockReach, LockReach)) lock(block);
+}
+
+void AlphabetOrderLesson::lock(render::Object3D& block) {
+  const glm::dvec3 t = *block.TargetPosition;
+  block.posX = t.x;
+  block.posY = t.y;
+  block.posZ = t.z;
+  // The pressed look stays until the release.
+  board::writePosition(block);
+  block.Locked = true;
+  ++QuestionCounter;
+  const int goal = static_cast<int>(TargetsPositions.size());
+  if (QuestionCounter < goal) {
+    comp.progressFill->setScaleX(static_cast<double>(QuestionCounter) / goal);
+    TextReader.PlaySoundList({PraiseSound, DrumsSound});
+    return;
+  }
+  TextReader.PlaySoundList({PraiseSound, DrumsSound, EndSound});
+  frame.showEndOfLesson();
+  comp.progressFill->setScaleX(1);
+}
+
+void AlphabetOrderLesson::showHint() {
+  const bool script = frame.ScriptMode;
+  frame.setShown(comp.Hint2, script);
+  frame.setShown(comp.Hint, !script);
+}
+
+void AlphabetOrderLesson::hideHint() {
+  frame.setShown(comp.Hint, false);
+  frame.setShown(comp.Hint2, false);
+}
+
+void AlphabetOrderLesson::reviewLesson() {
+  resetGoal();
+  frame.hideEndOfLesson();
+  // The goal stopped the music (and its button says so): the new board
+  // starts with it, as every visit does.
+  if (!frame.musicIsOn()) frame.PlayBackGroundMusic();
+  rebuildBoard();
+}
+
+}  // namespace lumeno

@@ -1,0 +1,298 @@
+#include "lessons/PsalmsLesson.h"
+
+#include <utility>
+
+#include "board/BlockFactory.h"
+#include "content/AssetPaths.h"
+#include "platform/Log.h"
+
+namespace lumeno {
+
+namespace {
+
+// The prompts (besides each word's own two recordings).
+constexpr const char* Drums = "sounds/drums.mp3";
+constexpr const char* FindTheWord = "sounds/find_the_word.mp3";
+constexpr const char* ThatsRight = "sounds/thats_wright2.mp3";
+constexpr const char* TheWord = "sounds/the_word.mp3";
+constexpr const char* Means = "sounds/means.mp3";
+constexpr const char* Please = "sounds/please.mp3";
+
+LessonFrame::Options lessonOptions() {
+  LessonFrame::Options o;
+  o.lesson = 9;
+  o.nextScene = 0;
+  o.music = PsalmsLesson::Music;
+  o.fullScreenForward = PsalmsLesson::FullScreenForward;
+  return o;
+}
+
+board::PickOptions wordPicking() {
+  // The sphere about a word block reaches past half the row spacing, so it
+  // would take presses on the lower part of a block for the block below;
+  // the drawn box is exact.
+  board::PickOptions o = StandaloneLesson::defaultPicking();
+  o.test = board::PickTest::DrawnBox;
+  return o;
+}
+
+// The scene number of the main menu playing its ending.
+constexpr int MenuEnding = 11;
+
+}  // namespace
+
+PsalmsLesson::PsalmsLesson(Globals& g, std::shared_ptr<const WordPictureList> Words, std::vector<std::string> merged,
+                           PsalmTable psalm126, PsalmTable psalm23)
+    : StandaloneLesson(g, lessonOptions(), wordPicking()),
+      Words_(std::move(Words)),
+      merged_(std::move(merged)),
+      clicks_(g.platform.sound) {
+  setName("Scene3D9");
+  psalm126_.table = std::move(psalm126);
+  psalm126_.XPosition = FirstColumnX126;
+  psalm23_.table = std::move(psalm23);
+  psalm23_.XPosition = FirstColumnX23;
+  setUpPsalm(psalm126_, "126");
+  setUpPsalm(psalm23_, "23");
+  onReviewLesson();
+}
+
+void PsalmsLesson::setUpPsalm(PsalmState& p, const char* name) {
+  auto& table = p.table;
+  const std::string which = std::string("lesson 9: psalm ") + name;
+  if (table.slots.empty()) platform::debugLog(which + " has no words; its board stays empty");
+  if (table.columns <= 0 && !table.slots.empty()) {
+    platform::debugLog(which + " has no columns; its board stays empty");
+    table.slots.clear();
+  }
+  p.QuestionsList.clear();
+  for (int& m : table.slots) {
+    if (m == PsalmTable::EmptySlot) continue;
+    if (m < 0 || static_cast<std::size_t>(m) >= merged_.size()) {
+      platform::debugLog(which + " names word " + std::to_string(m) + ", which the word list lacks; left empty");
+      m = PsalmTable::EmptySlot;
+      continue;
+    }
+    p.QuestionsList.push_back(gloss(m));
+  }
+  p.finishedOnes.assign(table.slots.size(), 0);
+}
+
+void PsalmsLesson::resetPsalm(PsalmState& p) {
+  p.QuestionCounter = 0;
+  p.finishedOnes.assign(p.table.slots.size(), 0);
+  p.ProgBar = 0;
+  // A psalm with nothing to find is done from the start.
+  p.finished = p.QuestionsList.empty();
+  comp.ShuffleArray(p.QuestionsList);
+}
+
+// ---- Controls ----
+
+void PsalmsLesson::CreateUI() {
+  auto& c = comp;
+  using R = ControlRow;
+  frame.addControls({
+      R::scaled(c.LessonNum09, 0.38, {590, 15}),
+      R::scaled(c.Help_Btn, 0.24, {735, 415}),
+      R::scaled(c.Ashuri_Btn, 0.18, {70, 8}),
+      R::scaled(c.Ktav_Btn, 0.18, {110, 8}),
+      R::scaled(c.snd1_Btn, 0.39, {153, 13}, false),
+      R::scaled(c.snd2_Btn, 0.39, {153, 13}),
+      R::scaled(c.say_it_againSPR, 0.39, {200, 13}),
+      R::scaled(c.star1_Btn, 0.19, {15, 7}),
+      R::scaled(c.HomeMenu_Btn, 0.26, {450, 18}),
+      R::scaled(c.Orvel_Btn, 0.25, {745, 7}),
+      R::scaled(c.song1buttonSPR, 0.32, {100, 58}),
+      R::scaled(c.song2buttonSPR, 0.32, {230, 65}),
+      R::scaled(c.SmallScreen, 0.4, {724, 29}, false),
+      R::scaled(c.FullScreen, 0.4, {18, 442}),
+      R::scaled(c.progr_Btn, 0.19, {110, 455}),
+      R::scaled(c.progressFrame, 1, {210, 455}),
+      R::scaled(c.progressFill, 0, 1, {212, 457}),
+      R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
+      R::sized(c.Help9Panel, 500, 380, {245, 52}, false),
+      R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
+      R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false),
+      R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false),
+  });
+  auto onClick = [](const UserInterface::Control& control, std::function<void()> action) {
+    control->addListener(EventType::Click, [action = std::move(action)](Event& e) {
+      e.consume();
+      action();
+    });
+  };
+  onClick(c.song1buttonSPR, [this] { GoToPsalm126(); });
+  onClick(c.song2buttonSPR, [this] { GoToPsalm23(); });
+  onClick(c.say_it_againSPR, [this] { repeatWord(); });
+  // Never offered (the lesson ends in the menu's ending), but a reset must
+  // also show the reset board.
+  frame.onReview = [this] {
+    onReviewLesson();
+    start_Q();
+  };
+  frame.applyStyle = [this](board::LetterStyle style) { showStyle(style); };
+}
+
+// ---- Entry and the board ----
+
+void PsalmsLesson::onEntry() { onReviewLesson(); }
+
+void PsalmsLesson::onReviewLesson() {
+  resetPsalm(psalm126_);
+  resetPsalm(psalm23_);
+  current_ = Psalm::P126;
+  QuestionsList = psalm126_.QuestionsList;
+  QuestionCounter = 0;
+  setProgress(0);
+}
+
+glm::dvec3 PsalmsLesson::cellPosition(int slot, int columns, double firstColumnX) {
+  const int column = slot % columns;
+  const int row = 1 + slot / columns;
+  return {-ColumnStep * column + firstColumnX, TopY - row, BoardZ};
+}
+
+void PsalmsLesson::Create_objects() {
+  auto& list = objects();
+  list.clear();
+  list.push_back(blocks.backdrop());
+  const PsalmState& p = now();
+  const auto& slots = p.table.slots;
+  for (std::size_t s = 0; s < slots.size(); ++s) {
+    const int m = slots[s];
+    if (m == PsalmTable::EmptySlot) continue;
+    const int slot = static_cast<int>(s);
+    auto block = blocks.blockWithTexture(gloss(m), wordTexture(m, board::LetterStyle::Block),
+                                         cellPosition(slot, p.table.columns, p.XPosition), BlockSize,
+                                         {BlockScaleX, BlockScaleY, BlockScaleZ});
+    if (!block) continue;
+    block->Index = slot;
+    if (p.finishedOnes[s]) {
+      block->Locked = true;
+      block->DiffuseColor = render::Object3D::getColorVector(board::BlockFactory::SelectionColour);
+    }
+    block->UnSelectObject();
+    list.push_back(std::move(block));
+  }
+  ask();
+}
+
+std::shared_ptr<render::Object3D> PsalmsLesson::blockAt(int slot) const {
+  for (std::size_t i = 1; i < renderer.objects.size(); ++i)
+    if (renderer.objects[i]->Index == slot) return renderer.objects[i];
+  return nullptr;
+}
+
+std::string PsalmsLesson::gloss(int m) const {
+  if (m < 0 || static_cast<std::size_t>(m) >= merged_.size()) return "";
+  return splitEntry(merged_[static_cast<std::size_t>(m)]).gloss;
+}
+
+platform::GpuHandle PsalmsLesson::wordTexture(int m, board::LetterStyle style) {
+  const std::size_t index = 2 * static_cast<std::size_t>(m) + (style == board::LetterStyle::Script ? 1 : 0);
+  if (!Words_ || index >= Words_->size() || !(*Words_)[index]) {
+    platform::debugLog("lesson 9: no word picture " + std::to_string(index));
+    return 0;
+  }
+  return blocks.texture("Words[" + std::to_string(index) + "]", *(*Words_)[index]);
+}
+
+void PsalmsLesson::showStyle(board::LetterStyle style) {
+  const auto& slots = now().table.slots;
+  for (std::size_t i = 1; i < renderer.objects.size(); ++i) {
+    render::Object3D& block = *renderer.objects[i];
+    if (block.Index < 0 || static_cast<std::size_t>(block.Index) >= slots.size()) continue;
+    if (const platform::GpuHandle t = wordTexture(slots[static_cast<std::size_t>(block.Index)], style))
+      block.texture = t;
+  }
+}
+
+// ---- Questions and answers ----
+
+std::optional<std::string> PsalmsLesson::currentQuestion() const {
+  if (now().finished || QuestionCounter < 0 || static_cast<std::size_t>(QuestionCounter) >= QuestionsList.size())
+    return std::nullopt;
+  return QuestionsList[static_cast<std::size_t>(QuestionCounter)];
+}
+
+void PsalmsLesson::ask() {
+  if (const auto question = currentQuestion()) TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(*question)});
+}
+
+void PsalmsLesson::repeatWord() {
+  if (const auto question = currentQuestion()) TextReader.PlaySoundList({wordSoundPath(*question)});
+}
+
+double PsalmsLesson::progress() const { return comp.progressFill->scaleX(); }
+
+void PsalmsLesson::setProgress(double share) { comp.progressFill->setScaleX(share); }
+
+void PsalmsLesson::onBlockPressed(render::Object3D& block) {
+  clicks_.play(ClickSound);
+  const auto question = currentQuestion();
+  if (!question) return;
+  const std::string& asked = *question;
+  if (block.Name != asked) {
+    TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(asked), Please});
+    return;
+  }
+  PsalmState& p = now();
+  block.DiffuseColor = render::Object3D::getColorVector(board::BlockFactory::SelectionColour);
+  block.Locked = true;
+  if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < p.finishedOnes.size())
+    p.finishedOnes[static_cast<std::size_t>(block.Index)] = 1;
+  std::vector<std::string> said{ThatsRight, Drums, TheWord, wordSoundPath(asked),
+                                Means, meaningSoundPath(asked), Drums};
+  const int count = static_cast<int>(QuestionsList.size());
+  if (QuestionCounter + 1 < count) {
+    setProgress(double(QuestionCounter + 1) / count);
+    p.QuestionCounter = ++QuestionCounter;
+    said.push_back(FindTheWord);
+    said.push_back(wordSoundPath(QuestionsList[static_cast<std::size_t>(QuestionCounter)]));
+    TextReader.PlaySoundList(said);
+    return;
+  }
+  // The last word: the psalm is finished; its index stays at its last
+  // question and its fill where it was.
+  p.finished = true;
+  TextReader.PlaySoundList(said);
+  if (!state(other(current_)).finished)
+    switchTo(other(current_));  // whose request cuts the praise short
+  else
+    finishLesson();
+}
+
+void PsalmsLesson::finishLesson() {
+  setProgress(1);
+  // The clean-up stops the music; the praise plays on into the ending.
+  clearListeners();
+  if (globals.NavigateScenes) globals.NavigateScenes(MenuEnding);
+}
+
+// ---- Switching psalms ----
+
+void PsalmsLesson::GoToPsalm126() { switchTo(Psalm::P126); }
+
+void PsalmsLesson::GoToPsalm23() { switchTo(Psalm::P23); }
+
+void PsalmsLesson::switchTo(Psalm which) {
+  if (which == current_) return;
+  now().ProgBar = progress();
+  now().QuestionCounter = QuestionCounter;
+  current_ = which;
+  QuestionsList = now().QuestionsList;
+  QuestionCounter = now().QuestionCounter;
+  setProgress(now().ProgBar);
+  start_Q();
+}
+
+void PsalmsLesson::start_Q() {
+  // The build asks the question (at once on the context held, or when the
+  // context arrives).
+  rebuildBoard();
+  frame.hideEndOfLesson();
+  frame.restartMusic();
+}
+
+}  // namespace lumeno

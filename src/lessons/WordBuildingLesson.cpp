@@ -1,0 +1,234 @@
+#include "lessons/WordBuildingLesson.h"
+
+#include <utility>
+
+#include "display/Image.h"
+#include "platform/Files.h"
+#include "platform/ImageDecoder.h"
+
+namespace lumeno {
+
+namespace {
+
+LessonFrame::Options lessonOptions(int lesson) {
+  LessonFrame::Options o;
+  o.lesson = lesson;
+  o.nextScene = lesson + 1;
+  return o;
+}
+
+std::string joined(const HavaraTokens& tokens) {
+  std::string out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (i > 0) out += '.';
+    out += tokens[i];
+  }
+  return lowerCase(out);
+}
+
+}  // namespace
+
+WordBuildingLesson::WordBuildingLesson(Globals& globals, BlockList blocks, std::vector<std::string> words, int lesson)
+    : BuildingLesson(globals, std::move(blocks), lessonOptions(lesson), EraseCorner),
+      SceneNum(lesson),
+      words_(std::move(words)) {
+  setName("Scene3D" + std::to_string(lesson));
+  showHint->setName("showHint");
+  // The picture shows what to build; it never takes the pointer from the
+  // hint button or the board under it.
+  showHint->setMouseEnabled(false);
+}
+
+void WordBuildingLesson::CreateUI() {
+  auto& c = comp;
+  using R = ControlRow;
+  // The title badge: its scale and place differ from lesson to lesson.
+  R title = SceneNum == 7   ? R::scaled(c.LessonNum07, 0.32, {625, 5})
+            : SceneNum == 8 ? R::scaled(c.LessonNum08, 0.32, {635, 10})
+                            : R::scaled(c.LessonNum06, 0.36, {645, 15});
+  frame.addControls({
+      R::scaled(c.textF, 1, {90, 285}),
+      title,
+      R::scaled(c.Help_Btn, 0.24, {735, 415}),
+      R::scaled(c.Ashuri_Btn, 0.18, {70, 8}),
+      R::scaled(c.Ktav_Btn, 0.18, {110, 8}),
+      R::scaled(c.snd1_Btn, 0.39, {153, 13}, false),
+      R::scaled(c.snd2_Btn, 0.39, {153, 13}),
+      R::scaled(c.star1_Btn, 0.19, {15, 7}),
+      R::scaled(c.Erase_btn, 0.39, {90, 380}),
+      R::scaled(c.HomeMenu_Btn, 0.26, {450, 18}),
+      R::scaled(c.Orvel_Btn, 0.25, {745, 7}),
+      R::scaled(c.SmallScreen, 0.4, {753, 17}, false),
+      R::scaled(c.FullScreen, 0.4, {18, 442}),
+      R::scaled(c.progr_Btn, 0.19, {110, 455}),
+      R::scaled(c.progressFrame, 1, {210, 455}),
+      R::scaled(c.progressFill, 0, 1, {212, 457}),
+      R::scaled(c.hint6, 0.3, {220, 368}),
+      R::scaled(showHint, 0.8, 0.3, {55, 310}),
+      R::scaled(c.HowItsDone_btn, 0.39, {200, 13}),
+      R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
+      R::sized(frame.helpPanel(), 500, 380, {245, 52}, false),
+      R::sized(c.Showme_btn, 740, 220, {30, 180}, false),
+      R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
+      R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false),
+      R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false),
+  });
+  c.textF->setText("");
+  wireBuildingControls();
+  c.hint6->addListener(EventType::Press, [this](Event& e) {
+    e.consume();
+    getHint();
+  });
+  c.hint6->addListener(EventType::Release, [this](Event& e) {
+    e.consume();
+    hideHint();
+  });
+  frame.addOverlay(showHint);
+  frame.onReview = [this] { reviewLesson(); };
+  frame.addCleanup([this] {
+    comp.textF->setWidth(PlainTextWidth);
+    // The next visit starts without this visit's hint, and a picture still
+    // decoding never shows.
+    showHint->removeChildren();
+    ++hintRequest_;
+  });
+}
+
+// ---- Asking ----
+
+void WordBuildingLesson::onEntry() { askFromTheStart(); }
+
+void WordBuildingLesson::reviewLesson() {
+  frame.hideEndOfLesson();
+  rebuildBoard();
+  askFromTheStart();
+  // The finish stopped the music; the review starts it again (and leaves it
+  // playing if the learner had switched it on meanwhile).
+  if (!frame.musicIsOn()) frame.PlayBackGroundMusic();
+}
+
+void WordBuildingLesson::askFromTheStart() {
+  QuestionCounter = 0;
+  showProgress(0);
+  QuestionsList = words_;
+  comp.ShuffleArray(QuestionsList);
+  comp.textF->setWidth(TaskTextWidth);
+  showTask();
+  // What an earlier visit or the finished round still had queued would name
+  // another word, and its guard would hold this prompt back.
+  Player->stop();
+  if (!QuestionsList.empty()) Player->PlaySoundList(taskSounds(target().gloss), true);
+}
+
+WordEntry WordBuildingLesson::target() const {
+  if (QuestionsList.empty()) return {};
+  const std::size_t at = static_cast<std::size_t>(QuestionCounter);
+  return splitEntry(QuestionsList[at < QuestionsList.size() ? at : QuestionsList.size() - 1]);
+}
+
+void WordBuildingLesson::showTask() {
+  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + target().gloss + "\" in Hebrew...");
+}
+
+std::vector<std::string> WordBuildingLesson::taskSounds(const std::string& gloss) {
+  return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/that_means.mp3",
+          meaningSoundPath(gloss)};
+}
+
+void WordBuildingLesson::showProgress(double share) { comp.progressFill->setScaleX(share); }
+
+// ---- The word check ----
+
+std::string WordBuildingLesson::wordReading(const std::string& word) const {
+  return UserInterface::searchAndReplace(joined(Player->txt2havara(word)), "saf", "taf");
+}
+
+std::string WordBuildingLesson::rowReading(const HavaraTokens& row) { return joined(row); }
+
+void WordBuildingLesson::MouseUp(const PickResult&) {
+  if (!LetterCollection || QuestionsList.empty()) return;
+  const WordEntry asked = target();
+  if (rowReading(*LetterCollection) != wordReading(asked.word)) {
+    giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(asked.gloss), "sounds/please.mp3"},
+                true);
+    return;
+  }
+  const int count = static_cast<int>(QuestionsList.size());
+  if (QuestionCounter + 1 < count) {
+    ++QuestionCounter;
+    showProgress(static_cast<double>(QuestionCounter) / count);
+    showTask();
+    std::vector<std::string> sounds = {"sounds/thats_wright2.mp3"};
+    for (auto& path : taskSounds(target().gloss)) sounds.push_back(std::move(path));
+    giveVerdict(sounds, true);
+    return;
+  }
+  // The last word: the round is finished, and stays on that word.
+  comp.textF->setText("");
+  giveVerdict({"sounds/congratulations.mp3"}, false);
+  frame.showEndOfLesson();
+  showProgress(1);
+}
+
+void WordBuildingLesson::giveVerdict(const std::vector<std::string>& sounds, bool guard) {
+  // Only verdicts are ever queued behind what plays: the prompts and the
+  // readings of rows start queues of their own.
+  Player->dropPending();
+  Player->AppendToSoundList(sounds, guard);
+}
+
+// ---- The hint ----
+
+std::vector<std::uint8_t> WordBuildingLesson::synchronousLoadImg(const std::string& path) {
+  auto bytes = globals.platform.files.readInstallFile(path);
+  return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
+}
+
+void WordBuildingLesson::getHint() {
+  showHint->setVisible(true);
+  // The picture of an earlier word never shows for this one.
+  showHint->removeChildren();
+  const std::uint64_t request = ++hintRequest_;
+  if (QuestionsList.empty()) return;
+  const std::string path =
+      wordPicturePath(target().gloss, frame.ScriptMode ? LetterStyle::Script : LetterStyle::Block);
+  std::vector<std::uint8_t> bytes = synchronousLoadImg(path);
+  if (bytes.empty()) {
+    hintFailed(request, path, "missing or unreadable");
+    return;
+  }
+  std::weak_ptr<DisplayObject> self = weak_from_this();
+  globals.platform.images.decode(
+      std::move(bytes),
+      [self, request](std::shared_ptr<platform::Picture> picture) {
+        if (auto me = self.lock()) static_cast<WordBuildingLesson&>(*me).hintReady(request, std::move(picture));
+      },
+      [self, request, path](const std::string& why) {
+        if (auto me = self.lock()) static_cast<WordBuildingLesson&>(*me).hintFailed(request, path, why);
+      });
+}
+
+void WordBuildingLesson::hideHint() { showHint->setVisible(false); }
+
+void WordBuildingLesson::hintReady(std::uint64_t request, std::shared_ptr<platform::Picture> picture) {
+  if (request != hintRequest_ || !picture) return;
+  showHint->removeChildren();
+  showHint->addChild(std::make_shared<Image>(hintPicture(*picture), Smoothing::Smooth));
+}
+
+void WordBuildingLesson::hintFailed(std::uint64_t request, const std::string& path, const std::string& why) {
+  if (request != hintRequest_) return;
+  globals.failedPictures.report(path, why, globals.platform.files);
+}
+
+std::shared_ptr<platform::Picture> WordBuildingLesson::hintPicture(const platform::Picture& picture) {
+  auto out = std::make_shared<platform::Picture>(picture);
+  std::vector<std::uint8_t>& px = out->rgba();
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+    const std::uint32_t rgb = std::uint32_t(px[i]) << 16 | std::uint32_t(px[i + 1]) << 8 | px[i + 2];
+    if (rgb > HintLightest) px[i] = px[i + 1] = px[i + 2] = px[i + 3] = 0;
+  }
+  return out;
+}
+
+}  // namespace lumeno

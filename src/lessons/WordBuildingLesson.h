@@ -1,0 +1,105 @@
+#pragma once
+// WordBuildingLesson: lessons 6, 7 and 8, writing whole words. The lesson names
+// a word (its English meaning written and spoken, the Hebrew word spoken); the
+// learner builds it on the board from the palette of the building lessons;
+// pressing a block of the built row reads the row aloud and compares it with
+// the word: praise and the next word, or a request to try again. After the last
+// word the end-of-lesson panel offers a review or the next lesson. While the
+// hint button is held, a picture of the word shows.
+//
+// One class, three scenes: lesson 6 asks the two-letter words, 7 the
+// three-letter words and 8 the longer ones, the list shuffled at every start.
+//
+// The comparison: the word's tokens (txt2havara) and the row's tokens, each
+// joined with "." and lower-cased, the word's every "saf" read as "taf": the
+// palette has one tav block, "Taf", which stands for both. So the row must
+// hold the word's letters (with or without dagesh as written, final forms,
+// its silent letters as blocks of their own) and its vowel marks.
+//
+// One sequencer (Player) reads the rows and speaks the prompts, so a prompt's
+// guard also holds back the reading of a row. A verdict is appended after
+// what is playing (normally the row being read). A new verdict drops the
+// verdicts that have not started, so that praise never waits behind stale
+// requests to try again; and every start (entry, review) silences what this
+// lesson's sequencer still had to say, so that the new word is spoken.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/AssetPaths.h"
+#include "display/Container.h"
+#include "lessons/BuildingLesson.h"
+#include "platform/Picture.h"
+
+namespace lumeno {
+
+class WordBuildingLesson : public BuildingLesson {
+ public:
+  // Where the erase button stands in the full-screen view.
+  static constexpr Point EraseCorner{20, 432};
+  // The text field's width while the lesson runs, and after it.
+  static constexpr double TaskTextWidth = 700;
+  static constexpr double PlainTextWidth = 400;
+  // The hint clears every pixel whose colour, as the number 0xRRGGBB, is
+  // above this: the light paper goes, the dark ink stays.
+  static constexpr std::uint32_t HintLightest = 0x8B8B8B;
+
+  // `blocks`: a combined block list of the lesson's own; `words`: its word
+  // list ("gloss.word" entries); `lesson`: 6, 7 or 8 (the title, the help
+  // panel, and lesson + 1 as the next scene). Make it with
+  // Scene3D::create<WordBuildingLesson>(globals, blocks, words, lesson).
+  WordBuildingLesson(Globals& globals, BlockList blocks, std::vector<std::string> words, int lesson);
+
+  void CreateUI() override;
+  // The word check, after every release that read a built row.
+  void MouseUp(const PickResult& pick) override;
+
+  // hint6 held and let go: the target word's picture shows while it is held.
+  void getHint();
+  void hideHint();
+  // The board built anew and the words asked again from the first.
+  void reviewLesson();
+  void nextLesson() { frame.nextLesson(); }
+
+  // The bytes of a file of the install folder, read at once; empty when it
+  // is missing or cannot be read.
+  std::vector<std::uint8_t> synchronousLoadImg(const std::string& path);
+
+  // The word to build now, split into gloss and word; empty while the list is.
+  WordEntry target() const;
+  // The word's reading as the check compares it ("alef-segol.taf").
+  std::string wordReading(const std::string& word) const;
+  // A row's reading as the check compares it.
+  static std::string rowReading(const HavaraTokens& row);
+  // A copy of `picture` with every pixel lighter than HintLightest cleared
+  // (all four channels 0); the other pixels keep colour and alpha.
+  static std::shared_ptr<platform::Picture> hintPicture(const platform::Picture& picture);
+
+  const int SceneNum;
+  // The hint container: at most one picture, the target word's.
+  std::shared_ptr<Container> showHint = std::make_shared<Container>();
+
+ protected:
+  void onEntry() override;
+
+ private:
+  // Entry steps: the first word of a new shuffle, asked with the guard set.
+  void askFromTheStart();
+  void showTask();
+  // The task's sounds for a gloss: drums, "create the word", the word in
+  // Hebrew, "that means", its meaning.
+  static std::vector<std::string> taskSounds(const std::string& gloss);
+  // Appended with `guard`, in place of the verdicts that have not started.
+  void giveVerdict(const std::vector<std::string>& sounds, bool guard);
+  void showProgress(double share);
+  void hintReady(std::uint64_t request, std::shared_ptr<platform::Picture> picture);
+  void hintFailed(std::uint64_t request, const std::string& path, const std::string& why);
+
+  std::vector<std::string> words_;
+  // Counts the hint's loads: only the newest one may show its picture.
+  std::uint64_t hintRequest_ = 0;
+};
+
+}  // namespace lumeno

@@ -1,0 +1,196 @@
+// Lesson 5, free building: its board and palette, erase, how-it's-done, the
+// full-screen erase corner, and building a syllable that is read aloud. The
+// frame's behaviour shared by every lesson is checked here on this lesson.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardFixture.h"
+#include "content/LessonContent.h"
+#include "lessons/FreeBuildingLesson.h"
+
+namespace lumeno::testing {
+namespace {
+
+class Lesson5Test : public BoardFixture {
+ protected:
+  std::shared_ptr<FreeBuildingLesson> lesson =
+      Scene3D::create<FreeBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList());
+
+  void SetUp() override {
+    BoardFixture::SetUp();
+    recordings({"sounds/s.mp3", "sounds/click.mp3", "sounds/clickerx.mp3", "sounds/ABSounds2/S/02-bet-ah.mp3"});
+  }
+  void enter() {
+    stage.addChild(lesson);
+    settle();
+  }
+  render::Object3D& at(std::size_t i) { return *lesson->objects()[i]; }
+  std::size_t indexOf(const std::string& name) {
+    for (std::size_t i = 1; i < 46; ++i)
+      if (at(i).Name == name) return i;
+    ADD_FAILURE() << name;
+    return 0;
+  }
+  Point face(std::size_t i) { return faceCentre(*lesson, at(i)); }
+  UserInterface& comp() { return lesson->comp; }
+  std::vector<std::shared_ptr<platform::testing::FakeChannel>> music() {
+    std::vector<std::shared_ptr<platform::testing::FakeChannel>> found;
+    for (const auto& c : p.sound.channels)
+      if (c->path == "sounds/s.mp3") found.push_back(c);
+    return found;
+  }
+  bool musicPlaying() {
+    for (const auto& c : music())
+      if (c->isPlaying()) return true;
+    return false;
+  }
+  // Drops a copy of palette block `from` at the world point (x, y).
+  void dropCopy(std::size_t from, glm::dvec2 target) { dropAt(*lesson, at(from), target); }
+};
+
+TEST_F(Lesson5Test, EntryShowsTheBackdropAndThePaletteAndStartsTheMusic) {
+  enter();
+  ASSERT_EQ(lesson->objects().size(), 46u);
+  EXPECT_EQ(at(0).Name, "BackGround");
+  auto place = [&](const std::string& name) {
+    const auto& o = at(indexOf(name));
+    return glm::dvec3(o.posX, o.posY, o.posZ);
+  };
+  EXPECT_EQ(place("Alef"), glm::dvec3(5.3, 16.7, -22));
+  EXPECT_NEAR(place("Taf").x, 5.3 - 1.1 * 6, 1e-12);
+  EXPECT_NEAR(place("Taf").y, 18 - 1.3 * 4, 1e-12);
+  EXPECT_NEAR(place("Chataf_kamaz").x, -3.5, 1e-12);
+  EXPECT_NEAR(place("Chataf_kamaz").y, 16.7, 1e-12);
+  EXPECT_NEAR(place("Chirik_Chaser").x, -6.8, 1e-12);
+  EXPECT_NEAR(place("Patach").x, -4.6, 1e-12);
+  EXPECT_NEAR(place("Patach").y, 12.8, 1e-12);
+  for (std::size_t i = 1; i < 46; ++i) {
+    SCOPED_TRACE(at(i).Name);
+    EXPECT_TRUE(at(i).isClonable);
+    EXPECT_FALSE(at(i).isSnapping);
+    EXPECT_FALSE(at(i).LockOnSnap);
+    EXPECT_EQ(*at(i).TargetPosition, glm::dvec3(at(i).posX, at(i).posY, at(i).posZ));
+    EXPECT_NEAR(at(i).size(), 0.7, 1e-12);
+  }
+  EXPECT_EQ(at(32).Index, 32) << "slot numbers, slot 31 making no block";
+  EXPECT_TRUE(musicPlaying());
+  EXPECT_TRUE(comp().snd1_Btn->visible());
+  EXPECT_FALSE(comp().snd2_Btn->visible());
+  EXPECT_FALSE(comp().gonextSPR->visible());
+}
+
+TEST_F(Lesson5Test, APressAtTheMiddleOfEveryDrawnPaletteBlockPicksIt) {
+  enter();
+  for (auto [w, h] : std::vector<std::pair<int, int>>{{800, 480}, {1024, 768}, {2400, 1080}, {800, 800}}) {
+    windowSize(w, h);
+    for (std::size_t i = 1; i < 46; ++i) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + at(i).Name);
+      const auto hit = lesson->pick(face(i));
+      ASSERT_TRUE(hit.has_value());
+      EXPECT_EQ(hit->obj.get(), &at(i));
+    }
+  }
+}
+
+TEST_F(Lesson5Test, BetWithKamazUnderItReadsAsOneSyllable) {
+  enter();
+  const std::size_t bet = indexOf("Bet"), kamaz = indexOf("Kamaz");
+  dropCopy(bet, {1.0, 11.0});
+  ASSERT_EQ(lesson->objects().size(), 47u);
+  EXPECT_EQ(at(bet).posX, lesson->TargetsPositions[1].position->x) << "the palette Bet is back in its slot";
+  dropCopy(kamaz, {1.0, 11.0 - 1.2});
+  ASSERT_EQ(lesson->objects().size(), 48u);
+  EXPECT_NEAR(at(47).posY, 11.0 - 1.155, 1e-9) << "snapped 1.155 under";
+  EXPECT_TRUE(at(46).Locked && at(47).Locked);
+  const std::size_t before = p.sound.channels.size();
+  clickAt(face(46));
+  ASSERT_TRUE(lesson->LetterCollection.has_value());
+  EXPECT_EQ(*lesson->LetterCollection, HavaraTokens{"Bet-Kamaz"});
+  settle();
+  std::vector<std::string> spoken;
+  for (std::size_t i = before; i < p.sound.channels.size(); ++i) spoken.push_back(p.sound.channels[i]->path);
+  EXPECT_NE(std::find(spoken.begin(), spoken.end(), "sounds/ABSounds2/S/02-bet-ah.mp3"), spoken.end());
+}
+
+TEST_F(Lesson5Test, EraseTakesTheNewestCopyAndADoubleClickTakesThemAll) {
+  enter();
+  const Point erase = centreOf(*comp().Erase_btn);
+  clickAt(erase);
+  EXPECT_EQ(lesson->objects().size(), 46u) << "an empty board stays as it is";
+  frames(40);
+  for (double x : {-2.0, 0.0, 2.0}) dropCopy(indexOf("Tet"), {x, 10.0});
+  ASSERT_EQ(lesson->objects().size(), 49u);
+  const render::Object3D* second = lesson->objects()[47].get();
+  clickAt(erase);
+  ASSERT_EQ(lesson->objects().size(), 48u);
+  EXPECT_EQ(lesson->objects()[47].get(), second) << "the newest went";
+  frames(40);
+  clickAt(erase);
+  clickAt(erase);  // within the double-click time
+  EXPECT_EQ(lesson->objects().size(), 46u);
+  EXPECT_EQ(at(1).Name, "Alef") << "the palette stays";
+}
+
+TEST_F(Lesson5Test, HowItsDoneShowsThePictureUntilTheNextPress) {
+  enter();
+  const Point how = centreOf(*comp().HowItsDone_btn);
+  clickAt(how);
+  EXPECT_TRUE(comp().Showme_btn->visible());
+  clickAt(Point{400, 420});  // the bare board
+  EXPECT_FALSE(comp().Showme_btn->visible());
+  clickAt(how);
+  clickAt(how);
+  EXPECT_FALSE(comp().Showme_btn->visible()) << "the same button hides it again";
+}
+
+TEST_F(Lesson5Test, TheFullScreenViewKeepsTheEraseButtonAtTheCorner) {
+  enter();
+  const auto camera = lesson->renderer.camera->worldToClipMatrix();
+  clickAt(centreOf(*comp().FullScreen));
+  EXPECT_FALSE(comp().HomeMenu_Btn->visible());
+  EXPECT_TRUE(comp().SmallScreen->visible());
+  EXPECT_TRUE(comp().Erase_btn->visible());
+  EXPECT_EQ(comp().Erase_btn->x(), 21);
+  EXPECT_EQ(comp().Erase_btn->y(), 431);
+  EXPECT_NE(lesson->renderer.camera->worldToClipMatrix(), camera);
+  // The board still works: the erase button too.
+  dropCopy(indexOf("Bet"), {0, 10});
+  ASSERT_EQ(lesson->objects().size(), 47u);
+  clickAt(centreOf(*comp().Erase_btn));
+  EXPECT_EQ(lesson->objects().size(), 46u);
+  clickAt(centreOf(*comp().SmallScreen));
+  EXPECT_EQ(comp().Erase_btn->x(), 90);
+  EXPECT_EQ(comp().Erase_btn->y(), 380);
+  EXPECT_TRUE(comp().HomeMenu_Btn->visible());
+  EXPECT_FALSE(comp().SmallScreen->visible());
+  const auto back = lesson->renderer.camera->worldToClipMatrix();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(back[c][r], camera[c][r], 1e-9);
+}
+
+TEST_F(Lesson5Test, HomeCleansUpAndLeavesForTheMenu) {
+  enter();
+  dropCopy(indexOf("Bet"), {0, 10});
+  clickAt(centreOf(*comp().HomeMenu_Btn));
+  EXPECT_EQ(navigations, std::vector<int>{0});
+  EXPECT_FALSE(musicPlaying());
+  EXPECT_TRUE(context()->isDisposed());
+  EXPECT_TRUE(lesson->objects().empty()) << "no object outlives its context";
+  EXPECT_FALSE(lesson->picked);
+  EXPECT_FALSE(comp().snd1_Btn->visible());
+  EXPECT_TRUE(comp().snd2_Btn->visible());
+  for (EventType t : {EventType::Press, EventType::Move, EventType::PointerReleased, EventType::EnterFrame,
+                      EventType::Resize})
+    EXPECT_FALSE(stage.hasListener(t));
+  // Shown again: a new board without the old copies, the music on again.
+  stage.removeChild(lesson.get());
+  enter();
+  EXPECT_EQ(lesson->objects().size(), 46u);
+  EXPECT_TRUE(musicPlaying());
+}
+
+}  // namespace
+}  // namespace lumeno::testing

@@ -1,0 +1,556 @@
+// Lessons 6 to 8, writing words: every word of the three real lists built on
+// the board through the board's own drops and accepted; what the check
+// refuses; the verdicts that wait behind what plays; a new start that is
+// spoken although an old prompt still played; the hint picture with its light
+// pixels cleared, in both letter styles, and a hint that cannot be had.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "board/BoardFixture.h"
+#include "content/AssetPaths.h"
+#include "content/LessonContent.h"
+#include "display/Image.h"
+#include "lessons/WordBuildingLesson.h"
+#include "speech/HavaraReader.h"
+
+namespace lumeno::testing {
+namespace {
+
+using Paths = std::vector<std::string>;
+
+// One column of a row to build: a block of the row, and the mark under it.
+struct Column {
+  std::string head;
+  std::string under;  // "" for none
+};
+
+// The blocks a word's tokens call for: each letter block with its vowel mark
+// under it; the marks that stand in the row beside their letter (the two
+// long vowels written with a letter, and the holam) as blocks of their own.
+// The palette's tav is "Taf"; a vav with dagesh that stands alone is the
+// "shuruk" block. A token the palette cannot build is reported in `problem`.
+std::vector<Column> columnsFor(const HavaraTokens& tokens, const BlockList& palette, std::string& problem) {
+  auto block = [&](const std::string& name) -> std::string {
+    const std::string wanted = lowerCase(name) == "saf" ? "taf" : lowerCase(name);
+    for (const auto& entry : palette)
+      if (entry && lowerCase(*entry) == wanted) return *entry;
+    problem += " no block for " + name;
+    return "";
+  };
+  static const std::vector<std::string> besideMarks = {"chirik_male", "cholam_male", "cholam_chaser", "shuruk"};
+  std::vector<Column> row;
+  for (const std::string& token : tokens) {
+    const auto dash = token.find('-');
+    const std::string letter = token.substr(0, dash);
+    const std::string vowel = dash == std::string::npos ? "" : token.substr(dash + 1);
+    row.push_back(Column{block(letter), ""});
+    if (vowel.empty()) continue;
+    if (std::find(besideMarks.begin(), besideMarks.end(), lowerCase(vowel)) != besideMarks.end())
+      row.push_back(Column{block(vowel), ""});
+    else if (board::isNikud(vowel))
+      row.back().under = block(vowel);
+    else
+      problem += " no mark for " + token;
+  }
+  return row;
+}
+
+class Lesson6Test : public BoardFixture {
+ protected:
+  // Where rows are built: the right end, the spacing of side-by-side snaps
+  // and the depth of a mark under its letter (1.38 and 1.65 times 0.7).
+  static constexpr double RowRight = 4.5, RowY = 10.8, Beside = 0.966, Under = 1.155;
+  // The lowest a dragged block goes.
+  static constexpr double BoardLimitY = 8.52;
+
+  std::shared_ptr<WordBuildingLesson> lesson;
+
+  void make(std::vector<std::string> words, int number = 6) {
+    lesson = Scene3D::create<WordBuildingLesson>(globals, LessonContent::builtIn().combinedBlockList(),
+                                                 std::move(words), number);
+  }
+  void enter() {
+    stage.addChild(lesson);
+    settle();
+  }
+  UserInterface& comp() { return lesson->comp; }
+
+  render::Object3D& palette(const std::string& name) {
+    for (std::size_t i = 1; i < 46; ++i)
+      if (lesson->objects()[i]->Name == name) return *lesson->objects()[i];
+    ADD_FAILURE() << "no palette block " << name;
+    return *lesson->objects()[1];
+  }
+  // A copy of the named palette block dropped on (x, y); true when it landed there.
+  bool dropCopy(const std::string& name, glm::dvec2 at) {
+    const std::size_t before = lesson->objects().size();
+    dropAt(*lesson, palette(name), at);
+    const auto& objects = lesson->objects();
+    if (objects.size() != before + 1 || objects.back()->Name != name) return false;
+    return std::abs(objects.back()->posX - at.x) < 1e-6 && std::abs(objects.back()->posY - at.y) < 1e-6 &&
+           objects.back()->posZ == Scene3D::BoardZ;
+  }
+  // Builds the row from its right end at (x, y).
+  void build(const std::vector<Column>& row, double x = RowRight, double y = RowY) {
+    for (const Column& c : row) {
+      EXPECT_TRUE(dropCopy(c.head, {x, y})) << c.head;
+      if (!c.under.empty()) {
+        EXPECT_TRUE(dropCopy(c.under, {x, y - Under})) << c.under;
+      }
+      x -= Beside;
+    }
+  }
+  std::vector<Column> rowFor(const std::string& word) {
+    std::string problem;
+    auto row = columnsFor(HavaraReader::txt2havara(word), lesson->Alef_Bet_Letters, problem);
+    EXPECT_EQ(problem, "") << "the palette cannot build " << word;
+    return row;
+  }
+  // Presses and releases the built block at `index` in the object list.
+  void pressBuilt(std::size_t index = 46) {
+    ASSERT_LT(index, lesson->objects().size());
+    clickAt(faceCentre(*lesson, *lesson->objects()[index]));
+  }
+
+  // What the lesson asked the sound system to play, in order, leaving out
+  // the controls' clicks and the music.
+  Paths spoken() const {
+    Paths out;
+    for (const auto& path : p.sound.loadedPaths())
+      if (path != "sounds/click.mp3" && path != "sounds/clickerx.mp3" && path != "sounds/s.mp3") out.push_back(path);
+    return out;
+  }
+  Paths spokenSince(std::size_t before) const {
+    const Paths all = spoken();
+    return Paths(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());
+  }
+  // Ends the recording that plays and lets the next one load, until nothing
+  // of the lesson plays any more (or `most` have played); returns what was
+  // played meanwhile.
+  Paths playOut(std::size_t most = 200) {
+    Paths played;
+    while (played.size() < most) {
+      settle();
+      std::shared_ptr<platform::testing::FakeChannel> playing;
+      for (const auto& c : p.sound.playingChannels())
+        if (c->path != "sounds/s.mp3") playing = c;
+      if (!playing) break;
+      played.push_back(playing->path);
+      playing->finish();
+    }
+    return played;
+  }
+  static Paths task(const std::string& gloss) {
+    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/that_means.mp3",
+            meaningSoundPath(gloss)};
+  }
+  static Paths tryAgain(const std::string& gloss) {
+    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/please.mp3"};
+  }
+  static Paths join(Paths a, const Paths& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+  // Every recording of the prompts of these words loads (and then plays until
+  // the test ends it).
+  void promptRecordings(const std::vector<std::string>& entries) {
+    recordings({"sounds/drums.mp3", "sounds/create_the_word.mp3", "sounds/that_means.mp3",
+                "sounds/thats_wright2.mp3", "sounds/please.mp3", "sounds/congratulations.mp3"});
+    for (const auto& e : entries) recordings({wordSoundPath(splitEntry(e).gloss), meaningSoundPath(splitEntry(e).gloss)});
+  }
+};
+
+// ---- Every real word, built and accepted ----
+
+struct ListCase {
+  int lesson;
+  std::vector<std::string> LessonContent::*list;
+  std::size_t size;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << "lesson " << c.lesson; }
+
+class EveryWordTest : public Lesson6Test, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
+  const ListCase& c = GetParam();
+  const auto words = LessonContent::builtIn().*c.list;
+  ASSERT_EQ(words.size(), c.size);
+  make(words, c.lesson);
+  enter();
+  const int count = static_cast<int>(words.size());
+  for (int i = 0; i < count; ++i) {
+    const WordEntry asked = lesson->target();
+    SCOPED_TRACE(asked.gloss);
+    ASSERT_EQ(lesson->QuestionCounter, i);
+    EXPECT_EQ(comp().textF->text(), "Write \"" + asked.gloss + "\" in Hebrew...");
+    build(rowFor(asked.word));
+    const std::size_t before = spoken().size();
+    pressBuilt();
+    ASSERT_TRUE(lesson->LetterCollection.has_value()) << "the press read no row";
+    settle();
+    const Paths after = spokenSince(before);
+    if (i + 1 < count) {
+      EXPECT_EQ(lesson->QuestionCounter, i + 1)
+          << "not accepted: " << WordBuildingLesson::rowReading(*lesson->LetterCollection) << " for "
+          << lesson->wordReading(asked.word);
+      EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), double(i + 1) / count);
+      const Paths praise = join({"sounds/thats_wright2.mp3"}, task(lesson->target().gloss));
+      ASSERT_GE(after.size(), praise.size());
+      EXPECT_EQ(Paths(after.end() - static_cast<long>(praise.size()), after.end()), praise)
+          << "the row is read first, then the praise and the next word";
+      EXPECT_FALSE(comp().gonextSPR->visible());
+    } else {
+      EXPECT_EQ(lesson->QuestionCounter, i) << "the finished round stays on the last word";
+      ASSERT_FALSE(after.empty());
+      EXPECT_EQ(after.back(), "sounds/congratulations.mp3")
+          << "not accepted: " << WordBuildingLesson::rowReading(*lesson->LetterCollection);
+    }
+    lesson->DeleteAll();
+  }
+  EXPECT_TRUE(comp().gonextSPR->visible());
+  EXPECT_TRUE(comp().ReviewLessonSPR->visible());
+  EXPECT_TRUE(comp().nextLessonSPR->visible());
+  EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), 1);
+  EXPECT_EQ(comp().textF->text(), "");
+  clickAt(centreOf(*comp().nextLessonSPR));
+  EXPECT_EQ(navigations, std::vector<int>{c.lesson + 1});
+}
+
+INSTANTIATE_TEST_SUITE_P(TheThreeLists, EveryWordTest,
+                         ::testing::Values(ListCase{6, &LessonContent::sound2Letter, 12},
+                                           ListCase{7, &LessonContent::sound3Letter, 19},
+                                           ListCase{8, &LessonContent::sound45Letter, 64}),
+                         [](const auto& info) { return "Lesson" + std::to_string(info.param.lesson); });
+
+// ---- What the check refuses ----
+
+struct RowCase {
+  const char* name;
+  std::string entry;
+  std::vector<Column> row;
+  bool accepted;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+class RowCheckTest : public Lesson6Test, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(RowCheckTest, TheRowMustHoldTheWordsOwnBlocks) {
+  const RowCase& c = GetParam();
+  make({c.entry});
+  enter();
+  // Low on the board, where the end-of-lesson panel leaves the row in view.
+  build(c.row, RowRight, BoardLimitY + Under + 0.05);
+  const std::size_t before = spoken().size();
+  pressBuilt();
+  settle();
+  const Paths after = spokenSince(before);
+  ASSERT_FALSE(after.empty());
+  const std::string gloss = splitEntry(c.entry).gloss;
+  if (c.accepted) {
+    EXPECT_EQ(after.back(), "sounds/congratulations.mp3");
+    EXPECT_TRUE(comp().gonextSPR->visible());
+    // Finished, the round stays on its last word: the same row pressed
+    // again repeats the finish.
+    const std::size_t again = spoken().size();
+    pressBuilt();
+    settle();
+    const Paths repeated = spokenSince(again);
+    ASSERT_FALSE(repeated.empty());
+    EXPECT_EQ(repeated.back(), "sounds/congratulations.mp3");
+    EXPECT_EQ(lesson->QuestionCounter, 0);
+  } else {
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_EQ(Paths(after.end() - 4, after.end()), tryAgain(gloss));
+    EXPECT_FALSE(comp().gonextSPR->visible());
+    EXPECT_EQ(comp().textF->text(), "Write \"" + gloss + "\" in Hebrew...");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowCheckTest,
+    ::testing::Values(
+        RowCase{"TafStandsForTav", "object_marker.\u05D0\u05B6\u05EA", {{"Alef", "Segol"}, {"Taf", ""}}, true},
+        RowCase{"TetIsNoTav", "object_marker.\u05D0\u05B6\u05EA", {{"Alef", "Segol"}, {"Tet", ""}}, false},
+        RowCase{"TheMarkMustMatch", "object_marker.\u05D0\u05B6\u05EA", {{"Alef", "Zere"}, {"Taf", ""}}, false},
+        RowCase{"FinalMem", "with.\u05E2\u05B4\u05DD", {{"Ain", "Chirik_Chaser"}, {"Mem_sofit", ""}}, true},
+        RowCase{"MemForFinalMem", "with.\u05E2\u05B4\u05DD", {{"Ain", "Chirik_Chaser"}, {"Mem", ""}}, false},
+        RowCase{"SilentAlef", "not.\u05DC\u05B9\u05D0", {{"Lamed", ""}, {"Cholam_chaser", ""}, {"Alef", ""}}, true},
+        RowCase{"WithoutTheSilentAlef", "not.\u05DC\u05B9\u05D0", {{"Lamed", ""}, {"Cholam_chaser", ""}}, false},
+        RowCase{"VetForBetWithDagesh", "come.\u05D1\u05BC\u05B9\u05D0",
+                {{"Vet", ""}, {"Cholam_chaser", ""}, {"Alef", ""}}, false},
+        RowCase{"ShinForSin", "carrying.\u05E0\u05B9\u05E9\u05C2\u05B5\u05D0",
+                {{"Nun", ""}, {"Cholam_chaser", ""}, {"Shin", "Zere"}, {"Alef", ""}}, false},
+        RowCase{"SinDot", "carrying.\u05E0\u05B9\u05E9\u05C2\u05B5\u05D0",
+                {{"Nun", ""}, {"Cholam_chaser", ""}, {"Sin", "Zere"}, {"Alef", ""}}, true},
+        RowCase{"HiriqUnderTheLetterBeforeTheYud", "for.\u05DB\u05BC\u05B4\u05D9",
+                {{"Kaf", "Chirik_Chaser"}, {"Chirik_male", ""}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lesson6Test, DroppingComparesNothingAndAPaletteBlockIsNeverRead) {
+  make(LessonContent::builtIn().sound2Letter);
+  enter();
+  const std::size_t before = spoken().size();
+  ASSERT_TRUE(dropCopy("Tet", {RowRight, RowY}));
+  EXPECT_FALSE(lesson->LetterCollection.has_value());
+  clickAt(faceCentre(*lesson, palette("Tet")));
+  EXPECT_FALSE(lesson->LetterCollection.has_value());
+  settle();
+  EXPECT_EQ(spoken().size(), before) << "no reading, no verdict";
+  EXPECT_EQ(lesson->QuestionCounter, 0);
+}
+
+// ---- The verdicts queued behind what plays ----
+
+TEST_F(Lesson6Test, AfterTenWrongPressesAndARightOneThePraiseWaitsOnlyForWhatHasStarted) {
+  const auto words = LessonContent::builtIn().sound2Letter;
+  promptRecordings(words);
+  make(words);
+  enter();
+  const std::string first = lesson->target().gloss;
+  ASSERT_TRUE(dropCopy("Tet", {-5, RowY}));
+  pressBuilt();
+  EXPECT_EQ(*lesson->LetterCollection, HavaraTokens{"Tet"}) << "compared, though the prompt's guard holds the reading";
+  // The prompt ends; the first request to try again starts.
+  Paths played = playOut(task(first).size());
+  EXPECT_EQ(played, task(first));
+  for (int i = 0; i < 9; ++i) pressBuilt();
+  build(rowFor(lesson->target().word));
+  pressBuilt(47);
+  ASSERT_EQ(lesson->QuestionCounter, 1);
+  const std::string second = lesson->target().gloss;
+  played = playOut();
+  EXPECT_EQ(played, join(tryAgain(first), join({"sounds/thats_wright2.mp3"}, task(second))))
+      << "the request that had started plays to its end; the nine after it never play";
+  const Paths all = spoken();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "sounds/please.mp3"), 1);
+}
+
+// ---- Every start speaks its own word ----
+
+TEST_F(Lesson6Test, EnteringAgainWhileTheOldPromptPlaysSpeaksTheNewWord) {
+  const auto words = LessonContent::builtIn().sound2Letter;
+  promptRecordings(words);
+  make(words);
+  enter();
+  auto oldPrompt = channelOf("sounds/drums.mp3");
+  ASSERT_TRUE(oldPrompt && oldPrompt->isPlaying());
+  clickAt(centreOf(*comp().HomeMenu_Btn));
+  ASSERT_EQ(navigations, std::vector<int>{0});
+  EXPECT_TRUE(oldPrompt->isPlaying()) << "leaving does not silence the lesson's speech";
+  EXPECT_EQ(comp().textF->width(), WordBuildingLesson::PlainTextWidth);
+  stage.removeChild(lesson.get());
+  frames(40);
+  enter();
+  EXPECT_TRUE(oldPrompt->stopped);
+  const std::string gloss = lesson->target().gloss;
+  EXPECT_EQ(comp().textF->text(), "Write \"" + gloss + "\" in Hebrew...");
+  EXPECT_EQ(comp().textF->width(), WordBuildingLesson::TaskTextWidth);
+  EXPECT_EQ(playOut(), task(gloss)) << "the new word's prompt, whole, and nothing of the old one";
+}
+
+TEST_F(Lesson6Test, TheReviewBuildsTheBoardAgainAndAsksFromTheFirstWord) {
+  const std::string entry = "then.\u05D0\u05B8\u05D6";
+  promptRecordings({entry});
+  make({entry});
+  enter();
+  build(rowFor(splitEntry(entry).word));
+  pressBuilt();
+  ASSERT_TRUE(comp().ReviewLessonSPR->visible());
+  clickAt(centreOf(*comp().ReviewLessonSPR));
+  EXPECT_FALSE(comp().gonextSPR->visible());
+  EXPECT_FALSE(comp().ReviewLessonSPR->visible());
+  EXPECT_EQ(lesson->objects().size(), 46u) << "the built row is gone";
+  EXPECT_EQ(lesson->QuestionCounter, 0);
+  EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), 0);
+  EXPECT_TRUE(comp().snd1_Btn->visible()) << "the music is on again";
+  EXPECT_EQ(comp().textF->text(), "Write \"then\" in Hebrew...");
+  EXPECT_EQ(playOut(), task("then")) << "the new start silenced the old prompt and the congratulations";
+}
+
+// ---- The hint ----
+
+class HintTest : public Lesson6Test {
+ protected:
+  // Pictures by the bytes of their file.
+  std::map<std::string, platform::Picture> pictures;
+  int decodes = 0;
+
+  void SetUp() override {
+    Lesson6Test::SetUp();
+    decoder.decodeWith = [this](std::vector<std::uint8_t> bytes, PngSizeDecoder::OnReady ok,
+                                PngSizeDecoder::OnError error) {
+      ++decodes;
+      p.scheduler.post([this, key = std::string(bytes.begin(), bytes.end()), ok, error] {
+        auto it = pictures.find(key);
+        if (it == pictures.end())
+          error("not a picture");
+        else
+          ok(std::make_shared<platform::Picture>(it->second));
+      });
+    };
+    make({"object_marker.\u05D0\u05B6\u05EA"});
+  }
+  static platform::Picture picture(int w, int h, const std::vector<std::uint32_t>& argb) {
+    platform::Picture pic(w, h);
+    for (int i = 0; i < w * h; ++i) pic.setPixel32(i % w, i / w, argb[static_cast<std::size_t>(i)]);
+    return pic;
+  }
+  void hold() {
+    const Point at = centreOf(*comp().hint6);
+    move(at);
+    press(at);
+    settle();
+  }
+  void letGo() { release(centreOf(*comp().hint6)); }
+  std::shared_ptr<Image> shown() {
+    if (lesson->showHint->numChildren() != 1) return nullptr;
+    return std::dynamic_pointer_cast<Image>(lesson->showHint->childAt(0));
+  }
+};
+
+// (colour as 0xAARRGGBB, what the hint shows)
+const std::vector<std::pair<std::uint32_t, std::uint32_t>> HintPixels = {
+    {0xFF8B8B8B, 0xFF8B8B8B},  // on the line: stays
+    {0xFF8B8B8C, 0},           // just above it: cleared
+    {0xFFFFFFFF, 0},           // the paper
+    {0xFF000000, 0xFF000000},  // the ink
+    {0xFF8C0000, 0},           // a red above the line as a number
+    {0xFF8AFFFF, 0xFF8AFFFF},  // light green and blue, but below the line as a number
+    {0x80202020, 0x80202020},  // dark and half clear: keeps its alpha
+    {0x00F0F0F0, 0},
+};
+
+TEST_F(HintTest, TheWordsPictureShowsWithItsLightPixelsClearWhileTheButtonIsHeld) {
+  std::vector<std::uint32_t> block, script;
+  for (const auto& [in, out] : HintPixels) block.push_back(in);
+  script.assign(block.rbegin(), block.rend());
+  p.files.add("maps/object_marker.png", "block picture");
+  p.files.add("maps/object_marker2.png", "script picture");
+  pictures["block picture"] = picture(4, 2, block);
+  pictures["script picture"] = picture(2, 4, script);
+  enter();
+  struct Style {
+    const char* name;
+    DisplayObject& button;
+    const char* file;
+    int width;
+    bool reversed;
+  };
+  for (const Style& s : {Style{"script", *comp().Ktav_Btn, "maps/object_marker2.png", 2, true},
+                         Style{"block", *comp().Ashuri_Btn, "maps/object_marker.png", 4, false}}) {
+    SCOPED_TRACE(s.name);
+    clickAt(centreOf(s.button));
+    frames(40);
+    hold();
+    EXPECT_EQ(p.files.reads.back(), s.file);
+    EXPECT_TRUE(lesson->showHint->visible());
+    auto image = shown();
+    ASSERT_TRUE(image && image->picture());
+    const platform::Picture& pic = *image->picture();
+    ASSERT_EQ(pic.width(), s.width);
+    EXPECT_EQ(image->smoothing(), Smoothing::Smooth);
+    for (std::size_t i = 0; i < HintPixels.size(); ++i) {
+      const std::size_t k = s.reversed ? HintPixels.size() - 1 - i : i;
+      const int x = static_cast<int>(k) % pic.width(), y = static_cast<int>(k) / pic.width();
+      EXPECT_EQ(pic.getPixel32(x, y), HintPixels[i].second) << std::hex << HintPixels[i].first;
+    }
+    letGo();
+    EXPECT_FALSE(lesson->showHint->visible());
+  }
+  EXPECT_EQ(decodes, 2) << "read and decoded again on every press";
+  EXPECT_EQ(lesson->objects().size(), 46u) << "the hint's presses are not the board's";
+}
+
+TEST_F(HintTest, AMissingOrUndecodablePictureShowsNothingAndLogsOneLine) {
+  p.files.add("maps/object_marker.png", "block picture");
+  p.files.add("maps/object_marker2.png", "not a PNG");
+  pictures["block picture"] = picture(1, 1, {0xFF000000});
+  enter();
+  hold();
+  ASSERT_TRUE(shown());
+  letGo();
+  clickAt(centreOf(*comp().Ktav_Btn));
+  auto expectNothingAndOneLine = [&](const char* why) {
+    SCOPED_TRACE(why);
+    log.clear();
+    hold();
+    EXPECT_FALSE(shown()) << "nothing shows, the picture of before included";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("maps/object_marker2.png"), std::string::npos);
+    letGo();
+  };
+  expectNothingAndOneLine("the script picture cannot be decoded");
+  p.files.files.erase("maps/object_marker2.png");
+  expectNothingAndOneLine("the script picture is missing");
+  // The lesson goes on: the word is still accepted.
+  build(rowFor(splitEntry("object_marker.\u05D0\u05B6\u05EA").word));
+  pressBuilt();
+  EXPECT_TRUE(comp().gonextSPR->visible());
+}
+
+TEST_F(HintTest, APressAnywhereElseHidesThePicture) {
+  p.files.add("maps/object_marker.png", "block picture");
+  pictures["block picture"] = picture(1, 1, {0xFF000000});
+  enter();
+  const Point at = centreOf(*comp().hint6);
+  move(at);
+  press(at);
+  settle();
+  release(Point{400, 440});  // let go somewhere else: the picture stays
+  EXPECT_TRUE(lesson->showHint->visible());
+  clickAt(Point{400, 440});
+  EXPECT_FALSE(lesson->showHint->visible());
+}
+
+// ---- The lesson's own controls ----
+
+TEST_F(Lesson6Test, EachLessonShowsItsTitleAndHelpAndLeadsToTheNext) {
+  struct Case {
+    int lesson;
+    std::shared_ptr<Container> UserInterface::*title;
+    double scale;
+    Point at;
+    std::shared_ptr<Container> UserInterface::*help;
+  };
+  for (const Case& c : {Case{6, &UserInterface::LessonNum06, 0.36, {645, 15}, &UserInterface::Help6Panel},
+                        Case{7, &UserInterface::LessonNum07, 0.32, {625, 5}, &UserInterface::Help7Panel},
+                        Case{8, &UserInterface::LessonNum08, 0.32, {635, 10}, &UserInterface::Help8Panel}}) {
+    SCOPED_TRACE(c.lesson);
+    make({"then.\u05D0\u05B8\u05D6"}, c.lesson);
+    const Container& title = *(comp().*c.title);
+    EXPECT_EQ(title.parent(), lesson->UI.get());
+    EXPECT_DOUBLE_EQ(title.scaleX(), c.scale);
+    EXPECT_EQ(title.x(), c.at.x);
+    EXPECT_EQ(title.y(), c.at.y);
+    EXPECT_EQ(lesson->frame.helpPanel(), comp().*c.help);
+    EXPECT_EQ(lesson->frame.options().nextScene, c.lesson + 1);
+  }
+}
+
+TEST_F(Lesson6Test, TheFullScreenViewKeepsTheEraseButtonAtTheCorner) {
+  make(LessonContent::builtIn().sound2Letter);
+  enter();
+  clickAt(centreOf(*comp().FullScreen));
+  EXPECT_TRUE(comp().Erase_btn->visible());
+  EXPECT_EQ(comp().Erase_btn->x(), 20);
+  EXPECT_EQ(comp().Erase_btn->y(), 432);
+  EXPECT_FALSE(comp().hint6->visible());
+  ASSERT_TRUE(dropCopy("Bet", {0, RowY}));
+  clickAt(centreOf(*comp().Erase_btn));
+  EXPECT_EQ(lesson->objects().size(), 46u);
+  clickAt(centreOf(*comp().SmallScreen));
+  EXPECT_EQ(comp().Erase_btn->x(), 90);
+  EXPECT_EQ(comp().Erase_btn->y(), 380);
+  EXPECT_TRUE(comp().hint6->visible());
+}
+
+}  // namespace
+}  // namespace lumeno::testing
