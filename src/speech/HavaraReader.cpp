@@ -198,59 +198,61 @@ std::string HavaraReader::correctExceptions(std::string_view text) {
   return utf16ToUtf8(correctExceptions(std::u16string_view(utf8ToUtf16(text))));
 }
 
+std::size_t HavaraReader::readStep(std::u16string_view text, std::size_t p, HavaraTokens& out, bool shvanaOnDagesh,
+                                   bool tafWithDagesh) {
+  const Cursor t(text);
+  HavaraToken token;
+  bool writtenWithDagesh = false;
+  const int c = t.at(p);
+  // Step A: the unit at p.
+  if (c == Space || c == LineFeed) {
+    out.emplace_back(1, static_cast<char>(c));
+    p += 1;  // the step goes on with an empty token
+  } else if (c < FirstSpecial) {
+    appendUtf8(token, static_cast<char32_t>(c));
+    p += 1;
+  } else if (c == Shin) {
+    if (t.at(p + 1) == Dagesh && t.at(p + 2) == SinDot) {
+      token = "Sin";
+      p += 3;
+    } else if (t.at(p + 1) == Dagesh) {
+      token = "Shin";  // the third unit is taken as the dot, whatever it is
+      p += 3;
+    } else if (t.at(p + 1) == SinDot) {
+      token = "Sin";
+      p += 2;
+    } else {
+      token = "Shin";  // the unit after the shin is taken as its dot
+      p += 2;
+    }
+    if (t.at(p) == Holam) {
+      token += "-Cholam_Chaser";
+      p += 1;
+    }
+  } else if (isHebrew(c) && t.at(p + 1) == Dagesh) {
+    token = letterWithDagesh(c, tafWithDagesh);
+    writtenWithDagesh = true;
+    p += 2;
+  } else if (isHebrew(c)) {
+    token = phn[static_cast<std::size_t>(c - Alef)];
+    p += 1;
+  } else if (c == Hiriq) {
+    token = "Yud";  // a hiriq that no letter took stands for a yod
+    p += 1;
+  } else {
+    p += passThrough(text, p, token);
+  }
+  // Step B: the vowel read with the unit.
+  p = attachVowel(t, p, token, writtenWithDagesh, shvanaOnDagesh);
+  out.push_back(std::move(token));
+  return p;
+}
+
 HavaraTokens HavaraReader::txt2havara(std::u16string_view source, bool shvanaOnDagesh,
                                       bool tafWithDagesh) {
   const std::u16string corrected = correctExceptions(source);
-  const std::u16string_view text = corrected;
-  const Cursor t(text);
   HavaraTokens result;
-  std::size_t p = 0;
-  while (p < text.size()) {
-    HavaraToken token;
-    bool writtenWithDagesh = false;
-    const int c = t.at(p);
-    // Step A: the unit at p.
-    if (c == Space || c == LineFeed) {
-      result.emplace_back(1, static_cast<char>(c));
-      p += 1;  // the step goes on with an empty token
-    } else if (c < FirstSpecial) {
-      appendUtf8(token, static_cast<char32_t>(c));
-      p += 1;
-    } else if (c == Shin) {
-      if (t.at(p + 1) == Dagesh && t.at(p + 2) == SinDot) {
-        token = "Sin";
-        p += 3;
-      } else if (t.at(p + 1) == Dagesh) {
-        token = "Shin";  // the third unit is taken as the dot, whatever it is
-        p += 3;
-      } else if (t.at(p + 1) == SinDot) {
-        token = "Sin";
-        p += 2;
-      } else {
-        token = "Shin";  // the unit after the shin is taken as its dot
-        p += 2;
-      }
-      if (t.at(p) == Holam) {
-        token += "-Cholam_Chaser";
-        p += 1;
-      }
-    } else if (isHebrew(c) && t.at(p + 1) == Dagesh) {
-      token = letterWithDagesh(c, tafWithDagesh);
-      writtenWithDagesh = true;
-      p += 2;
-    } else if (isHebrew(c)) {
-      token = phn[static_cast<std::size_t>(c - Alef)];
-      p += 1;
-    } else if (c == Hiriq) {
-      token = "Yud";  // a hiriq that no letter took stands for a yod
-      p += 1;
-    } else {
-      p += passThrough(text, p, token);
-    }
-    // Step B: the vowel read with the unit.
-    p = attachVowel(t, p, token, writtenWithDagesh, shvanaOnDagesh);
-    result.push_back(std::move(token));
-  }
+  for (std::size_t p = 0; p < corrected.size();) p = readStep(corrected, p, result, shvanaOnDagesh, tafWithDagesh);
   return result;
 }
 

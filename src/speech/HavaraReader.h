@@ -58,6 +58,15 @@ class HavaraReader {
   // reads as one U+FFFD, which passes through as a token of its own.
   static HavaraTokens txt2havara(std::string_view text, bool shvanaOnDagesh = false,
                                  bool tafWithDagesh = false);
+
+  // One step of txt2havara at position `p` < text.size() of text that is
+  // already corrected: appends its tokens to `out` (one, or a separator and
+  // the token of its step) and returns the position after the step. It looks
+  // at no unit past p + StepLookAhead, so a reader of text that arrives in
+  // pieces may step wherever that many units follow (HavaraStream).
+  static constexpr std::size_t StepLookAhead = 9;
+  static std::size_t readStep(std::u16string_view text, std::size_t p, HavaraTokens& out, bool shvanaOnDagesh,
+                              bool tafWithDagesh);
 };
 
 }  // namespace lumeno

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Utf8.h"
+#include "speech/HavaraWords.h"
 
 namespace lumeno {
 
@@ -298,14 +299,10 @@ SoundEntry HavaraSounds::wordFiles(HavaraTokens word, std::string_view dialect) 
 }
 
 std::vector<HavaraTokens> HavaraSounds::words(const HavaraTokens& tokens) {
-  std::vector<HavaraTokens> out(1);
-  for (const HavaraToken& token : tokens) {
-    std::string t = TurnUpperCase(token);
-    if (t == " " || t == "\n")
-      out.push_back({std::move(t)});
-    else if (!t.empty())
-      out.back().push_back(std::move(t));
-  }
+  std::vector<HavaraTokens> out;
+  HavaraWords cut([&out](HavaraTokens&& word) { out.push_back(std::move(word)); });
+  for (const HavaraToken& token : tokens) cut.push(token);
+  cut.finish();
   return out;
 }
 

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/Utf8.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
+#include "speech/HavaraStream.h"
 #include "speech/HavaraWriter.h"
 
 using namespace lumeno;
@@ -61,6 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkTokens(tokens);
   checkQueues(tokens);
   checkWriting(tokens);
+
+  // The same bytes in pieces (of a size the first byte picks) read as a
+  // stream: the same tokens, since no word here is longer than it may be.
+  HavaraTokens streamed;
+  HavaraStream stream(shvanaOnDagesh, tafWithDagesh, [&](HavaraToken&& t) { streamed.push_back(std::move(t)); });
+  const std::size_t piece = size > 0 ? 1 + data[0] % 7 : 1;
+  for (std::size_t at = 0; at < size; at += piece) stream.feed(bytes.substr(at, piece));
+  stream.finish();
+  if (size <= TextWords::MaxWordLength) require(streamed == tokens);
 
   // The bytes as 16-bit units, lone surrogates and all.
   std::u16string units(size / 2, u'\0');
