@@ -8,6 +8,7 @@
 #include "platform/HeapUse.h"
 #include "platform/Log.h"
 #include "platform/Renderer2D.h"
+#include "platform/SystemServices.h"
 #include "platform/Window.h"
 
 namespace lumeno::render {
@@ -49,6 +50,9 @@ void RenderedScene::fit(const ViewFit& f) {
 
 void RenderedScene::contextReady() {
   build();
+  // The scene before this one is gone and this one is built: the pages the
+  // allocator keeps free after that go back, or they add up over a long run.
+  platform.system.giveBackFreeMemory();
   startFrames();
   if (platform::traced("gpu")) traceResources();
   if (platform::traced("memory")) traceMemory();

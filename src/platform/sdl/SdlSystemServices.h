@@ -26,6 +26,8 @@ class SdlSystemServices : public SystemServices {
   // 53 random bits scaled into [0, 1): never 1.
   double random() override;
   int localClockSeconds() const override;
+  // malloc_trim: every arena's free pages, not only those at its top.
+  void giveBackFreeMemory() override;
 
  private:
   SdlLoop& loop_;

@@ -102,6 +102,7 @@ class FakeSystemServices : public SystemServices {
   // Returns the queued values first, then a fixed pseudo-random sequence.
   double random() override;
   int localClockSeconds() const override { return clockSeconds; }
+  void giveBackFreeMemory() override { ++freeMemoryGivenBack; }
 
   std::string osNameValue = "TestOS";
   std::string osVersionValue = "1.0";
@@ -110,6 +111,7 @@ class FakeSystemServices : public SystemServices {
   int quitRequests = 0;
   std::deque<double> randomValues;
   int clockSeconds = 0;
+  int freeMemoryGivenBack = 0;
 
  private:
   unsigned long long state_ = 0x2545F4914F6CDD1DULL;
