@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "content/Learners.h"
+#include "content/ProgressSink.h"
 #include "platform/Files.h"
 #include "platform/MissingFileLog.h"
 #include "platform/Services.h"
@@ -31,6 +33,13 @@ struct Globals {
   // preload, lesson 6's hint): each file is logged once for each reason, and
   // a missing folder once for all of its files.
   platform::MissingFileLog failedPictures;
+
+  // The learners of this computer, each with their own record; set by the
+  // root at start-up (null in scenes made without one).
+  Learners* learners = nullptr;
+  // What the lessons tell the record of the learner learning now; a sink
+  // that keeps nothing while there are no learners.
+  ProgressSink& progress() const { return learners ? learners->progress() : ProgressSink::none(); }
 
   // The app's contact with the operating system (window, GPU, sound, files...).
   platform::Services& platform;

@@ -10,21 +10,18 @@ namespace lumeno {
 Image::Image(std::shared_ptr<platform::Picture> picture, Smoothing smoothing)
     : picture_(std::move(picture)), smoothing_(smoothing) {}
 
-std::shared_ptr<Image> Image::fromPng(std::span<const std::uint8_t> png, platform::ImageDecoder& decoder,
-                                      Smoothing smoothing) {
+std::shared_ptr<platform::Picture> Image::builtInPicture(std::span<const std::uint8_t> png,
+                                                         platform::ImageDecoder& decoder) {
+  if (png.empty()) return nullptr;
   // Built-in bytes live as long as the program, so their address is a key.
   static std::map<const std::uint8_t*, std::weak_ptr<platform::Picture>> decoded;
-  std::shared_ptr<platform::Picture> picture;
-  if (!png.empty()) {
-    auto& entry = decoded[png.data()];
-    picture = entry.lock();
-    if (!picture) {
-      picture = decoder.decodeNow(png);
-      if (picture) entry = picture;
-    }
+  auto& entry = decoded[png.data()];
+  std::shared_ptr<platform::Picture> picture = entry.lock();
+  if (!picture) {
+    picture = decoder.decodeNow(png);
+    if (picture) entry = picture;
   }
-  if (!picture) platform::debugLog("display: a built-in picture could not be decoded");
-  return std::make_shared<Image>(std::move(picture), smoothing);
+  return picture;
 }
 
 void Image::setPicture(std::shared_ptr<platform::Picture> picture) {

@@ -25,12 +25,13 @@ class Image : public DisplayObject {
   // Shows `picture` (nullptr shows nothing).
   explicit Image(std::shared_ptr<platform::Picture> picture = nullptr, Smoothing smoothing = Smoothing::Smooth);
 
-  // Decodes PNG bytes built into the app. The same bytes (the same address)
-  // give the same shared picture, so controls built many times cost one
-  // decode and one texture; copy the picture before rewriting its pixels.
-  // A failed decode is logged and gives an Image without a picture.
-  static std::shared_ptr<Image> fromPng(std::span<const std::uint8_t> png, platform::ImageDecoder& decoder,
-                                        Smoothing smoothing = Smoothing::Smooth);
+  // The picture of PNG bytes built into the app, decoded now. The same bytes
+  // (the same address) give the same shared picture while anything holds it,
+  // so controls built many times cost one decode and one texture; copy the
+  // picture before rewriting its pixels. nullptr for bytes that do not
+  // decode (or none).
+  static std::shared_ptr<platform::Picture> builtInPicture(std::span<const std::uint8_t> png,
+                                                           platform::ImageDecoder& decoder);
 
   const std::shared_ptr<platform::Picture>& picture() const { return picture_; }
   void setPicture(std::shared_ptr<platform::Picture> picture);

@@ -95,7 +95,7 @@ class Stage : public Container, public platform::WindowListener {
   void onResize(int width, int height) override;
   void onActivate() override;
   void onDeactivate() override;
-  void onExposed() override { invalidate(); }
+  void onPictureLost() override { invalidate(); }
   bool frameChanged() const override { return frameShown_; }
   void onFrame() override;
   void onQuitRequested() override;

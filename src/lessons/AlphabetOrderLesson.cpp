@@ -39,31 +39,19 @@ glm::dvec3 AlphabetOrderLesson::place(int i) {
 void AlphabetOrderLesson::CreateUI() {
   auto& c = comp;
   using R = ControlRow;
+  using Row = LessonFrame::Row;
   frame.addControls({
       // The hint pictures lie under every other control.
       R::sized(c.Hint, 644, 384, {69, 57}, false),
       R::sized(c.Hint2, 644, 384, {69, 57}, false),
       R::scaled(c.textF, 1, {150, 60}),
       R::scaled(c.LessonNum02, 0.38, {645, 15}),
-      R::scaled(c.Help_Btn, 0.24, {735, 415}),
-      R::scaled(c.Ashuri_Btn, 0.18, {70, 8}),
-      R::scaled(c.Ktav_Btn, 0.18, {110, 8}),
-      R::scaled(c.snd1_Btn, 0.39, {153, 13}, false),
-      R::scaled(c.snd2_Btn, 0.39, {153, 13}),
+      Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
       R::scaled(c.Hint_Btn, 0.39, {200, 13}),
-      R::scaled(c.star1_Btn, 0.19, {15, 7}),
-      R::scaled(c.HomeMenu_Btn, 0.26, {450, 18}),
-      R::scaled(c.Orvel_Btn, 0.25, {745, 7}),
+      Row::Credits, Row::Home, Row::MakerLink,
       R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
-      R::scaled(c.FullScreen, 0.4, {18, 442}),
-      R::scaled(c.progr_Btn, 0.19, {110, 455}),
-      R::scaled(c.progressFrame, 1, {210, 455}),
-      R::scaled(c.progressFill, 0, 1, {212, 457}),
-      R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
-      R::sized(c.Help2Panel, 500, 380, {245, 52}, false),
-      R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
-      R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false),
-      R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false),
+      Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill, Row::CreditPanel, Row::HelpPanel,
+      Row::EndPanel, Row::Review, Row::NextLesson,
   });
   c.textF->setText("");
   frame.addOverlay(c.Hint);

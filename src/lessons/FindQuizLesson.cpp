@@ -39,32 +39,19 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
                                 QuizButton quizButton) {
   auto& c = comp;
   using R = ControlRow;
-  std::vector<ControlRow> rows = {
+  using Row = LessonFrame::Row;
+  std::vector<LessonFrame::TableRow> rows = {
       R::scaled(c.textF, textScale, textAt),
       R::scaled(title, 0.38, {645, 15}),
-      R::scaled(c.Help_Btn, 0.24, {735, 415}),
-      R::scaled(c.Ashuri_Btn, 0.18, {70, 8}),
-      R::scaled(c.Ktav_Btn, 0.18, {110, 8}),
-      R::scaled(c.snd1_Btn, 0.39, {153, 13}, false),
-      R::scaled(c.snd2_Btn, 0.39, {153, 13}),
+      Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
   };
   if (quizButton == QuizButton::Shown) rows.push_back(R::scaled(c.start_quiz_Btn, 0.39, {200, 13}));
-  for (ControlRow row : {
-           R::scaled(c.star1_Btn, 0.19, {15, 7}),
-           R::scaled(c.HomeMenu_Btn, 0.26, {450, 18}),
-           R::scaled(c.Orvel_Btn, 0.25, {745, 7}),
-           R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
-           R::scaled(c.FullScreen, 0.4, {18, 442}),
-           R::scaled(c.progr_Btn, 0.19, {110, 455}),
-           R::scaled(c.progressFrame, 1, {210, 455}),
-           R::scaled(c.progressFill, 0, 1, {212, 457}),
-           R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
-           R::sized(frame.helpPanel(), 500, 380, {245, 52}, false),
-           R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
-           R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false),
-           R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false),
-       })
-    rows.push_back(std::move(row));
+  rows.insert(rows.end(), {
+      Row::Credits, Row::Home, Row::MakerLink,
+      R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
+      Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill,
+      Row::CreditPanel, Row::HelpPanel, Row::EndPanel, Row::Review, Row::NextLesson,
+  });
   frame.addControls(rows);
   c.textF->setText("");
   if (quizButton == QuizButton::Shown)

@@ -68,12 +68,56 @@ LessonFrame::~LessonFrame() {
 
 // ---- Controls ----
 
-void LessonFrame::addControls(const std::vector<ControlRow>& rows) {
+ControlRow LessonFrame::row(Row which) const {
+  const auto& c = comp_;
+  using R = ControlRow;
+  switch (which) {
+    case Row::Help:
+      return R::scaled(c.Help_Btn, 0.24, {735, 415});
+    case Row::BlockLetters:
+      return R::scaled(c.Ashuri_Btn, 0.18, {70, 8});
+    case Row::ScriptLetters:
+      return R::scaled(c.Ktav_Btn, 0.18, {110, 8});
+    case Row::MusicOn:
+      return R::scaled(c.snd1_Btn, 0.39, {153, 13}, false);
+    case Row::MusicOff:
+      return R::scaled(c.snd2_Btn, 0.39, {153, 13});
+    case Row::Credits:
+      return R::scaled(c.star1_Btn, 0.19, {15, 7});
+    case Row::Home:
+      return R::scaled(c.HomeMenu_Btn, 0.26, {450, 18});
+    case Row::MakerLink:
+      return R::scaled(c.Orvel_Btn, 0.25, {745, 7});
+    case Row::FullScreen:
+      return R::scaled(c.FullScreen, 0.4, {18, 442});
+    case Row::ProgressLabel:
+      return R::scaled(c.progr_Btn, 0.19, {110, 455});
+    case Row::ProgressFrame:
+      return R::scaled(c.progressFrame, 1, {210, 455});
+    case Row::ProgressFill:
+      return R::scaled(c.progressFill, 0, 1, {212, 457});
+    case Row::CreditPanel:
+      return R::sized(c.CreditPanel, 250, 180, {70, 55}, false);
+    case Row::HelpPanel:
+      return R::sized(helpPanel_, 500, 380, {245, 52}, false);
+    case Row::EndPanel:
+      return R::sized(c.gonextSPR, 500, 200, {150, 152}, false);
+    case Row::Review:
+      return R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false);
+    case Row::NextLesson:
+      return R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false);
+  }
+  return {};
+}
+
+void LessonFrame::addControls(const std::vector<TableRow>& table) {
   const std::vector<std::shared_ptr<DisplayObject>> passive = {
       comp_.textF,       comp_.LessonNum01, comp_.LessonNum02, comp_.LessonNum03, comp_.LessonNum04,
       comp_.LessonNum05, comp_.LessonNum06, comp_.LessonNum07, comp_.LessonNum08, comp_.LessonNum09,
       comp_.progr_Btn,   comp_.progressFrame,     comp_.progressFill};
-  for (const ControlRow& row : rows) {
+  for (const TableRow& entry : table) {
+    const ControlRow row =
+        std::holds_alternative<Row>(entry) ? this->row(std::get<Row>(entry)) : std::get<ControlRow>(entry);
     if (!row.control) continue;
     DisplayObject& c = *row.control;
     c.setPosition(row.position.x, row.position.y);

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "board/BlockFactory.h"
@@ -79,10 +80,38 @@ class LessonFrame {
   LessonFrame(const LessonFrame&) = delete;
   LessonFrame& operator=(const LessonFrame&) = delete;
 
+  // The rows that every lesson that has them lays out alike: the toolbar,
+  // the progress bar, the panels and the end-of-lesson panel with its two
+  // buttons. A lesson's table names those it has, in its own order, among
+  // its own rows.
+  enum class Row {
+    Help,            // Help_Btn: opens the lesson's help panel
+    BlockLetters,    // Ashuri_Btn: the block-letter style
+    ScriptLetters,   // Ktav_Btn: the script-letter style
+    MusicOn,         // snd1_Btn: shown while the music plays (hidden at first)
+    MusicOff,        // snd2_Btn: shown while it does not
+    Credits,         // star1_Btn: opens the credit panel
+    Home,            // HomeMenu_Btn: the main menu
+    MakerLink,       // Orvel_Btn: the maker's site
+    FullScreen,      // FullScreen: the full-screen view
+    ProgressLabel,   // progr_Btn
+    ProgressFrame,   // progressFrame
+    ProgressFill,    // progressFill, empty at first
+    CreditPanel,     // hidden at first
+    HelpPanel,       // the lesson's help panel (helpPanel()), hidden at first
+    EndPanel,        // gonextSPR: the end-of-lesson panel, hidden at first
+    Review,          // ReviewLessonSPR, on the end-of-lesson panel
+    NextLesson,      // nextLessonSPR, on the end-of-lesson panel
+  };
+  ControlRow row(Row which) const;
+  // One entry of a lesson's table: a row of the lesson's own, or a common
+  // row by its name.
+  using TableRow = std::variant<ControlRow, Row>;
+
   // Adds the rows to the layer in this order (a later one on top) and wires
   // the frame's own controls among them. The text field, the title badges
   // and the progress bar do not take the pointer.
-  void addControls(const std::vector<ControlRow>& rows);
+  void addControls(const std::vector<TableRow>& rows);
   // Closed together with the panels by every press that no control consumes.
   void addOverlay(std::shared_ptr<DisplayObject> overlay);
   // Runs at every clean-up, after the frame's own steps, in the order added.

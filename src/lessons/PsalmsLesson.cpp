@@ -92,29 +92,17 @@ void PsalmsLesson::resetPsalm(PsalmState& p) {
 void PsalmsLesson::CreateUI() {
   auto& c = comp;
   using R = ControlRow;
+  using Row = LessonFrame::Row;
   frame.addControls({
       R::scaled(c.LessonNum09, 0.38, {590, 15}),
-      R::scaled(c.Help_Btn, 0.24, {735, 415}),
-      R::scaled(c.Ashuri_Btn, 0.18, {70, 8}),
-      R::scaled(c.Ktav_Btn, 0.18, {110, 8}),
-      R::scaled(c.snd1_Btn, 0.39, {153, 13}, false),
-      R::scaled(c.snd2_Btn, 0.39, {153, 13}),
+      Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
       R::scaled(c.say_it_againSPR, 0.39, {200, 13}),
-      R::scaled(c.star1_Btn, 0.19, {15, 7}),
-      R::scaled(c.HomeMenu_Btn, 0.26, {450, 18}),
-      R::scaled(c.Orvel_Btn, 0.25, {745, 7}),
+      Row::Credits, Row::Home, Row::MakerLink,
       R::scaled(c.song1buttonSPR, 0.32, {100, 58}),
       R::scaled(c.song2buttonSPR, 0.32, {230, 65}),
       R::scaled(c.SmallScreen, 0.4, {724, 29}, false),
-      R::scaled(c.FullScreen, 0.4, {18, 442}),
-      R::scaled(c.progr_Btn, 0.19, {110, 455}),
-      R::scaled(c.progressFrame, 1, {210, 455}),
-      R::scaled(c.progressFill, 0, 1, {212, 457}),
-      R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
-      R::sized(c.Help9Panel, 500, 380, {245, 52}, false),
-      R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
-      R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false),
-      R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false),
+      Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill, Row::CreditPanel, Row::HelpPanel,
+      Row::EndPanel, Row::Review, Row::NextLesson,
   });
   auto onClick = [](const UserInterface::Control& control, std::function<void()> action) {
     control->addListener(EventType::Click, [action = std::move(action)](Event& e) {

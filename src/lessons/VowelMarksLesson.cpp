@@ -17,7 +17,7 @@ void VowelMarksLesson::CreateUI() {
                        c.Cholam_male_infoSPR,  c.Kamaz_infoSPR,         c.Kubutz_infoSPR,
                        c.Patach_infoSPR,       c.Segol_infoSPR,         c.Shva_infoSPR,
                        c.Zere_infoSPR,         c.shuruk_infoSPR};
-  std::vector<ControlRow> panels;
+  std::vector<LessonFrame::TableRow> panels;
   for (const auto& panel : VoulsExplanations) {
     panels.push_back(ControlRow::scaled(panel, InfoPanelScale, InfoPanelAt, false));
     frame.addOverlay(panel);

@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "display/Image.h"
-#include "platform/Files.h"
-#include "platform/ImageDecoder.h"
+#include "platform/InstallPicture.h"
 
 namespace lumeno {
 
@@ -42,6 +41,7 @@ WordBuildingLesson::WordBuildingLesson(Globals& globals, BlockList blocks, std::
 void WordBuildingLesson::CreateUI() {
   auto& c = comp;
   using R = ControlRow;
+  using Row = LessonFrame::Row;
   // The title badge: its scale and place differ from lesson to lesson.
   R title = SceneNum == 7   ? R::scaled(c.LessonNum07, 0.32, {625, 5})
             : SceneNum == 8 ? R::scaled(c.LessonNum08, 0.32, {635, 10})
@@ -49,29 +49,17 @@ void WordBuildingLesson::CreateUI() {
   frame.addControls({
       R::scaled(c.textF, 1, {90, 285}),
       title,
-      R::scaled(c.Help_Btn, 0.24, {735, 415}),
-      R::scaled(c.Ashuri_Btn, 0.18, {70, 8}),
-      R::scaled(c.Ktav_Btn, 0.18, {110, 8}),
-      R::scaled(c.snd1_Btn, 0.39, {153, 13}, false),
-      R::scaled(c.snd2_Btn, 0.39, {153, 13}),
-      R::scaled(c.star1_Btn, 0.19, {15, 7}),
+      Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff, Row::Credits,
       R::scaled(c.Erase_btn, 0.39, {90, 380}),
-      R::scaled(c.HomeMenu_Btn, 0.26, {450, 18}),
-      R::scaled(c.Orvel_Btn, 0.25, {745, 7}),
+      Row::Home, Row::MakerLink,
       R::scaled(c.SmallScreen, 0.4, {753, 17}, false),
-      R::scaled(c.FullScreen, 0.4, {18, 442}),
-      R::scaled(c.progr_Btn, 0.19, {110, 455}),
-      R::scaled(c.progressFrame, 1, {210, 455}),
-      R::scaled(c.progressFill, 0, 1, {212, 457}),
+      Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill,
       R::scaled(c.hint6, 0.3, {220, 368}),
       R::scaled(showHint, 0.8, 0.3, {55, 310}),
       R::scaled(c.HowItsDone_btn, 0.39, {200, 13}),
-      R::sized(c.CreditPanel, 250, 180, {70, 55}, false),
-      R::sized(frame.helpPanel(), 500, 380, {245, 52}, false),
+      Row::CreditPanel, Row::HelpPanel,
       R::sized(c.Showme_btn, 740, 220, {30, 180}, false),
-      R::sized(c.gonextSPR, 500, 200, {150, 152}, false),
-      R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false),
-      R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false),
+      Row::EndPanel, Row::Review, Row::NextLesson,
   });
   c.textF->setText("");
   wireBuildingControls();
@@ -179,11 +167,6 @@ void WordBuildingLesson::giveVerdict(const std::vector<std::string>& sounds, boo
 
 // ---- The hint ----
 
-std::vector<std::uint8_t> WordBuildingLesson::synchronousLoadImg(const std::string& path) {
-  auto bytes = globals.platform.files.readInstallFile(path);
-  return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
-}
-
 void WordBuildingLesson::getHint() {
   showHint->setVisible(true);
   // The picture of an earlier word never shows for this one.
@@ -192,20 +175,16 @@ void WordBuildingLesson::getHint() {
   if (QuestionsList.empty()) return;
   const std::string path =
       wordPicturePath(target().gloss, frame.ScriptMode ? LetterStyle::Script : LetterStyle::Block);
-  std::vector<std::uint8_t> bytes = synchronousLoadImg(path);
-  if (bytes.empty()) {
-    hintFailed(request, path, "missing or unreadable");
-    return;
-  }
   std::weak_ptr<DisplayObject> self = weak_from_this();
-  globals.platform.images.decode(
-      std::move(bytes),
+  const bool started = platform::decodeInstallPicture(
+      globals.platform.files, globals.platform.images, path,
       [self, request](std::shared_ptr<platform::Picture> picture) {
         if (auto me = self.lock()) static_cast<WordBuildingLesson&>(*me).hintReady(request, std::move(picture));
       },
       [self, request, path](const std::string& why) {
         if (auto me = self.lock()) static_cast<WordBuildingLesson&>(*me).hintFailed(request, path, why);
       });
+  if (!started) hintFailed(request, path, "missing or unreadable");
 }
 
 void WordBuildingLesson::hideHint() { showHint->setVisible(false); }

@@ -63,10 +63,6 @@ class WordBuildingLesson : public BuildingLesson {
   void reviewLesson();
   void nextLesson() { frame.nextLesson(); }
 
-  // The bytes of a file of the install folder, read at once; empty when it
-  // is missing or cannot be read.
-  std::vector<std::uint8_t> synchronousLoadImg(const std::string& path);
-
   // The word to build now, split into gloss and word; empty while the list is.
   WordEntry target() const;
   // The word's reading as the check compares it ("alef-segol.taf").

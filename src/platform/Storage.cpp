@@ -12,9 +12,9 @@ constexpr const char* KeptAsItIs =
 
 }  // namespace
 
-std::optional<std::string> Storage::read(const std::string& name) {
+std::optional<std::string> Storage::read(const std::string& name, std::size_t limit) {
   if (isHeld(name)) return std::nullopt;
-  FileText file = readFile(name, MaxFileBytes);
+  FileText file = readFile(name, limit);
   switch (file.outcome) {
     case FileText::Outcome::Missing: return std::nullopt;
     case FileText::Outcome::Read: return std::move(file.text);
@@ -32,6 +32,22 @@ void Storage::hold(const std::string& name, const std::string& damaged) {
 }
 
 bool Storage::isHeld(const std::string& name) const { return held_.count(name) != 0; }
+
+std::optional<std::string> Storage::setAside(const std::string& name, const std::string& damaged) {
+  const std::string what = damaged.empty() ? name + " in " + place() + ", which could not be used,"
+                                           : name + " in " + place() + " is damaged (" + damaged + ");";
+  std::string error;
+  const std::optional<std::string> aside = setAsideFile(name, error);
+  if (!aside) {
+    held_[name] = damaged;
+    logOnce(name, "aside\n" + error,
+            what + " it cannot be set aside (" + error + "), so it is kept as it is and not written over");
+    return std::nullopt;
+  }
+  held_.erase(name);
+  debugLog(what + " it is kept as " + *aside + ", and this run starts without it");
+  return aside;
+}
 
 bool Storage::save(const std::string& name, const std::string& text, IfHeld ifHeld) {
   std::string error;

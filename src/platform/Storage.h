@@ -2,7 +2,8 @@
 // The app's private storage folder, for the small text files that last
 // between runs (the usage counter, the reading choice). This class holds the
 // rules every such file follows, whatever keeps the bytes:
-//   - reads are bounded: a file larger than MaxFileBytes is not read;
+//   - reads are bounded: a file larger than MaxFileBytes (or the larger
+//     bound its reader gives) is not read;
 //   - a file that exists but cannot be read, or that its reader finds
 //     damaged, is "held": said once in the log, kept exactly as it is, and
 //     never written over by an automatic save; when the learner changes that
@@ -23,7 +24,8 @@ namespace lumeno::platform {
 
 class Storage {
  public:
-  // Every file the app keeps is a few bytes: a larger one is not read.
+  // The app's settings are a few bytes: a larger file is not read, unless
+  // its reader gives a bound of its own.
   static constexpr std::size_t MaxFileBytes = 16 * 1024;
 
   virtual ~Storage() = default;
@@ -31,14 +33,22 @@ class Storage {
   // The text of the file `name` (a plain file name, no folders). nullopt
   // when there is no such file, and when the file is held: one that exists
   // but cannot be read (no permission, a folder in its place, larger than
-  // MaxFileBytes) becomes held here, with one log line.
-  std::optional<std::string> read(const std::string& name);
+  // `limit` bytes) becomes held here, with one log line.
+  std::optional<std::string> read(const std::string& name, std::size_t limit = MaxFileBytes);
 
   // For a reader that finds the text of `name` unusable: holds the file as
   // it is, and says once in the log that it is `damaged` (what is wrong:
   // "it holds no number"). From then on read() gives nullopt for it.
   void hold(const std::string& name, const std::string& damaged);
   bool isHeld(const std::string& name) const;
+
+  // For a reader that starts afresh at once: sets the file `name` aside now,
+  // under a fresh name beside it, and returns that name; `damaged` says what
+  // is wrong with it ("it is cut short"), empty for a file that is held
+  // already. One log line says what happened. When it cannot be set aside
+  // the file is held (nullopt), and a later save with IfHeld::SetAside tries
+  // again before it writes.
+  std::optional<std::string> setAside(const std::string& name, const std::string& damaged);
 
   // What a save does to a held file.
   enum class IfHeld {

@@ -33,6 +33,15 @@ class SystemServices {
   // of freed blocks that it would keep for later). For a moment after much
   // was freed: a scene change.
   virtual void giveBackFreeMemory() = 0;
+
+  // Seconds on a steady clock, counted from a fixed moment (the app's
+  // start): for how long something took. Never goes back, whatever the
+  // local clock does.
+  virtual double steadySeconds() const = 0;
+
+  // The local date and time to the minute, "2027-01-05T16:20": for when
+  // something was done.
+  virtual std::string localDateTime() const = 0;
 };
 
 }  // namespace lumeno::platform

@@ -34,9 +34,11 @@ class WindowListener {
   virtual void onActivate() = 0;  // the app came to the foreground
   // The app lost the focus; a pointer held down then may never report its release.
   virtual void onDeactivate() {}
-  // The window was uncovered: what it showed may be gone, the next frame
-  // must be drawn.
-  virtual void onExposed() {}
+  // What the window shows may be gone or out of date (it was uncovered,
+  // resized, restored, moved to another display): the coming frame must be
+  // drawn whole and shown, whether or not anything in it changed. The loop
+  // calls it before each of the frames it owes such an event.
+  virtual void onPictureLost() {}
   // Asked right after onFrame: whether that frame drew anything new. When it
   // did not, the loop does not swap, and the window keeps its last picture.
   virtual bool frameChanged() const { return true; }

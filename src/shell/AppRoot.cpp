@@ -8,6 +8,7 @@
 #include "display/Stage.h"
 #include "platform/Files.h"
 #include "platform/ImageDecoder.h"
+#include "platform/InstallPicture.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 
@@ -34,9 +35,14 @@ void AppRoot::StartApp() {
   if (started_) return;
   started_ = true;
 
+  // The learners and the record of the one learning now.
+  learners_ = std::make_unique<Learners>(services_.storage, services_.system);
+  learners_->load();
+
   // The settings record, with the platform tag of this build, and its
   // dialect unless the learner chose another reading in an earlier run.
   globals_ = std::make_unique<Globals>(services_);
+  globals_->learners = learners_.get();
   globals_->system = build::PlatformTag;
   globals_->dialect = ReadingChoice(services_.storage).startDialect(build::Dialect);
 
@@ -110,29 +116,22 @@ void AppRoot::NavigateScenes(int n) {
   showScene(sceneList_[static_cast<std::size_t>(n)]);
 }
 
-std::vector<std::uint8_t> AppRoot::synchronousLoadImg(const std::string& path) {
-  auto bytes = services_.files.readInstallFile(path);
-  return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
-}
-
 void AppRoot::getBMP(const std::string& path) {
-  std::vector<std::uint8_t> bytes = synchronousLoadImg(path);
   std::weak_ptr<AppRoot*> alive = alive_;
-  if (bytes.empty()) {
-    // Reported on a later turn, as a decode would be.
-    services_.scheduler.post([alive, path] {
-      if (auto root = alive.lock(); root && *root) (*root)->failedPicture(path, "missing or unreadable");
-    });
-    return;
-  }
-  services_.images.decode(
-      std::move(bytes),
+  const bool started = platform::decodeInstallPicture(
+      services_.files, services_.images, path,
       [alive](std::shared_ptr<platform::Picture> picture) {
         if (auto root = alive.lock(); root && *root) (*root)->onLoaderBMP(std::move(picture));
       },
       [alive, path](const std::string& error) {
         if (auto root = alive.lock(); root && *root) (*root)->failedPicture(path, error);
       });
+  if (!started) {
+    // Reported on a later turn, as a decode would be.
+    services_.scheduler.post([alive, path] {
+      if (auto root = alive.lock(); root && *root) (*root)->failedPicture(path, "missing or unreadable");
+    });
+  }
 }
 
 void AppRoot::failedPicture(const std::string& path, const std::string& why) {

@@ -1,6 +1,7 @@
 #pragma once
 // AppRoot: the outermost container of the app. When it is first shown it runs
-// StartApp once: the settings record, the content tables, every scene of the
+// StartApp once: the learners with the record of the one learning now, the
+// settings record, the content tables, every scene of the
 // registry (each exactly once), the splash on display, the strict one-at-a-time
 // preload of the 190 word pictures, and the newsletter form on top. After that
 // it only switches scenes: NavigateScenes(n) replaces the one scene it shows.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "content/Globals.h"
+#include "content/Learners.h"
 #include "content/LessonContent.h"
 #include "display/Container.h"
 #include "platform/Picture.h"
@@ -51,12 +53,11 @@ class AppRoot : public Container {
   // onLoaderBMP on a later turn. A file that is missing or does not decode
   // gets a plain stand-in picture, so every later picture keeps its position.
   void getBMP(const std::string& path);
-  // The whole file at `path`; empty when it cannot be read.
-  std::vector<std::uint8_t> synchronousLoadImg(const std::string& path);
   void onLoaderBMP(std::shared_ptr<platform::Picture> picture);
 
   // Null before StartApp.
   Globals* globals() const { return globals_.get(); }
+  Learners* learners() const { return learners_.get(); }
   const std::vector<std::shared_ptr<Container>>& SceneList() const { return sceneList_; }
   const std::shared_ptr<Container>& collector() const { return collector_; }
   const std::vector<std::string>& TextureArray() const { return textureArray_; }
@@ -75,6 +76,8 @@ class AppRoot : public Container {
   std::uint64_t holdTimer_ = 0;  // the running hold of presses after a scene change
   SceneFactories factories_;
   bool started_ = false;
+  // Before the settings record, which points to it, and so gone after it.
+  std::unique_ptr<Learners> learners_;
   std::unique_ptr<Globals> globals_;
   LessonContent content_;
   std::vector<std::shared_ptr<Container>> sceneList_;

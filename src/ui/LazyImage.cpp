@@ -1,7 +1,6 @@
 #include "ui/LazyImage.h"
 
 #include <array>
-#include <map>
 #include <set>
 
 #include "display/Container.h"
@@ -26,17 +25,7 @@ Rect LazyImage::headerBounds(std::span<const std::uint8_t> png) {
 void LazyImage::decodeNow() {
   if (attempted_) return;
   attempted_ = true;
-  // Built-in bytes live as long as the program, so their address is a key.
-  static std::map<const std::uint8_t*, std::weak_ptr<platform::Picture>> shared;
-  std::shared_ptr<platform::Picture> picture;
-  if (!png_.empty()) {
-    auto& entry = shared[png_.data()];
-    picture = entry.lock();
-    if (!picture) {
-      picture = decoder_.decodeNow(png_);
-      if (picture) entry = picture;
-    }
-  }
+  std::shared_ptr<platform::Picture> picture = builtInPicture(png_, decoder_);
   // A picture that does not decode is said once, not at every draw after a
   // release nor for every image that shows it; one that is not built in at
   // all was said where it was looked up.

@@ -5,9 +5,9 @@
 // from the start. Building the kits of all scenes thus costs no decoding, and
 // only the pictures a learner gets to see are ever decoded.
 //
-// As with Image::fromPng, the same bytes (the same address) give the same
-// shared picture while any LazyImage holds it, so the kits of the scenes
-// share one decode and one texture per picture.
+// The picture comes from Image::builtInPicture: the same bytes (the same
+// address) give the same shared picture while any image holds it, so the
+// kits of the scenes share one decode and one texture per picture.
 
 #include <cstdint>
 #include <memory>

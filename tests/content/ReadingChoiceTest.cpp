@@ -101,7 +101,7 @@ TEST(ReadingChoice, TheLearnersSwitchSetsAnUnusableFileAside) {
     EXPECT_TRUE(choice.keep("A"));
     platform::setLogSink({});
     EXPECT_EQ(storage.files.at(ReadingChoice::FileName), "A");
-    EXPECT_EQ(storage.files.at(std::string(ReadingChoice::FileName) + ".kept-1"), "Ashkenazi, please");
+    EXPECT_EQ(storage.files.at(std::string(ReadingChoice::FileName) + ".damaged"), "Ashkenazi, please");
     EXPECT_EQ(choice.startDialect("S"), "A");
   }
 }

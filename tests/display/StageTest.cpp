@@ -111,14 +111,18 @@ TEST_F(StageTest, PicturesFromBuiltInBytesAreDecodedOnceAndShared) {
   platform::testing::FakeScheduler scheduler;
   platform::testing::FakeImageDecoder decoder(scheduler);
   static const std::uint8_t png[] = {0x89, 'P', 'N', 'G'};
-  auto first = Image::fromPng(png, decoder);
-  auto second = Image::fromPng(png, decoder, Smoothing::Pixelated);
-  ASSERT_NE(first->picture(), nullptr);
-  EXPECT_EQ(first->picture(), second->picture());
-  EXPECT_DOUBLE_EQ(first->width(), 8);  // the test decoder's pictures are 8 x 8
-  auto none = Image::fromPng({}, decoder);
-  EXPECT_EQ(none->picture(), nullptr);
-  EXPECT_DOUBLE_EQ(none->width(), 0);
+  auto first = Image::builtInPicture(png, decoder);
+  auto second = Image::builtInPicture(png, decoder);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first->width(), 8);  // the test decoder's pictures are 8 x 8
+  EXPECT_EQ(Image::builtInPicture({}, decoder), nullptr);
+  // The cache holds no picture itself: once nothing else does, it goes.
+  const std::weak_ptr<platform::Picture> held = first;
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(held.expired());
+  EXPECT_NE(Image::builtInPicture(png, decoder), nullptr);
 }
 
 TEST_F(StageTest, AFocusedFieldThatLeavesTheStageLosesTheKeyboard) {

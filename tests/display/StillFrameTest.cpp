@@ -99,7 +99,7 @@ TEST_F(StillFrameTest, WhatChangesBeneathThe2DPassBringsTheDrawingBack) {
   EXPECT_TRUE(drawn()) << "asked for (a 3D view drew anew)";
   stage.onResize(800, 480);
   EXPECT_TRUE(drawn()) << "resized";
-  stage.onExposed();
+  stage.onPictureLost();
   EXPECT_TRUE(drawn()) << "uncovered";
   stage.onActivate();
   EXPECT_TRUE(drawn()) << "brought back";

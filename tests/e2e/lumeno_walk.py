@@ -110,6 +110,44 @@ class App:
     def shot(self, name):
         return Shot(self.window, os.path.join(self.shots, name + ".png"))
 
+    # The X screen the walks run on (cmake/run-with-xvfb.sh).
+    SCREEN = (1280, 800)
+
+    def force_redraw(self):
+        """Makes the app draw its whole window again, as a window that was
+        hidden and shown again does (unmapped and mapped), and waits 0.5 s."""
+        run("xdotool", "windowunmap", "--sync", self.window)
+        run("xdotool", "windowmap", "--sync", self.window)
+        time.sleep(0.5)
+
+    def park_pointer(self):
+        """The pointer to the screen's bottom right corner, off the window
+        (which the walks keep at the top left), so nothing shows a roll-over."""
+        run("xdotool", "mousemove", str(self.SCREEN[0] - 1), str(self.SCREEN[1] - 1))
+
+    def check_resizes(self, name):
+        """Resizes the window three times, as a learner dragging its border
+        would: larger, back, then to another shape than 5:3. 0.5 s after each
+        resize, the window must look exactly as it does once the app has
+        been made to draw it whole again: a picture of the old size, cut off
+        or shifted, shows as a difference. The window stays at the last size
+        (returned)."""
+        w0, h0 = self.width, self.height
+        larger = (min(round(w0 * 1.25), self.SCREEN[0]), min(round(h0 * 1.25), self.SCREEN[1]))
+        other = (min(w0 + 200, self.SCREEN[0]), h0 - 100)
+        self.park_pointer()
+        for size in (larger, (w0, h0), other):
+            tag = f"{name}-{size[0]}x{size[1]}"
+            self.resize(*size)
+            resized = self.shot(tag + "-resized")
+            self.force_redraw()
+            redrawn = self.shot(tag + "-redrawn")
+            differing = resized.differing_pixels(redrawn)
+            if differing:
+                fail(f"0.5 s after the resize to {size[0]}x{size[1]} the window did not show what it shows when "
+                     f"drawn again: {differing} pixels differ ({resized.path}, {redrawn.path})")
+        return other
+
     # The trace of the recordings started so far, in order.
     def sounds(self):
         self.log.flush()
@@ -429,6 +467,16 @@ class Shot:
         nearer to it than to any of the pictures `others` (look-alikes)."""
         difference = self.picture_difference(name, box)
         return difference < tolerance and all(difference < self.picture_difference(o, box) for o in others)
+
+    def differing_pixels(self, other):
+        """How many pixels differ at all from those of `other` (all of them
+        when the sizes differ)."""
+        if (self.width, self.height) != (other.width, other.height):
+            return max(self.width * self.height, other.width * other.height)
+        a, b = self.data, other.data
+        if a == b:
+            return 0
+        return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
 
     def differs_from(self, other, box=None, step=2):
         x0, y0, x1, y1 = [int(v) for v in (box or (0, 0, self.width, self.height))]

@@ -5,7 +5,9 @@ Run under an X server of its own (the test command starts one). It checks:
 the splash shows its backdrop and flying letters, and moves; the main menu
 comes up after the word pictures have loaded and the music has faded; a click
 on the lesson 3 button opens lesson 3; its home button leads back to the menu;
-the menu's quit button ends the app cleanly. Screenshots of each step and the
+the menu's quit button ends the app cleanly. Before lesson 3, the menu's
+window is resized three times and must show its picture at once at each new
+size, and the lesson 3 button is clicked where it is drawn at the last one. Screenshots of each step and the
 app's log are left in the folder given as the second argument.
 """
 
@@ -41,9 +43,12 @@ def main():
         # The menu, after the preload and the 1000-frame fade; lesson 3 and
         # home again; the quit button at the bottom right ends the app.
         app.wait_for_menu()
+        app.check_resizes("3-menu")
+        mark = len(app.sounds())
         app.lesson3_and_home("4-lesson3")
+        app.wait_for_sound("sounds/clickerx.mp3", mark)
         app.quit_with_menu_button()
-        print("the app walked from the splash to the menu, into lesson 3, home again and quit")
+        print("the app walked from the splash to the menu, resized it, went into lesson 3, home again and quit")
     finally:
         app.quit()
     return 0

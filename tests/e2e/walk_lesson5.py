@@ -3,7 +3,9 @@
 
 From the menu into lesson 5: Bet is dragged from the palette onto the board
 (the palette keeps its Bet), Kamaz is dropped under the copy, and pressing
-the copy reads "ba" (the trace names the syllable recording); a second row
+the copy reads "ba" (the trace names the syllable recording), also after the
+window was resized three times, each time showing the board at once at its
+new size, where the copy is drawn at the last size; a second row
 built elsewhere goes when the first is read again; the erase button takes
 off one block with a click and all of them with a double click; the script
 letter style changes the faces; the full-screen view hides the toolbar and
@@ -77,6 +79,14 @@ def main():
         heard = len(app.sounds())
         app.click(face(copy))
         app.wait_for_sound("sounds/ABSounds2/S/02-bet-ah.mp3", after=heard)
+
+        # Resized three times, the board shows at once at each size; the row
+        # is read again from where its first block is drawn at the last size.
+        app.check_resizes("l5-3-resized")
+        heard = len(app.sounds())
+        app.click(w.block_face_centre(app.width, app.height, copy, SIZE))
+        app.wait_for_sound("sounds/ABSounds2/S/02-bet-ah.mp3", after=heard)
+        app.resize(W, H)
 
         # A second row elsewhere goes when the first is read.
         second = [(-3.0, 10.0, -22), (-3.0 - 0.966, 10.0, -22)]

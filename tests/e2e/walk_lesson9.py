@@ -7,7 +7,10 @@ word asked is "sounds/<gloss>2.mp3"), and the asked block is clicked where
 the app draws it, computed from the psalm tables of the lesson content and
 the board's geometry. The walk:
 - opens lesson 9: Psalm 126's board, its first request;
-- answers the first three questions (the first by its full praise), then
+- resizes the window three times, each time seeing the board at once at its
+  new size;
+- answers the first three questions (the first, at the last size, by its
+  full praise), then
   clicks one wrong block and hears the request again;
 - switches to Psalm 23 (which asks at once) and back: Psalm 126 asks the
   question it stood at and shows its three words found;
@@ -184,6 +187,11 @@ def main():
         word = w.request_after(start)
         w.check_found_are_red("l9-1-psalm126")
 
+        # Resized three times, the board shows at once at each size; the
+        # first answer is clicked where its block is drawn at the last size.
+        size = (app.width, app.height)
+        w.W, w.H = app.check_resizes("l9-1-resized")
+
         # The first answer with its whole praise: the word, its meaning, the next request.
         slot = w.unfound_cell(word)
         after = w.mark()
@@ -196,6 +204,8 @@ def main():
         heard = [p for p in app.sounds()[i:j] if p not in ("sounds/clickerx.mp3", "sounds/click.mp3")]
         if heard != praise:
             walk.fail(f"the praise was {heard}, not {praise}")
+        app.resize(*size)
+        w.W, w.H = size
         word = w.answer(word)
         word = w.answer(word)
         w.check_found_are_red("l9-2-three-found")

@@ -5,7 +5,9 @@ clicks at points computed from the drawn geometry, in the app's own 800 x 480
 window or in one of the size given as the third argument ("1024x768").
 
 - Lesson 1: a click on Chaf sofit speaks sounds/chaf_sofit2.mp3 and then
-  sounds/chaf_sofit.mp3 and writes "Letter Name:" over "Chaf sofit"; the quiz
+  sounds/chaf_sofit.mp3 and writes "Letter Name:" over "Chaf sofit" (in the
+  800 x 480 walk the window is first resized three times, each time showing
+  the lesson at once at its new size, and the click lands at the last); the quiz
   button asks a question, and every question is answered by clicking the
   block of the name the trace asked for, through to the end-of-lesson panel;
   its next button leads to lesson 2, whose home button leads to the menu.
@@ -133,15 +135,22 @@ class Walk:
 
     # ---- lesson 1 ----
 
-    def lesson1(self):
+    def lesson1(self, resizes=False):
         app = self.app
         app.open_lesson(1)
         board = self.shot("lesson1-explore")
         if not board.shows_picture("Lesson1", self.box((645, 15), "Lesson1", 0.38), others=BADGES[1:]):
             w.fail("lesson 1 did not open (its title badge is not shown)")
+        size = self.size
+        if resizes:
+            # Resized three times, Chaf sofit is clicked where it is drawn at
+            # the last size; the walk goes on in the first.
+            app.check_resizes("lesson1")
         mark = len(app.sounds())
         app.click(self.face(grid_place(LETTERS.index("Chaf_sofit"), 8)))
         self.expect_sounds_in_order(mark, own_sounds("Chaf_sofit"))
+        if resizes:
+            app.resize(*size)
         self.expect_text(self.shot("lesson1-chaf-sofit"), (150, 60), 1, ["Letter Name:", "Chaf sofit"])
 
         mark = len(app.sounds())
@@ -238,7 +247,7 @@ def main():
         if WINDOW:
             app.resize(*WINDOW)
         app.wait_for_menu()
-        walk.lesson1()
+        walk.lesson1(resizes=not WINDOW)
         walk.lesson3()
         # The first window is resized in the middle of lesson 4's answers.
         walk.lesson4(resize_to=None if WINDOW else (1024, 768))

@@ -180,6 +180,24 @@ TEST_F(AppRootTest, StartUpTakesTheReadingKeptFromAnEarlierRun) {
   }
 }
 
+// The record of an earlier run is what every scene reports to.
+TEST_F(AppRootTest, StartUpReadsTheLearnersRecordForEveryScene) {
+  TestPlatform run;
+  ProgressRecord earlier;
+  earlier.lesson(3)->opened = 2;
+  run.storage.files["progress.txt"] = earlier.format();
+  Recorder made;
+  auto stage = std::make_shared<Stage>(run.window, run.renderer2D);
+  auto root = std::make_shared<AppRoot>(run.services, made.factories());
+  stage->addChild(root);
+  ASSERT_NE(root->globals(), nullptr);
+  ASSERT_EQ(root->globals()->learners, root->learners());
+  EXPECT_EQ(root->learners()->record().lesson(3)->opened, 2);
+  made.made.front()->globals->progress().lessonOpened(3);
+  EXPECT_NE(run.storage.files.at("progress.txt").find("lesson 3 0 3 0 "), std::string::npos);
+  stage->removeChild(root.get());
+}
+
 TEST_F(AppRootTest, ScenesGetTheirRegistryArguments) {
   installAllPictures();
   start();

@@ -208,7 +208,7 @@ std::optional<std::string> PrefStorage::setAsideFile(const std::string& name, st
   }
   const std::string path = folder_ + name;
   for (int n = 1; n <= SetAsideTries; ++n) {
-    const std::string aside = name + ".kept-" + std::to_string(n);
+    const std::string aside = name + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
     const std::string target = folder_ + aside;
     // Never over another file: a file set aside in an earlier run stays.
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {

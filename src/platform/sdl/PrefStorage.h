@@ -41,7 +41,8 @@ class PrefStorage : public Storage {
   // instance saving the same file, cannot be written through), flushes it
   // to the disk, renames it over the file and flushes the folder.
   bool writeFile(const std::string& name, const std::string& text, std::string& error) override;
-  // "<name>.kept-1", "<name>.kept-2", ...: the first that does not exist.
+  // "<name>.damaged", "<name>.damaged-2", ...: the first that does not
+  // exist, renamed to without replacing anything.
   std::optional<std::string> setAsideFile(const std::string& name, std::string& error) override;
   std::string place() const override;
 

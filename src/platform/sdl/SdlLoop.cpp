@@ -129,14 +129,18 @@ void SdlLoop::dispatchEvent(const SDL_Event& event, SdlWindow& window, WindowLis
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           window.noteSize(event.window.data1, event.window.data2);
           listener.onResize(event.window.data1, event.window.data2);
+          pictureLost();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           window.noteMinimised(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           window.noteMinimised(false);
-          listener.onExposed();
+          pictureLost();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           listener.onActivate();
@@ -144,20 +148,20 @@ void SdlLoop::dispatchEvent(const SDL_Event& event, SdlWindow& window, WindowLis
         case SDL_WINDOWEVENT_FOCUS_LOST:
           listener.onDeactivate();
           break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          listener.onExposed();
-          break;
         default:
           break;
       }
       break;
     case SDL_APP_DIDENTERFOREGROUND:
       listener.onActivate();
+      pictureLost();
       break;
     default:
       break;
   }
 }
+
+void SdlLoop::pictureLost() { framesOwed_ = SdlWindow::FramesAfterWindowEvent; }
 
 void SdlLoop::fireDueTimers() {
   const double now = secondsSinceStart();
@@ -222,9 +226,16 @@ bool SdlLoop::runTurn(SdlWindow& window, WindowListener& listener, bool wait) {
   nextFrameDue_ += 1.0 / FramesPerSecond;
   ++frames_;
   const bool drawable = window.isDrawable();
+  // A frame owed to a window event is drawn whole and shown; a window that
+  // cannot show it (minimised) is owed it still.
+  const bool owed = drawable && framesOwed_ > 0;
+  if (owed) {
+    --framesOwed_;
+    listener.onPictureLost();
+  }
   if (drawable) window.beginFrame();
   listener.onFrame();
-  if (drawable && listener.frameChanged()) window.swap();
+  if (drawable && (owed || listener.frameChanged())) window.swap();
   return true;
 }
 

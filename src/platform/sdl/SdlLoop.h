@@ -3,7 +3,11 @@
 // activation, quit) go to the listener; due timers fire; tasks posted before
 // the turn run; turn hooks run (backends that poll, such as the HTTP client);
 // and when a frame is due (60 a second, counted from the start, whatever the
-// display's refresh) the listener draws it and the window swaps.
+// display's refresh) the listener draws it and the window swaps, when the
+// frame changed anything. After a window event that may change or lose what
+// the window shows (a new size, uncovered, shown, restored, maximised, moved
+// to another display) the loop owes the window a few frames drawn whole and
+// shown (SdlWindow::FramesAfterWindowEvent), whether or not they change.
 
 #include <chrono>
 #include <cstdint>
@@ -59,6 +63,8 @@ class SdlLoop : public Scheduler {
  private:
   using Clock = std::chrono::steady_clock;
   void dispatchEvent(const ::SDL_Event& event, SdlWindow& window, WindowListener& listener);
+  // What the window shows may be gone or stale: the coming frames are owed.
+  void pictureLost();
   void fireDueTimers();
   void runPostedTasks();
   void runTurnHooks();
@@ -80,6 +86,9 @@ class SdlLoop : public Scheduler {
   Clock::time_point start_;
   double nextFrameDue_ = 0;
   long frames_ = 0;
+  // Frames still to draw whole and show after a window event
+  // (SdlWindow::FramesAfterWindowEvent from the last one).
+  int framesOwed_ = 0;
   std::uint32_t wakeEvent_ = 0;
 };
 

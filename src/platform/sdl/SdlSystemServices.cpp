@@ -64,4 +64,17 @@ int SdlSystemServices::localClockSeconds() const {
   return std::clamp(local.tm_sec, 0, 59);  // a leap second (60) reads as 59
 }
 
+double SdlSystemServices::steadySeconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+std::string SdlSystemServices::localDateTime() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!::localtime_r(&now, &local)) return "1970-01-01T00:00";
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M", &local) == 0) return "1970-01-01T00:00";
+  return text;
+}
+
 }  // namespace lumeno::platform

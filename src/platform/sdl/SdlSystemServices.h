@@ -1,6 +1,7 @@
 #pragma once
 // Operating-system facts and requests on SDL and POSIX.
 
+#include <chrono>
 #include <cstdint>
 #include <random>
 
@@ -28,9 +29,14 @@ class SdlSystemServices : public SystemServices {
   int localClockSeconds() const override;
   // malloc_trim: every arena's free pages, not only those at its top.
   void giveBackFreeMemory() override;
+  // std::chrono::steady_clock, from the construction of this object.
+  double steadySeconds() const override;
+  // localtime_r, "1970-01-01T00:00" when the clock cannot be read.
+  std::string localDateTime() const override;
 
  private:
   SdlLoop& loop_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::mt19937_64 random_;
 };
 

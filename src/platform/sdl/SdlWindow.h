@@ -27,6 +27,15 @@ class SdlWindow : public Window {
   static std::unique_ptr<SdlWindow> open(const Options& options, std::string& error);
   ~SdlWindow() override;
 
+  // The frames the loop draws whole and shows after a window event that may
+  // have changed or lost what the window shows, before it counts the picture
+  // on screen as current. The first frame after a resize may still go out in
+  // a buffer of the old size (Mesa on X11 gives the window's buffers their
+  // new size at a swap; a window drawn into since its last swap shows the
+  // old size once more); the next buffer of the chain then has to be drawn
+  // and shown at the new size. One frame more for a chain of three buffers.
+  static constexpr int FramesAfterWindowEvent = 3;
+
   int width() const override { return width_; }
   int height() const override { return height_; }
   bool isDrawable() const override { return drawable_ && width_ > 0 && height_ > 0; }
@@ -35,7 +44,9 @@ class SdlWindow : public Window {
   std::string clipboardText() const override;
   void setClipboardText(const std::string& utf8) override;
 
-  // Called by the loop on SDL window events.
+  // Called by the loop on SDL window events: the new size; minimised, or
+  // not (restored, maximised, and also shown or uncovered: a window brought
+  // back may say only that).
   void noteSize(int width, int height);
   void noteMinimised(bool minimised);
 

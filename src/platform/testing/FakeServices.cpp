@@ -79,13 +79,18 @@ bool MemoryStorage::writeFile(const std::string& name, const std::string& text, 
 }
 
 std::optional<std::string> MemoryStorage::setAsideFile(const std::string& name, std::string& error) {
+  // A folder that cannot be written cannot rename either.
+  if (failWrites) {
+    error = failReason;
+    return std::nullopt;
+  }
   auto it = files.find(name);
   if (it == files.end()) {
     error = "No such file or directory";
     return std::nullopt;
   }
   for (int n = 1;; ++n) {
-    const std::string aside = name + ".kept-" + std::to_string(n);
+    const std::string aside = name + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
     if (files.count(aside) != 0) continue;
     files[aside] = it->second;
     if (unreadable.erase(name) != 0) unreadable.insert(aside);

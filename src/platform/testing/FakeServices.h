@@ -57,8 +57,8 @@ class FakeImageDecoder : public ImageDecoder {
 };
 
 // Files in memory, by name. A file named in `unreadable` exists but cannot be
-// read (with `unreadableReason`); writes fail while `failWrites` is set, with
-// `failReason`. The rules of holding, setting aside and logging are the
+// read (with `unreadableReason`); writes, and setting a file aside, fail
+// while `failWrites` is set, with `failReason`. The rules of holding, setting aside and logging are the
 // storage's own (Storage), as with the real folder.
 class MemoryStorage : public Storage {
  public:
@@ -103,6 +103,9 @@ class FakeSystemServices : public SystemServices {
   double random() override;
   int localClockSeconds() const override { return clockSeconds; }
   void giveBackFreeMemory() override { ++freeMemoryGivenBack; }
+  // The test moves them on itself.
+  double steadySeconds() const override { return steadyNow; }
+  std::string localDateTime() const override { return dateTimeNow; }
 
   std::string osNameValue = "TestOS";
   std::string osVersionValue = "1.0";
@@ -112,6 +115,8 @@ class FakeSystemServices : public SystemServices {
   std::deque<double> randomValues;
   int clockSeconds = 0;
   int freeMemoryGivenBack = 0;
+  double steadyNow = 0;
+  std::string dateTimeNow = "2027-01-04T09:30";
 
  private:
   unsigned long long state_ = 0x2545F4914F6CDD1DULL;

@@ -207,14 +207,14 @@ TEST_F(PrefStorageTest, AFileThatCannotBeReadIsKeptUntilTheLearnerChangesIt) {
     EXPECT_NE(log[0].find(c.reason), std::string::npos) << log[0];
 
     EXPECT_TRUE(storage.save("dialect.ini", "A", IfHeld::SetAside));
-    EXPECT_EQ(fs::symlink_status(folder / "dialect.ini.kept-1").type(), kind) << "set aside whole";
+    EXPECT_EQ(fs::symlink_status(folder / "dialect.ini.damaged").type(), kind) << "set aside whole";
     if (size) {
-      EXPECT_EQ(fs::file_size(folder / "dialect.ini.kept-1"), size);
+      EXPECT_EQ(fs::file_size(folder / "dialect.ini.damaged"), size);
     }
     EXPECT_EQ(storage.read("dialect.ini"), "A");
     EXPECT_FALSE(storage.isHeld("dialect.ini"));
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_NE(log[1].find("is kept as dialect.ini.kept-1"), std::string::npos) << log[1];
+    EXPECT_NE(log[1].find("is kept as dialect.ini.damaged"), std::string::npos) << log[1];
   }
 }
 
@@ -266,7 +266,7 @@ TEST_F(PrefStorageTest, AFileWithoutReadPermissionIsKeptAndNotWrittenOver) {
 // file set aside in an earlier run is never written over.
 TEST_F(PrefStorageTest, ADamagedFileIsSetAsideBesideEarlierOnes) {
   std::ofstream(folder / "dialect.ini") << "garbage";
-  std::ofstream(folder / "dialect.ini.kept-1") << "older";
+  std::ofstream(folder / "dialect.ini.damaged") << "older";
   PrefStorage storage(folder.string());
   ASSERT_EQ(storage.read("dialect.ini"), "garbage");
   storage.hold("dialect.ini", "it holds no reading choice");
@@ -275,16 +275,16 @@ TEST_F(PrefStorageTest, ADamagedFileIsSetAsideBesideEarlierOnes) {
   EXPECT_FALSE(storage.save("dialect.ini", "S", IfHeld::Keep));
   EXPECT_EQ(fileText(folder / "dialect.ini"), "garbage");
   EXPECT_TRUE(storage.save("dialect.ini", "S", IfHeld::SetAside));
-  EXPECT_EQ(fileText(folder / "dialect.ini.kept-1"), "older");
-  EXPECT_EQ(fileText(folder / "dialect.ini.kept-2"), "garbage");
+  EXPECT_EQ(fileText(folder / "dialect.ini.damaged"), "older");
+  EXPECT_EQ(fileText(folder / "dialect.ini.damaged-2"), "garbage");
   EXPECT_EQ(fileText(folder / "dialect.ini"), "S");
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find("dialect.ini in the private storage folder"), std::string::npos) << log[0];
   EXPECT_NE(log[0].find("is damaged (it holds no reading choice)"), std::string::npos) << log[0];
-  EXPECT_NE(log[1].find("kept as dialect.ini.kept-2"), std::string::npos) << log[1];
+  EXPECT_NE(log[1].find("kept as dialect.ini.damaged-2"), std::string::npos) << log[1];
   // Held no more: the next save is a plain one.
   EXPECT_TRUE(storage.save("dialect.ini", "A", IfHeld::Keep));
-  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"dialect.ini", "dialect.ini.kept-1", "dialect.ini.kept-2"}));
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"dialect.ini", "dialect.ini.damaged", "dialect.ini.damaged-2"}));
 }
 
 // Temporary files of a run that was killed mid-save go at the next start,

@@ -148,6 +148,24 @@ TEST_P(UndrawableWindow, DrawsNothingAndRaisesNoGlError) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A minimised window comes back drawable whichever event tells of it: some
+// systems say only that it is shown again, or uncovered.
+TEST(SdlLoop, AMinimisedWindowIsDrawnAgainWhenRestoredShownOrUncovered) {
+  SdlLoopHarness h;
+  REQUIRE_WINDOW(h);
+  h.runFor(0.1);  // the window's own first events
+  for (SDL_WindowEventID back : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_SHOWN,
+                                 SDL_WINDOWEVENT_EXPOSED}) {
+    SCOPED_TRACE(int(back));
+    pushWindowEvent(*h.window, SDL_WINDOWEVENT_MINIMIZED);
+    h.loop.runTurn(*h.window, h.listener, false);
+    ASSERT_FALSE(h.window->isDrawable());
+    pushWindowEvent(*h.window, back);
+    h.loop.runTurn(*h.window, h.listener, false);
+    EXPECT_TRUE(h.window->isDrawable());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(SizedToNothingOrMinimised, UndrawableWindow,
                          ::testing::Values(SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MINIMIZED),
                          [](const auto& info) {

@@ -78,6 +78,45 @@ TEST(SdlSystemServices, LocalClockSecondsAreTheCurrentSecondOfTheMinute) {
   FAIL() << "the clock kept turning over";
 }
 
+TEST(SdlSystemServices, SteadySecondsCountFromTheStartAndNeverGoBack) {
+  SdlLoop loop;
+  SdlSystemServices system(loop);
+  const double first = system.steadySeconds();
+  EXPECT_GE(first, 0.0);
+  EXPECT_LT(first, 1.0);  // counted from the object's making, not from some epoch
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const double second = system.steadySeconds();
+  EXPECT_GE(second - first, 0.025);
+  EXPECT_LT(second - first, 5.0);
+}
+
+TEST(SdlSystemServices, LocalDateTimeIsTheLocalClockToTheMinute) {
+  SdlLoop loop;
+  SdlSystemServices system(loop);
+  // TZ for this process only: the date follows the local zone, not UTC.
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  ::setenv("TZ", "UTC-3", 1);  // three hours east of UTC
+  ::tzset();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    const std::string shown = system.localDateTime();
+    if (std::time(nullptr) / 60 != before / 60) continue;  // the minute turned over
+    const std::time_t east = before + 3 * 3600;
+    std::tm utc{};
+    ::gmtime_r(&east, &utc);
+    char expected[32];
+    std::strftime(expected, sizeof expected, "%Y-%m-%dT%H:%M", &utc);
+    EXPECT_EQ(shown, expected);
+    break;
+  }
+  if (old)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+}
+
 // SDL opens web pages with xdg-open on Linux; a stand-in on PATH records the
 // address it was given.
 TEST(SdlSystemServices, OpenUrlHandsTheAddressToTheSystemBrowser) {
