@@ -26,6 +26,12 @@ class TextRasterizer {
   virtual double lineHeight(const FontStyle& style) = 0;
   // One line of text in colour 0xRRGGBB on a clear background, lineHeight high.
   virtual Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) = 0;
+
+  // Lets go of the fonts it keeps open and their caches of drawn glyphs; they
+  // open again when next used. Text follows the window's scale, so a run of
+  // resizes leaves fonts of sizes no scene uses any more: a new scene starts
+  // with none of them.
+  virtual void closeFonts() = 0;
 };
 
 }  // namespace lumeno::platform

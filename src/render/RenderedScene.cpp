@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Renderer2D.h"
 #include "platform/SystemServices.h"
+#include "platform/TextRasterizer.h"
 #include "platform/Window.h"
 
 namespace lumeno::render {
@@ -49,9 +50,12 @@ void RenderedScene::fit(const ViewFit& f) {
 }
 
 void RenderedScene::contextReady() {
+  // The scene before this one is gone: the fonts it used (at every size the
+  // window had) close, and those this one needs open again as it draws.
+  platform.text.closeFonts();
   build();
-  // The scene before this one is gone and this one is built: the pages the
-  // allocator keeps free after that go back, or they add up over a long run.
+  // This one is built: the pages the allocator keeps free after all that go
+  // back, or they add up over a long run.
   platform.system.giveBackFreeMemory();
   startFrames();
   if (platform::traced("gpu")) traceResources();

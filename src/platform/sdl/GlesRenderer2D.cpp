@@ -153,6 +153,8 @@ namespace {
 // little unused space; a software renderer keeps every page in system memory.
 constexpr int PageSize = 1024;
 constexpr int MaxAtlasPicture = 512;
+// The most the scratch pixels keep between uploads: an atlas picture's.
+constexpr std::size_t KeptScratchBytes = std::size_t{(MaxAtlasPicture + 2) * (MaxAtlasPicture + 2)} * 4;
 }  // namespace
 
 void GlesRenderer2D::preparePixels(const Picture& picture, bool frame) {
@@ -210,6 +212,9 @@ void GlesRenderer2D::uploadOwn(Entry& entry, const Picture& picture, bool fresh)
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   entry.u0 = entry.v0 = 0;
   entry.u1 = entry.v1 = 1;
+  // The pixels of a large picture (the menu's is 10 MB) are not kept for the
+  // next upload, which is mostly a small one.
+  if (scratch_.capacity() > KeptScratchBytes) std::vector<std::uint8_t>().swap(scratch_);
 }
 
 bool GlesRenderer2D::placeInAtlas(Entry& entry, int width, int height) {

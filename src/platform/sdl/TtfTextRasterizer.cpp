@@ -101,8 +101,7 @@ TtfTextRasterizer::TtfTextRasterizer() {
 }
 
 TtfTextRasterizer::~TtfTextRasterizer() {
-  for (auto& [key, open] : fonts_)
-    if (open.font) TTF_CloseFont(open.font);
+  closeFonts();
   if (ok_) TTF_Quit();
 }
 
@@ -132,6 +131,12 @@ TTF_Font* TtfTextRasterizer::font(const FontStyle& style) {
   }
   fonts_[key] = OpenFont{f, ++uses_};
   return f;
+}
+
+void TtfTextRasterizer::closeFonts() {
+  for (auto& [key, open] : fonts_)
+    if (open.font) TTF_CloseFont(open.font);
+  fonts_.clear();
 }
 
 void TtfTextRasterizer::shapeFor(TTF_Font* f, bool rightToLeft) {

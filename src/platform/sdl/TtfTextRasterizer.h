@@ -38,6 +38,7 @@ class TtfTextRasterizer : public TextRasterizer {
   double ascent(const FontStyle& style) override;
   double lineHeight(const FontStyle& style) override;
   Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) override;
+  void closeFonts() override;
 
  private:
   _TTF_Font* font(const FontStyle& style);

@@ -63,6 +63,8 @@ class FakeTextRasterizer : public TextRasterizer {
   double ascent(const FontStyle& style) override { return style.size * 0.9; }
   double lineHeight(const FontStyle& style) override { return style.size * 1.15; }
   Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) override;
+  void closeFonts() override { ++fontsClosed; }
+  int fontsClosed = 0;
   struct Rendered {
     std::string text;
     FontStyle style;
