@@ -84,6 +84,24 @@ INFO = {
     "Patach": (P + "\u05b7", ["a, as in \u201cfather\u201d"], "\u05d1\u05bc\u05b7", "ba"),
 }
 
+# The panels of the marks that the Ashkenazi reading says otherwise (qamats o,
+# holam oy, tsere ey), drawn as <name>_info_A: mark name -> (sound lines, reading).
+INFO_A = {
+    "Cholam_chaser": (["oy, as in \u201cboy\u201d"], "boy"),
+    "Cholam_male": (["oy, as in \u201cboy\u201d,", "written with a vav"], "boy"),
+    "Zere": (["ey, as in \u201cthey\u201d"], "bey"),
+    "Kamaz": (["o, as in \u201cmore\u201d"], "bo"),
+}
+READINGS = {"A": INFO_A}
+
+
+def info_variants():
+    """(picture name, mark name, dialect or "") of every vowel info panel."""
+    out = [(name + "_info", name, "") for name in INFO]
+    for dialect, table in READINGS.items():
+        out += [(f"{name}_info_{dialect}", name, dialect) for name in table]
+    return out
+
 
 def load_table():
     with open(os.path.join(HERE, "ui_pictures.json")) as f:
@@ -465,8 +483,10 @@ def how_its_done(w, h):
     return S.document(w, h, "".join(parts))
 
 
-def info_panel(name, w, h, report=None):
+def info_panel(name, w, h, report=None, dialect=""):
     mark, sound, example, reading = INFO[name]
+    if dialect:
+        sound, reading = READINGS[dialect][name]
     if report is not None:
         report.update(frame=[11, 11, w - 11, h - 11], boxes=[[11, 11, w - 11, 121], [11, 131, w - 11, h - 11]],
                       rows=[name.replace("_", " ")] + list(sound) + ["= " + reading])
@@ -502,11 +522,11 @@ def check_layers():
               "gonext": end_panel, "creditImg": credit_panel}
     for n in range(1, 10):
         makers[f"HelpImg{n}"] = lambda w, h, r, n=n: help_panel(n, w, h, r)
-    for name in INFO:
-        makers[name + "_info"] = lambda w, h, r, name=name: info_panel(name, w, h, r)
+    for picture, name, dialect in info_variants():
+        makers[picture] = lambda w, h, r, name=name, dialect=dialect: info_panel(name, w, h, r, dialect)
     pictures, about = [], {}
     for name, make in makers.items():
-        w, h = sizes[name]
+        w, h = sizes[name] if name in sizes else sizes[name[:name.rindex("_")]]
         report = {"avoid": []}
         svg = make(w, h, report)
         texts = "".join(re.findall(r"<text .*?</text>", svg, flags=re.S))
@@ -531,7 +551,9 @@ def all_ui():
         elif name.startswith("HelpImg"):
             add(name, help_panel(int(name[7:]), w, h))
         elif name.endswith("_info"):
-            add(name, info_panel(name[:-5], w, h))
+            for picture, mark, dialect in info_variants():
+                if mark == name[:-5]:
+                    add(picture, info_panel(mark, w, h, dialect=dialect))
         else:
             add(name, SIMPLE[name](name, w, h, sizes))
     return pics

@@ -19,7 +19,12 @@ said.json notes what espeak-ng said in each spoken file (its own phonemes) and
 at what pace.
 
 The syllable recordings of dialects A and C are named after the engine's
-tokens; those that say just what a syllable of S says are copies of it.
+tokens; those that say just what a syllable of S says are copies of it. The
+Ashkenazi reading (A) also has a take of everything else that speaks Hebrew
+(the letters' and vowels' names and sounds, their questions, the words) in
+the folder A/, under the same names; those that it says as S does are copies.
+Between English and Hebrew in one recording stands a pause, and the file
+pause.mp3 is the same pause for the lessons to play between two recordings.
 
 Index: tool checks, recipes (letters and vowels, prompts, words, syllables,
 the other dialects, music), the manifest, running the jobs, main.
@@ -121,7 +126,34 @@ class Voices:
 
 
 def speech_recipe(parts, **extra):
+    """A syllable's recipe: it keeps the short fade that lets syllables join."""
     return dict({"type": "speech", "parts": parts}, **extra)
+
+
+def spoken_recipe(parts, phrases, **extra):
+    """A recording heard on its own (a name, a question, a word, a prompt): it
+    fades out into silence, not cut off at full voice."""
+    return speech_recipe(parts, fadeOut=phrases["fadeOut"], **extra)
+
+
+# The dialects with recordings of their own beyond the syllables: their
+# folder in sounds/ and the dialect whose words the engine reads for them.
+OWN_TAKES = {"A": "A/"}
+
+
+def dialect_phrases(phrases, dialect):
+    """The letter and vowel tables of `dialect`: those of S with what the
+    dialect says otherwise (phrases.json "dialects")."""
+    own = phrases.get("dialects", {}).get(dialect, {})
+    tables = {}
+    for kind in ("letters", "vowels"):
+        table = {name: dict(entry) for name, entry in phrases[kind].items()}
+        for name, change in own.get(kind, {}).items():
+            if name not in table:
+                fail(f"phrases.json: dialect {dialect} changes the unknown {kind[:-1]} '{name}'")
+            table[name].update(change)
+        tables[kind] = table
+    return tables
 
 
 class Recipes:
@@ -136,33 +168,38 @@ class Recipes:
         self.files[path] = recipe
 
 
-def item_recipes(recipes, names, table, kind, phrases):
-    """A letter's or vowel mark's name, sound, question and polite question."""
+def item_recipes(recipes, names, table, kind, phrases, folder=""):
+    """A letter's or vowel mark's name, sound, question and polite question,
+    in `folder` of sounds/."""
     voices = Voices(phrases)
     find = phrases["find"]
+    gap = {"gap": phrases["gaps"]["betweenLanguages"]}
     for name in names:
         if name not in table:
             fail(f"phrases.json has no entry for the {kind} '{name}' of the lesson content")
         entry = table[name]
-        key = name.lower()
+        key = folder + name.lower()
         said_name = voices.hebrew(entry["name"])
-        recipes.add(f"{key}2.mp3", speech_recipe([said_name]))
+        recipes.add(f"{key}2.mp3", spoken_recipe([said_name], phrases))
         sound = entry["sound"]
-        if isinstance(sound, dict):
+        if isinstance(sound, dict) and "english" in sound:
+            recipes.add(f"{key}.mp3", spoken_recipe([voices.english(sound["english"])], phrases))
+        elif isinstance(sound, dict):
             part = voices.consonant("'a" + sound["sustain"])
-            recipes.add(f"{key}.mp3", speech_recipe([part], sustain=SUSTAIN_SECONDS))
+            recipes.add(f"{key}.mp3", spoken_recipe([part], phrases, sustain=SUSTAIN_SECONDS))
         else:
-            recipes.add(f"{key}.mp3", speech_recipe([voices.hebrew(sound)]))
-        question = [voices.english(find[kind]), {"gap": 0.08}, said_name]
-        recipes.add(f"find_{key}.mp3", speech_recipe(question))
-        please = question + [{"gap": 0.15}, voices.english(find["please"])]
-        recipes.add(f"find_{key}_please.mp3", speech_recipe(please))
+            recipes.add(f"{key}.mp3", spoken_recipe([voices.hebrew(sound)], phrases))
+        question = [voices.english(find[kind]), gap, said_name]
+        recipes.add(f"{folder}find_{name.lower()}.mp3", spoken_recipe(question, phrases))
+        please = question + [gap, voices.english(find["please"])]
+        recipes.add(f"{folder}find_{name.lower()}_please.mp3", spoken_recipe(please, phrases))
 
 
 def prompt_recipes(recipes, phrases, effects):
     voices = Voices(phrases)
     for name, text in phrases["prompts"].items():
-        recipes.add(f"{name}.mp3", speech_recipe([voices.english(text)]))
+        recipes.add(f"{name}.mp3", spoken_recipe([voices.english(text)], phrases))
+    recipes.add("pause.mp3", {"type": "silence", "seconds": phrases["gaps"]["pause"]})
     for name, effect in effects.items():
         recipes.add(f"{name}.mp3", {"type": "effect", "effect": effect})
 
@@ -174,8 +211,16 @@ def split_entry(entry):
     return gloss, word
 
 
+def meaning_text(gloss, content):
+    """What a word's meaning says: the content's text for a gloss that has one,
+    else the gloss with spaces, in lower case, so that "the_LORD" is read as a
+    word and not spelt."""
+    return content.get("glossText", {}).get(gloss, gloss.replace("_", " ")).lower()
+
+
 def word_recipes(recipes, content, phrases, syllables, reader):
-    """A word's Hebrew (the engine's reading, said as one word) and its meaning."""
+    """A word's Hebrew (the engine's reading, said as one word, in S and in
+    each dialect with its own takes) and its meaning."""
     entries = content.get("sound2Letter", []) + content.get("sound3Letter", []) + \
         content.get("sound45Letter", [])
     if not entries:
@@ -186,23 +231,24 @@ def word_recipes(recipes, content, phrases, syllables, reader):
         print("generate_sounds: warning: no reader (lumeno-read) in this build, so the "
               f"{len(entries)} word list entries get no recordings", file=sys.stderr)
         return
-    table = words.SyllableTable(syllables)
     voices = Voices(phrases)
     stress = phrases.get("wordStress", {})
+    readings = [("S", "", words.SyllableTable(syllables))]
+    readings += [(d, folder, words.SyllableTable(syllables, d)) for d, folder in OWN_TAKES.items()]
     for entry in entries:
         gloss, word = split_entry(entry)
-        try:
-            said = words.phonemes(words.read_queue(reader, word), table, stress.get(gloss, 1))
-        except words.ReadingFailed as error:
-            fail(str(error))
-        if not said:
-            fail(f"the engine reads nothing aloud for '{entry}'")
         key = gloss.lower()
-        # The pace counts the syllables the engine plays, one per vowel.
-        recipes.add(f"{key}2.mp3", speech_recipe([voices.hebrew(said)]))
-        # Lower case, so that "the_LORD" is read as a word and not spelt.
-        meaning = gloss.replace("_", " ").lower()
-        recipes.add(f"{key}.mp3", speech_recipe([voices.english(meaning)]))
+        for dialect, folder, table in readings:
+            try:
+                queue = words.read_queue(reader, word, dialect)
+                said = words.phonemes(queue, table, stress.get(gloss, 1))
+            except words.ReadingFailed as error:
+                fail(str(error))
+            if not said:
+                fail(f"the engine reads nothing aloud for '{entry}' in dialect {dialect}")
+            # The pace counts the syllables the engine plays, one per vowel.
+            recipes.add(f"{folder}{key}2.mp3", spoken_recipe([voices.hebrew(said)], phrases))
+        recipes.add(f"{key}.mp3", spoken_recipe([voices.english(meaning_text(gloss, content))], phrases))
 
 
 def syllable_recipe(stem, vowel, voices, syllables):
@@ -274,6 +320,26 @@ def dialect_recipes(recipes, syllables, phrases):
             recipes.add(f"{prefix}{name}.mp3", {"type": "copy", "from": f"{s_folder}/{file}"})
 
 
+def own_take_recipes(recipes, content, phrases):
+    """The names, sounds and questions of each dialect with takes of its own."""
+    for dialect, folder in OWN_TAKES.items():
+        tables = dialect_phrases(phrases, dialect)
+        item_recipes(recipes, content["letters"], tables["letters"], "letter", phrases, folder)
+        item_recipes(recipes, content["vowels"], tables["vowels"], "vowel", phrases, folder)
+
+
+def copies_of_the_same(recipes):
+    """A dialect's take that is made just as the take of S is becomes a copy of
+    it: sounds/A/bet.mp3 is sounds/bet.mp3."""
+    for folder in OWN_TAKES.values():
+        for path, recipe in list(recipes.files.items()):
+            if not path.startswith(folder) or recipe["type"] == "copy":
+                continue
+            source = path[len(folder):]
+            if recipes.files.get(source) == recipe:
+                recipes.files[path] = {"type": "copy", "from": source}
+
+
 def music_recipes(recipes, music_data):
     instruments = music_data["instruments"]
     for name, piece in music_data["pieces"].items():
@@ -297,7 +363,9 @@ def all_recipes(content, reader):
     music_recipes(recipes, music_data)
     syllable_recipes(recipes, syllables, phrases, music_data["effects"])
     dialect_recipes(recipes, syllables, phrases)
+    own_take_recipes(recipes, content, phrases)
     word_recipes(recipes, content, phrases, syllables, reader)
+    copies_of_the_same(recipes)
     return recipes.files
 
 

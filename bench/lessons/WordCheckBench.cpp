@@ -134,7 +134,7 @@ void BM_PressAndCheckTheRow(benchmark::State& state) {
   std::size_t accepted = 0, tokens = 0;
   for (auto _ : state) {
     // A finished round starts again, so that every press lands on the board.
-    if (board.lesson->comp.gonextSPR->visible()) board.lesson->reviewLesson();
+    if (board.lesson->comp[Ui::gonextSPR]->visible()) board.lesson->reviewLesson();
     const int asked = board.lesson->QuestionCounter;
     board.fill(right);
     const std::size_t before = board.lesson->objects().size();
@@ -146,7 +146,7 @@ void BM_PressAndCheckTheRow(benchmark::State& state) {
     removed += before - board.lesson->objects().size();
     if (!board.lesson->LetterCollection) return state.SkipWithError("the press read no row");
     tokens += board.lesson->LetterCollection->size();
-    accepted += board.lesson->QuestionCounter != asked || board.lesson->comp.gonextSPR->visible();
+    accepted += board.lesson->QuestionCounter != asked || board.lesson->comp[Ui::gonextSPR]->visible();
     board.turns(2);
   }
   const double n = double(state.iterations());

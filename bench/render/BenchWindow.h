@@ -1,8 +1,9 @@
 #pragma once
 // The real window, loop and GPU surface of a render benchmark, and the
-// frame as the app's loop makes it: the window's frame start (it clears the
-// window), the scene's frame, the buffer swap (which waits for the software
-// rasteriser).
+// frame as the app's loop makes it: the scene's frame tick (its view drawn
+// into the context's own buffers when it changed), and only when the
+// picture changed the window's frame start (it clears the window), the view
+// put into it and the buffer swap (which waits for the software rasteriser).
 
 #include <memory>
 #include <string>
@@ -27,11 +28,24 @@ class BenchWindow : public platform::IgnoringListener {
   // Runs the loop until a context of the surface's own arrives (for
   // measurements that draw through the context itself).
   std::shared_ptr<platform::GpuContext> requestContext();
-  // One frame as the loop makes it, with `draw` as the scene's part.
+  // A frame that always draws: the window's frame start, `draw`, the swap
+  // (for frames made in GL calls of their own, or through a context).
   template <class Draw>
   void frame(Draw&& draw) {
     window->beginFrame();
     draw();
+    window->swap();
+  }
+  // One frame of `renderer` as the app's loop makes it: `tick` (which runs
+  // the renderer's frame), then, when the view's picture changed, the
+  // window's frame start, the view shown in it and the swap.
+  template <class Tick>
+  void frame(render::SceneRenderer& renderer, Tick&& tick) {
+    const long before = renderer.pictureChanges();
+    tick();
+    if (renderer.pictureChanges() == before) return;
+    window->beginFrame();
+    renderer.showInWindow();
     window->swap();
   }
 

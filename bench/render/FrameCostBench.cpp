@@ -7,8 +7,10 @@
 // rasteriser threads), the configurations interleaved round by round, first
 // on all cores, then pinned to 2 cores (with llvmpipe's thread count set to
 // 2, as on a 2-core machine). The machine is noisy: compare figures only
-// within one run. A frame is what the loop does: the window's frame start
-// (it clears the window), the scene's frame, the buffer swap.
+// within one run. A frame is what the loop does: the scene's frame, and
+// when its picture changed the window's frame start (it clears the window),
+// the view shown in it, the buffer swap. A frame that changes nothing costs
+// the scene's comparison of its inputs alone.
 //
 // Configurations:
 //   clear-and-present  the reference: a 4x multisampled view cleared to black
@@ -72,12 +74,13 @@ struct Figures {
   double wall = 0, process = 0, thread = 0;  // ms per frame
 };
 
-// Measures `frames` frames after a warm-up; `draw` is the scene's part.
-Figures measure(BenchWindow& window, int frames, const std::function<void()>& draw) {
-  for (int i = 0; i < 20; ++i) window.frame(draw);
+// Measures `frames` frames after a warm-up; `frame` makes one whole frame
+// (see BenchWindow::frame).
+Figures measure(int frames, const std::function<void()>& frame) {
+  for (int i = 0; i < 20; ++i) frame();
   const auto wall0 = std::chrono::steady_clock::now();
   const double process0 = processCpuSeconds(), thread0 = threadCpuSeconds();
-  for (int i = 0; i < frames; ++i) window.frame(draw);
+  for (int i = 0; i < frames; ++i) frame();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   const double process = processCpuSeconds() - process0, thread = threadCpuSeconds() - thread0;
   return {wall * 1000 / frames, process * 1000 / frames, thread * 1000 / frames};
@@ -99,20 +102,22 @@ Figures measureRawClearAndPresent(BenchWindow& window, int frames) {
   glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH24_STENCIL8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
-  const Figures figures = measure(window, frames, [&] {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClearDepthf(1);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
-    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, WindowWidth, WindowHeight);
+  const Figures figures = measure(frames, [&] {
+    window.frame([&] {
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+      glViewport(0, 0, width, height);
+      glClearColor(0, 0, 0, 1);
+      glClearDepthf(1);
+      glClearStencil(0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+      glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, WindowWidth, WindowHeight);
+    });
   });
   glDeleteRenderbuffers(2, buffers);
   glDeleteFramebuffers(1, &framebuffer);
@@ -132,9 +137,12 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
     if (!gpu) return false;
     window.surface->setPosition(0, 0);
     gpu->configureBackBuffer(980, 600, 4, true);
-    out = measure(window, frames, [&] {
-      gpu->clear(0, 0, 0, 1, 1, 0);
-      gpu->present();
+    out = measure(frames, [&] {
+      window.frame([&] {
+        gpu->clear(0, 0, 0, 1, 1, 0);
+        gpu->present();
+        gpu->showPicture();
+      });
     });
     gpu->dispose();
     return true;
@@ -142,7 +150,7 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
   if (name == "menu") {
     SceneRenderer renderer(*window.surface, *window.window, SceneRenderer::Content::ClearOnly);
     window.start(renderer);
-    out = measure(window, frames, [&] { renderer.onEnterFrame(); });
+    out = measure(frames, [&] { window.frame(renderer, [&] { renderer.onEnterFrame(); }); });
     renderer.clearListeners();
     return true;
   }
@@ -163,23 +171,30 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
   // Back and forth by a hundredth of a unit, so the block stays in place.
   auto move = [&] { moving.modelToWorld[3].x += (++n / 30) % 2 ? 0.01 : -0.01; };
   if (name == "idle-board") {
-    out = measure(window, frames, [&] { renderer.onEnterFrame(); });
+    out = measure(frames, [&] { window.frame(renderer, [&] { renderer.onEnterFrame(); }); });
   } else if (name.starts_with("camera-board")) {
-    out = measure(window, frames, [&] {
-      renderer.camera->moveLeft(++n % 2 ? 1e-6 : -1e-6);
-      renderer.onEnterFrame();
+    out = measure(frames, [&] {
+      window.frame(renderer, [&] {
+        renderer.camera->moveLeft(++n % 2 ? 1e-6 : -1e-6);
+        renderer.onEnterFrame();
+      });
     });
   } else if (name == "list-order-board") {
-    out = measure(window, frames, [&] {
-      move();
-      renderer.beginFrame();
-      for (const auto& object : renderer.objects) renderer.drawObject(*object, renderer.camera->worldToClipMatrix());
-      renderer.endFrame();
+    out = measure(frames, [&] {
+      window.frame(renderer, [&] {
+        move();
+        renderer.beginFrame();
+        for (const auto& object : renderer.objects)
+          renderer.drawObject(*object, renderer.camera->worldToClipMatrix());
+        renderer.endFrame();
+      });
     });
   } else {
-    out = measure(window, frames, [&] {
-      move();
-      renderer.onEnterFrame();
+    out = measure(frames, [&] {
+      window.frame(renderer, [&] {
+        move();
+        renderer.onEnterFrame();
+      });
     });
   }
   renderer.clearListeners();

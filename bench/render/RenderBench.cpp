@@ -8,8 +8,9 @@
 //   (3, 2 or 1 steps round the blocks' rims, see LeanBlock) draw it as the app
 //   does not, to compare.
 //
-// Each frame is what the loop does: the window's frame start, the scene's
-// frame, the buffer swap (which waits for the software rasteriser). Besides
+// Each frame is what the loop does: the scene's frame and, when its picture
+// changed, the window's frame start, the view shown, the buffer swap (which
+// waits for the software rasteriser). Besides
 // the wall time per frame the benchmark reports the CPU time of all threads
 // (llvmpipe rasterises on worker threads) as "process_cpu_ms". The frame-cost
 // comparison of the configurations, each in a process of its own, is
@@ -44,12 +45,12 @@ BenchWindow& stage() {
   return s;
 }
 
-template <class Draw>
-void runFrames(benchmark::State& state, Draw draw) {
-  BenchWindow& s = stage();
-  for (int i = 0; i < 10; ++i) s.frame(draw);  // warm up
+// `frame` makes one whole frame (see BenchWindow::frame).
+template <class Frame>
+void runFrames(benchmark::State& state, Frame frame) {
+  for (int i = 0; i < 10; ++i) frame();  // warm up
   const double cpu0 = processCpuSeconds();
-  for (auto _ : state) s.frame(draw);
+  for (auto _ : state) frame();
   const double cpu = processCpuSeconds() - cpu0;
   state.counters["process_cpu_ms"] =
       benchmark::Counter(cpu * 1000 / double(state.iterations()), benchmark::Counter::kDefaults);
@@ -63,16 +64,19 @@ void BM_ClearAndPresentFrame(benchmark::State& state) {
   stage().surface->setPosition(0, 0);
   gpu->configureBackBuffer(980, 600, 4, true);
   runFrames(state, [&] {
-    gpu->clear(0, 0, 0, 1, 1, 0);
-    gpu->present();
+    stage().frame([&] {
+      gpu->clear(0, 0, 0, 1, 1, 0);
+      gpu->present();
+      gpu->showPicture();
+    });
   });
   gpu->dispose();
 }
 
 // The heavy board drawn whole on every frame (the camera moves a hair each
 // time); with MovingBlock one block moves, as while dragging, and only the
-// part of the view round it is drawn; with Idle nothing moves and every
-// frame shows the kept picture.
+// part of the view round it is drawn; with Idle nothing moves, nothing is
+// drawn, and the window is not drawn either.
 enum class Board { Whole, MovingBlock, Idle };
 
 void heavyBoardFrames(benchmark::State& state, Board board) {
@@ -83,10 +87,12 @@ void heavyBoardFrames(benchmark::State& state, Board board) {
   Object3D& moving = *renderer.objects[75];
   long n = 0;
   runFrames(state, [&] {
-    ++n;
-    if (board == Board::Whole) renderer.camera->moveLeft(n % 2 ? 1e-6 : -1e-6);
-    if (board == Board::MovingBlock) moving.modelToWorld[3].x += (n / 30) % 2 ? 0.01 : -0.01;
-    renderer.onEnterFrame();
+    stage().frame(renderer, [&] {
+      ++n;
+      if (board == Board::Whole) renderer.camera->moveLeft(n % 2 ? 1e-6 : -1e-6);
+      if (board == Board::MovingBlock) moving.modelToWorld[3].x += (n / 30) % 2 ? 0.01 : -0.01;
+      renderer.onEnterFrame();
+    });
   });
   renderer.clearListeners();
 }
@@ -111,10 +117,10 @@ void retextureBlocks(benchmark::State& state, AfterSwitch after) {
   renderer.onContextReady = [&] { buildHeavyBoard(renderer, size); };
   stage().start(renderer);
   if (after == AfterSwitch::Draw)
-    for (int i = 0; i < 5; ++i) stage().frame([&] { renderer.onEnterFrame(); });
+    for (int i = 0; i < 5; ++i) stage().frame(renderer, [&] { renderer.onEnterFrame(); });
   for (auto _ : state) {
     for (int i = 0; i < SwitchBlocks; ++i) renderer.objects[std::size_t(i + 1)]->replaceTexture(*renderer.context3D(), script[std::size_t(i)]);
-    if (after == AfterSwitch::Draw) stage().frame([&] { renderer.onEnterFrame(); });
+    if (after == AfterSwitch::Draw) stage().frame(renderer, [&] { renderer.onEnterFrame(); });
     state.PauseTiming();
     // The replaced textures stay until the context goes; start afresh now and
     // then so that the run does not pile up hundreds of them.
@@ -156,7 +162,8 @@ class NullGpuContext : public GpuContext {
   void clear(float, float, float, float, float, std::uint32_t) override {}
   void drawTriangles(GpuHandle) override {}
   void present() override {}
-  bool presentKept() override { return keepsPictures; }
+  bool keepsPicture() const override { return keepsPictures; }
+  bool showPicture() override { return keepsPictures; }
   bool beginPartialFrame(int, int, int, int) override { return false; }
   std::uint64_t uploadCount() const override { return 0; }
   void dispose() override {}
@@ -229,8 +236,9 @@ int writeScreenshot(const char* path, bool closeUp, int samples, int rimSteps) {
     if (samples != 4) renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, samples, true);
   };
   s.start(renderer);
-  s.window->beginFrame();
   renderer.onEnterFrame();
+  s.window->beginFrame();
+  renderer.showInWindow();
   const Picture shot = s.surface->readWindowPixels();
   s.window->swap();
   renderer.clearListeners();

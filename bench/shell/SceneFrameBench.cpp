@@ -1,8 +1,9 @@
 // One frame of the splash and of the main menu on the real platform (run it
 // under xvfb-run for llvmpipe):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/shell/scene_frame_bench
-// A frame is what the loop does: the window's frame start, the stage's frame
-// (the scene's 3D view, then the 2D pass), the buffer swap. BM_SplashStart is
+// A frame is what the loop does: the stage's frame (the scenes' ticks, the 2D
+// pass recorded) and, when it changed, the window's frame start, the frame
+// drawn (the scene's 3D view, then the 2D pass), the buffer swap. BM_SplashStart is
 // the time from adding the splash to the stage to its first drawn frame: the
 // context, the 32 registry pictures decoded and uploaded, the blocks built.
 #include <benchmark/benchmark.h>

@@ -25,8 +25,10 @@ void SceneRig::runUntil(const std::function<bool()>& done) {
 }
 
 void SceneRig::frame() {
-  platform->window().beginFrame();
   stage->onFrame();
+  if (!stage->frameChanged()) return;
+  platform->window().beginFrame();
+  stage->onDraw();
   platform->window().swap();
 }
 

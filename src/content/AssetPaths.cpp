@@ -32,18 +32,24 @@ std::string textureKey(std::string_view name, LetterStyle style) {
   return std::string(name) + styleSuffix(style);
 }
 
-std::vector<std::string> nameSoundPaths(std::string_view name) {
-  const std::string lowered = lowerCase(name);
-  return {"sounds/" + lowered + "2.mp3", "sounds/" + lowered + ".mp3"};
+std::string hebrewSoundFolder(std::string_view dialect) { return dialect == "A" ? "sounds/A/" : "sounds/"; }
+
+std::vector<std::string> nameSoundPaths(std::string_view name, std::string_view dialect) {
+  const std::string base = hebrewSoundFolder(dialect) + lowerCase(name);
+  return {base + "2.mp3", base + ".mp3"};
 }
 
-std::string findSoundPath(std::string_view name) { return "sounds/find_" + lowerCase(name) + ".mp3"; }
-
-std::string findPleaseSoundPath(std::string_view name) {
-  return "sounds/find_" + lowerCase(name) + "_please.mp3";
+std::string findSoundPath(std::string_view name, std::string_view dialect) {
+  return hebrewSoundFolder(dialect) + "find_" + lowerCase(name) + ".mp3";
 }
 
-std::string wordSoundPath(std::string_view gloss) { return "sounds/" + lowerCase(gloss) + "2.mp3"; }
+std::string findPleaseSoundPath(std::string_view name, std::string_view dialect) {
+  return hebrewSoundFolder(dialect) + "find_" + lowerCase(name) + "_please.mp3";
+}
+
+std::string wordSoundPath(std::string_view gloss, std::string_view dialect) {
+  return hebrewSoundFolder(dialect) + lowerCase(gloss) + "2.mp3";
+}
 
 std::string meaningSoundPath(std::string_view gloss) { return "sounds/" + lowerCase(gloss) + ".mp3"; }
 

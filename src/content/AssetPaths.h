@@ -31,18 +31,29 @@ std::string shownName(std::string_view name);
 // The texture key of a block: the name followed by "" or "2".
 std::string textureKey(std::string_view name, LetterStyle style);
 
-// The two recordings of a letter or vowel-mark name, in playing order:
-// "sounds/<name lowered>2.mp3", then "sounds/<name lowered>.mp3".
-std::vector<std::string> nameSoundPaths(std::string_view name);
-// The quiz question for a name: "sounds/find_<name lowered>.mp3".
-std::string findSoundPath(std::string_view name);
-// The question repeated after a wrong answer: "sounds/find_<name lowered>_please.mp3".
-std::string findPleaseSoundPath(std::string_view name);
+// Every recording that speaks Hebrew has a take for each reading: the folder
+// "sounds/" holds the Sephardi one, which dialect "C" says too, and
+// "sounds/A/" the Ashkenazi one under the same name. `dialect` is the reading
+// of the moment (Globals.dialect).
+std::string hebrewSoundFolder(std::string_view dialect);
 
-// The word spoken in Hebrew: "sounds/<gloss lowered>2.mp3".
-std::string wordSoundPath(std::string_view gloss);
+// The two recordings of a letter or vowel-mark name, in playing order:
+// "sounds/<name lowered>2.mp3", then "sounds/<name lowered>.mp3" (in A,
+// "sounds/A/...").
+std::vector<std::string> nameSoundPaths(std::string_view name, std::string_view dialect);
+// The quiz question for a name: "sounds/find_<name lowered>.mp3".
+std::string findSoundPath(std::string_view name, std::string_view dialect);
+// The question repeated after a wrong answer: "sounds/find_<name lowered>_please.mp3".
+std::string findPleaseSoundPath(std::string_view name, std::string_view dialect);
+
+// The word spoken in Hebrew: "sounds/<gloss lowered>2.mp3" (in A,
+// "sounds/A/<gloss lowered>2.mp3").
+std::string wordSoundPath(std::string_view gloss, std::string_view dialect);
 // The word's English meaning: "sounds/<gloss lowered>.mp3".
 std::string meaningSoundPath(std::string_view gloss);
+// A breath of silence, played between a recording in English and one in
+// Hebrew (or the other way round) so that the two do not run together.
+inline constexpr const char* PauseSoundPath = "sounds/pause.mp3";
 // The word's picture: "maps/<gloss>.png" (Block) or "maps/<gloss>2.png"
 // (Script), the gloss keeping its case.
 std::string wordPicturePath(std::string_view gloss, LetterStyle style);

@@ -93,6 +93,17 @@ LessonContent LessonContent::fromJson(std::string_view text) {
   append(content.MergedArrays, content.sound2Letter);
   append(content.MergedArrays, content.sound3Letter);
   append(content.MergedArrays, content.sound45Letter);
+  // Optional: without it every gloss is shown as stored.
+  if (const auto texts = doc.find("glossText"); texts != doc.end() && !texts->is_object()) {
+    logProblem("glossText is not an object");
+  } else if (texts != doc.end()) {
+    for (const auto& [gloss, text] : texts->items()) {
+      if (text.is_string())
+        content.glossText[gloss] = text.get<std::string>();
+      else
+        logProblem("glossText." + gloss + " is not a text");
+    }
+  }
   content.psalm126 = readPsalm(doc, "psalem126", content.MergedArrays.size());
   content.psalm23 = readPsalm(doc, "psalem23", content.MergedArrays.size());
 
@@ -116,6 +127,11 @@ LessonContent LessonContent::fromJson(std::string_view text) {
   append(content.textureNames, readTexts(*textures, "thirdForms", "textures."));
   append(content.textureNames, readTexts(*textures, "backgrounds", "textures."));
   return content;
+}
+
+std::string LessonContent::shownGloss(std::string_view gloss) const {
+  const auto it = glossText.find(gloss);
+  return it == glossText.end() ? std::string(gloss) : it->second;
 }
 
 BlockList LessonContent::combinedBlockList() const {

@@ -4,6 +4,7 @@
 // the catalogue of texture names. It is read from the lesson content file that
 // is built into the app, the same file the asset generators read.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ class LessonContent {
   // The three word lists one after another (95). Lesson 9 and the word
   // pictures refer to words by their position here.
   std::vector<std::string> MergedArrays;
+  // How a gloss is shown (and said) to the learner where its stored form
+  // would not tell a beginner what the word does ("object_marker": "points to
+  // the object"); glosses not listed are shown as stored.
+  std::map<std::string, std::string, std::less<>> glossText;
+  // The text shown for `gloss`: its glossText, or the gloss itself.
+  std::string shownGloss(std::string_view gloss) const;
   // Lesson 9's psalms (8 columns, 56 cells; 9 columns, 62 cells).
   PsalmTable psalm126;
   PsalmTable psalm23;

@@ -31,12 +31,16 @@ enum class EventType {
   // field, choosing a list item, a radio button or ticking a check box. Code
   // that sets a value does not send it.
   Change,
-  // Stage only: once per frame tick before the 2D pass (scenes draw 3D here),
-  // after the window was resized, when the app came to the foreground, and
-  // when a key went down while no text field had the keyboard focus.
+  // Stage only: once per frame tick (the scenes' per-frame work; a 3D view
+  // draws its picture anew into buffers of its own when it changed), after
+  // the window was resized, when the app came to the foreground, and when a
+  // key went down while no text field had the keyboard focus.
   EnterFrame,
   Resize,
   Activate,
+  // Stage only: a frame is drawn into the window (it changed, or the window
+  // needs it whole): before the 2D pass, scenes put their 3D views there.
+  Render,
   // Stage only: the app lost the pointer and keyboard focus (another window
   // came to the front); a held pointer will not report its release.
   Deactivate,

@@ -16,7 +16,10 @@ bool FrameRecorder::sameAsLastDrawn() const {
 }
 
 void FrameRecorder::replay() {
-  for (const Command& c : commands_) {
+  // Drawn again without a new recording (a window that lost its picture),
+  // the frame is the one replayed last.
+  const std::vector<Command>& frame = replayed_ ? last_ : commands_;
+  for (const Command& c : frame) {
     switch (c.kind) {
       case Kind::Begin: target_.beginFrame(int(c.v[0]), int(c.v[1])); break;
       case Kind::Texture: target_.drawTexture(c.texture, c.v[0], c.v[1], c.t, c.smooth, c.v[2]); break;
@@ -28,7 +31,8 @@ void FrameRecorder::replay() {
     }
   }
   target_.endFrame();
-  std::swap(last_, commands_);
+  if (!replayed_) std::swap(last_, commands_);
+  replayed_ = true;
   lastValid_ = true;
   lastUploads_ = target_.textureUploadCount();
 }
@@ -48,6 +52,7 @@ void FrameRecorder::releaseTexture(platform::Texture2D texture) {
 }
 
 void FrameRecorder::beginFrame(int windowWidth, int windowHeight) {
+  replayed_ = false;
   commands_.clear();
   commands_.push_back({Kind::Begin, false, 0, 0, {double(windowWidth), double(windowHeight)}, {}});
 }

@@ -22,7 +22,8 @@ class FrameRecorder : public platform::Renderer2D {
   // true when the two draw the same (and no texture was uploaded between).
   bool sameAsLastDrawn() const;
   // Draws the recorded frame with the target renderer; it becomes the one
-  // the next frame is compared with.
+  // the next frame is compared with. Called again before the next
+  // beginFrame, it draws the same frame again.
   void replay();
   // Forgets the frame drawn last, so the next one is drawn whatever it holds.
   void forgetLast() { lastValid_ = false; }
@@ -61,6 +62,7 @@ class FrameRecorder : public platform::Renderer2D {
   platform::Renderer2D& target_;
   std::vector<Command> commands_, last_;
   bool lastValid_ = false;
+  bool replayed_ = false;  // commands_ went to last_ at the replay
   long lastUploads_ = -1;
 };
 

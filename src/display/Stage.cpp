@@ -200,18 +200,19 @@ void Stage::onFrame() {
   ++frames_;
   dispatchHere(EventType::EnterFrame);
   frameShown_ = false;
-  if (window_.isDrawable()) {
-    recorder_.beginFrame(window_.width(), window_.height());
-    DrawContext context{recorder_, textures_, frames_};
-    Container::drawContent(context, Transform2D{}, 1);
-    recorder_.endFrame();
-    // A frame that tests and tools look at is always drawn.
-    if (redrawNeeded_ || onFrameDrawn || !recorder_.sameAsLastDrawn()) {
-      recorder_.replay();
-      frameShown_ = true;
-    }
-    redrawNeeded_ = false;
-  }
+  if (!window_.isDrawable()) return;
+  recorder_.beginFrame(window_.width(), window_.height());
+  DrawContext context{recorder_, textures_, frames_};
+  Container::drawContent(context, Transform2D{}, 1);
+  recorder_.endFrame();
+  // A frame that tests and tools look at is always drawn.
+  frameShown_ = redrawNeeded_ || onFrameDrawn || !recorder_.sameAsLastDrawn();
+}
+
+void Stage::onDraw() {
+  dispatchHere(EventType::Render);
+  recorder_.replay();
+  redrawNeeded_ = false;
   if (onFrameDrawn) onFrameDrawn();
 }
 

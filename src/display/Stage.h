@@ -12,8 +12,11 @@
 // A click is a press and a release on the same object. Roll-over and roll-out
 // are worked out on every pointer event and go to each object entered or left.
 //
-// Frame: EnterFrame listeners of the stage run (scenes draw their 3D view
-// into the window there), then, when the window can be drawn, the 2D pass.
+// Frame: EnterFrame listeners of the stage run (the scenes' per-frame work),
+// then, when the window can be drawn, the 2D pass is recorded and compared
+// with the one last drawn. Only a frame that differs, or that something
+// beneath the 2D pass asked for (invalidate), is drawn into the window
+// (onDraw): Render listeners first (the scenes' 3D views), then the 2D pass.
 //
 // Keys go to the text field with the focus; when none has it, a key going
 // down is a KeyDown for the stage's listeners.
@@ -73,9 +76,10 @@ class Stage : public Container, public platform::WindowListener {
   // loop). Nothing when empty.
   std::function<void()> onQuit;
 
-  // Runs at the end of every frame, after the 2D pass (when the window is
-  // drawable) and before the loop swaps the buffers: the place for tests and
-  // tools to look at a finished frame or read its pixels.
+  // Runs at the end of every frame drawn into the window, after the 2D pass
+  // and before the loop swaps the buffers: the place for tests and tools to
+  // look at a finished frame or read its pixels. While it is set, every frame
+  // of a drawable window is drawn.
   std::function<void()> onFrameDrawn;
 
   // Draws the tree through the renderer (the 2D pass of a frame).
@@ -85,7 +89,7 @@ class Stage : public Container, public platform::WindowListener {
   // beneath the 2D pass changed (a scene's 3D view drew anew, the window was
   // resized, uncovered or brought back). Otherwise a frame whose 2D pass is
   // the same as the last one drawn is not drawn again, and the window keeps
-  // showing it (frameChanged() tells the loop not to swap).
+  // showing it (frameChanged() tells the loop not to draw or swap).
   void invalidate() { redrawNeeded_ = true; }
 
   // platform::WindowListener
@@ -98,6 +102,7 @@ class Stage : public Container, public platform::WindowListener {
   void onPictureLost() override { invalidate(); }
   bool frameChanged() const override { return frameShown_; }
   void onFrame() override;
+  void onDraw() override;
   void onQuitRequested() override;
 
   Stage* asStage() override { return this; }

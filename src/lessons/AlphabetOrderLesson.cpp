@@ -42,28 +42,28 @@ void AlphabetOrderLesson::CreateUI() {
   using Row = LessonFrame::Row;
   frame.addControls({
       // The hint pictures lie under every other control.
-      R::sized(c.Hint, 644, 384, {69, 57}, false),
-      R::sized(c.Hint2, 644, 384, {69, 57}, false),
+      R::sized(c[Ui::Hint], 644, 384, {69, 57}, false),
+      R::sized(c[Ui::Hint2], 644, 384, {69, 57}, false),
       R::scaled(c.textF, 1, {150, 60}),
-      R::scaled(c.LessonNum02, 0.38, {645, 15}),
+      R::scaled(c[Ui::LessonNum02], 0.38, {645, 15}),
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
-      R::scaled(c.Hint_Btn, 0.39, {200, 13}),
+      R::scaled(c[Ui::Hint_Btn], 0.39, {200, 13}),
       Row::Credits, Row::Home, Row::MakerLink,
-      R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
+      R::scaled(c[Ui::SmallScreen], 0.4, {744, 17}, false),
       Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill, Row::CreditPanel, Row::HelpPanel,
       Row::EndPanel, Row::Review, Row::NextLesson,
   });
   c.textF->setText("");
-  frame.addOverlay(c.Hint);
-  frame.addOverlay(c.Hint2);
+  frame.addOverlay(c[Ui::Hint]);
+  frame.addOverlay(c[Ui::Hint2]);
   // Both handlers consume: the press must not reach the board (which would
   // close the hint at once), and the release ends any drag all the same,
   // since the board sees every release.
-  c.Hint_Btn->addListener(EventType::Press, [this](Event& e) {
+  c[Ui::Hint_Btn]->addListener(EventType::Press, [this](Event& e) {
     e.consume();
     showHint();
   });
-  c.Hint_Btn->addListener(EventType::Release, [this](Event& e) {
+  c[Ui::Hint_Btn]->addListener(EventType::Release, [this](Event& e) {
     e.consume();
     hideHint();
   });
@@ -146,13 +146,13 @@ void AlphabetOrderLesson::lock(render::Object3D& block) {
 
 void AlphabetOrderLesson::showHint() {
   const bool script = frame.ScriptMode;
-  frame.setShown(comp.Hint2, script);
-  frame.setShown(comp.Hint, !script);
+  frame.setShown(comp[Ui::Hint2], script);
+  frame.setShown(comp[Ui::Hint], !script);
 }
 
 void AlphabetOrderLesson::hideHint() {
-  frame.setShown(comp.Hint, false);
-  frame.setShown(comp.Hint2, false);
+  frame.setShown(comp[Ui::Hint], false);
+  frame.setShown(comp[Ui::Hint2], false);
 }
 
 void AlphabetOrderLesson::reviewLesson() {

@@ -52,29 +52,29 @@ void BuildingLesson::DeleteAll() {
   while (list.size() > fixedObjects) deleteItem(list.back().get());
 }
 
-void BuildingLesson::Showme() { frame.setShown(comp.Showme_btn, !comp.Showme_btn->visible()); }
+void BuildingLesson::Showme() { frame.setShown(comp[Ui::Showme_btn], !comp[Ui::Showme_btn]->visible()); }
 
 void BuildingLesson::wireBuildingControls() {
-  comp.Erase_btn->setDoubleClickEnabled(true);
-  comp.Erase_btn->addListener(EventType::Click, [this](Event& e) {
+  comp[Ui::Erase_btn]->setDoubleClickEnabled(true);
+  comp[Ui::Erase_btn]->addListener(EventType::Click, [this](Event& e) {
     e.consume();
     DeleteOne();
   });
-  comp.Erase_btn->addListener(EventType::DoubleClick, [this](Event& e) {
+  comp[Ui::Erase_btn]->addListener(EventType::DoubleClick, [this](Event& e) {
     e.consume();
     DeleteAll();
   });
-  comp.HowItsDone_btn->addListener(EventType::Press, [this](Event& e) {
+  comp[Ui::HowItsDone_btn]->addListener(EventType::Press, [this](Event& e) {
     e.consume();
     Showme();
   });
-  frame.addOverlay(comp.Showme_btn);
-  erasePlace_ = Point{comp.Erase_btn->x(), comp.Erase_btn->y()};
+  frame.addOverlay(comp[Ui::Showme_btn]);
+  erasePlace_ = Point{comp[Ui::Erase_btn]->x(), comp[Ui::Erase_btn]->y()};
   frame.onFullScreenStarted = [this] {
-    comp.Erase_btn->setPosition(eraseCorner_.x, eraseCorner_.y);
-    comp.Erase_btn->setVisible(true);
+    comp[Ui::Erase_btn]->setPosition(eraseCorner_.x, eraseCorner_.y);
+    comp[Ui::Erase_btn]->setVisible(true);
   };
-  frame.onFullScreenEnding = [this] { comp.Erase_btn->setPosition(erasePlace_.x, erasePlace_.y); };
+  frame.onFullScreenEnding = [this] { comp[Ui::Erase_btn]->setPosition(erasePlace_.x, erasePlace_.y); };
 }
 
 }  // namespace lumeno

@@ -45,17 +45,17 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
       R::scaled(title, 0.38, {645, 15}),
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
   };
-  if (quizButton == QuizButton::Shown) rows.push_back(R::scaled(c.start_quiz_Btn, 0.39, {200, 13}));
+  if (quizButton == QuizButton::Shown) rows.push_back(R::scaled(c[Ui::start_quiz_Btn], 0.39, {200, 13}));
   rows.insert(rows.end(), {
       Row::Credits, Row::Home, Row::MakerLink,
-      R::scaled(c.SmallScreen, 0.4, {744, 17}, false),
+      R::scaled(c[Ui::SmallScreen], 0.4, {744, 17}, false),
       Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill,
       Row::CreditPanel, Row::HelpPanel, Row::EndPanel, Row::Review, Row::NextLesson,
   });
   frame.addControls(rows);
   c.textF->setText("");
   if (quizButton == QuizButton::Shown)
-    c.start_quiz_Btn->addListener(EventType::Click, [this](Event& e) {
+    c[Ui::start_quiz_Btn]->addListener(EventType::Click, [this](Event& e) {
       e.consume();
       start_Q();
     });
@@ -107,7 +107,7 @@ void FindQuizLesson::beginQuiz() {
   }
   const std::string& first = QuestionsList.front();
   comp.textF->setText(questionText(first));
-  TextReader.PlaySoundList({DrumsSound, findSoundPath(first)});
+  TextReader.PlaySoundList({DrumsSound, findSoundPath(first, globals.dialect)});
 }
 
 void FindQuizLesson::quizClick(const std::string& name) {
@@ -116,7 +116,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
   const std::string& asked = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
   if (name != asked) {
     comp.textF->setText(wrongText(asked));
-    TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked)});
+    TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked, globals.dialect)});
     return;
   }
   const auto count = static_cast<int>(QuestionsList.size());
@@ -125,7 +125,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
     setProgress(static_cast<double>(QuestionCounter) / count);
     const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
     comp.textF->setText(questionText(next));
-    TextReader.PlaySoundList({PraiseSound, DrumsSound, findSoundPath(next)});
+    TextReader.PlaySoundList({PraiseSound, DrumsSound, findSoundPath(next, globals.dialect)});
     return;
   }
   // The last question: the counter stays on it, so a further press on a
@@ -139,7 +139,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
 // ---- Presses ----
 
 void FindQuizLesson::exploreClick(const std::string& name) {
-  TextReader.PlaySoundList(nameSoundPaths(name));
+  TextReader.PlaySoundList(nameSoundPaths(name, globals.dialect));
   comp.textF->setText(exploreText(name));
   comp.progressStatus(SelectedLetters, name, static_cast<int>(Alef_Bet_Letters.size()));
 }

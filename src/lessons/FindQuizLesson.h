@@ -48,8 +48,9 @@ class FindQuizLesson : public StandaloneLesson {
 
   // ---- The recordings and the texts (an item's `name` as in the content
   // tables, "Chaf_sofit"). An item's own recordings are those of
-  // content/AssetPaths.h: nameSoundPaths on a press, findSoundPath for its
-  // question, findPleaseSoundPath after a wrong answer. ----
+  // content/AssetPaths.h in the reading chosen at the moment (Globals.dialect):
+  // nameSoundPaths on a press, findSoundPath for its question,
+  // findPleaseSoundPath after a wrong answer. ----
   static constexpr const char* DrumsSound = "sounds/drums.mp3";
   static constexpr const char* PraiseSound = "sounds/thats_wright2.mp3";
   static constexpr const char* CongratulationsSound = "sounds/congratulations.mp3";

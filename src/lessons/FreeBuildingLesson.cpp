@@ -23,15 +23,15 @@ void FreeBuildingLesson::CreateUI() {
   using R = ControlRow;
   using Row = LessonFrame::Row;
   frame.addControls({
-      R::sized(c.Showme_btn, 740, 220, {30, 180}, false),
+      R::sized(c[Ui::Showme_btn], 740, 220, {30, 180}, false),
       R::scaled(c.textF, 1, {150, 60}),
-      R::scaled(c.LessonNum05, 0.38, {645, 15}),
+      R::scaled(c[Ui::LessonNum05], 0.38, {645, 15}),
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff, Row::Credits,
-      R::scaled(c.Erase_btn, 0.39, {90, 380}),
+      R::scaled(c[Ui::Erase_btn], 0.39, {90, 380}),
       Row::Home, Row::MakerLink,
-      R::scaled(c.SmallScreen, 0.4, {762, 17}, false),
+      R::scaled(c[Ui::SmallScreen], 0.4, {762, 17}, false),
       Row::FullScreen,
-      R::scaled(c.HowItsDone_btn, 0.39, {200, 13}),
+      R::scaled(c[Ui::HowItsDone_btn], 0.39, {200, 13}),
       Row::CreditPanel, Row::HelpPanel, Row::EndPanel, Row::Review, Row::NextLesson,
   });
   c.textF->setText("");

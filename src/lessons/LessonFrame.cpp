@@ -73,48 +73,58 @@ ControlRow LessonFrame::row(Row which) const {
   using R = ControlRow;
   switch (which) {
     case Row::Help:
-      return R::scaled(c.Help_Btn, 0.24, {735, 415});
+      return R::scaled(c[Ui::Help_Btn], 0.24, {735, 415});
     case Row::BlockLetters:
-      return R::scaled(c.Ashuri_Btn, 0.18, {70, 8});
+      return R::scaled(c[Ui::Ashuri_Btn], 0.18, {70, 8});
     case Row::ScriptLetters:
-      return R::scaled(c.Ktav_Btn, 0.18, {110, 8});
+      return R::scaled(c[Ui::Ktav_Btn], 0.18, {110, 8});
     case Row::MusicOn:
-      return R::scaled(c.snd1_Btn, 0.39, {153, 13}, false);
+      return R::scaled(c[Ui::snd1_Btn], 0.39, {153, 13}, false);
     case Row::MusicOff:
-      return R::scaled(c.snd2_Btn, 0.39, {153, 13});
+      return R::scaled(c[Ui::snd2_Btn], 0.39, {153, 13});
     case Row::Credits:
-      return R::scaled(c.star1_Btn, 0.19, {15, 7});
+      return R::scaled(c[Ui::star1_Btn], 0.19, {15, 7});
     case Row::Home:
-      return R::scaled(c.HomeMenu_Btn, 0.26, {450, 18});
+      return R::scaled(c[Ui::HomeMenu_Btn], 0.26, {450, 18});
     case Row::MakerLink:
-      return R::scaled(c.Orvel_Btn, 0.25, {745, 7});
+      return R::scaled(c[Ui::Orvel_Btn], 0.25, {745, 7});
     case Row::FullScreen:
-      return R::scaled(c.FullScreen, 0.4, {18, 442});
+      return R::scaled(c[Ui::FullScreen], 0.4, {18, 442});
     case Row::ProgressLabel:
-      return R::scaled(c.progr_Btn, 0.19, {110, 455});
+      return R::scaled(c[Ui::progr_Btn], 0.19, {110, 455});
     case Row::ProgressFrame:
       return R::scaled(c.progressFrame, 1, {210, 455});
     case Row::ProgressFill:
       return R::scaled(c.progressFill, 0, 1, {212, 457});
     case Row::CreditPanel:
-      return R::sized(c.CreditPanel, 250, 180, {70, 55}, false);
+      return R::sized(c[Ui::CreditPanel], 250, 180, {70, 55}, false);
     case Row::HelpPanel:
       return R::sized(helpPanel_, 500, 380, {245, 52}, false);
     case Row::EndPanel:
-      return R::sized(c.gonextSPR, 500, 200, {150, 152}, false);
+      return R::sized(c[Ui::gonextSPR], 500, 200, {150, 152}, false);
     case Row::Review:
-      return R::scaled(c.ReviewLessonSPR, 0.4, {435, 280}, false);
+      return R::scaled(c[Ui::ReviewLessonSPR], 0.4, {435, 280}, false);
     case Row::NextLesson:
-      return R::scaled(c.nextLessonSPR, 0.4, {205, 280}, false);
+      return R::scaled(c[Ui::nextLessonSPR], 0.4, {205, 280}, false);
   }
   return {};
 }
 
 void LessonFrame::addControls(const std::vector<TableRow>& table) {
   const std::vector<std::shared_ptr<DisplayObject>> passive = {
-      comp_.textF,       comp_.LessonNum01, comp_.LessonNum02, comp_.LessonNum03, comp_.LessonNum04,
-      comp_.LessonNum05, comp_.LessonNum06, comp_.LessonNum07, comp_.LessonNum08, comp_.LessonNum09,
-      comp_.progr_Btn,   comp_.progressFrame,     comp_.progressFill};
+      comp_.textF,
+      comp_[Ui::LessonNum01],
+      comp_[Ui::LessonNum02],
+      comp_[Ui::LessonNum03],
+      comp_[Ui::LessonNum04],
+      comp_[Ui::LessonNum05],
+      comp_[Ui::LessonNum06],
+      comp_[Ui::LessonNum07],
+      comp_[Ui::LessonNum08],
+      comp_[Ui::LessonNum09],
+      comp_[Ui::progr_Btn],
+      comp_.progressFrame,
+      comp_.progressFill};
   for (const TableRow& entry : table) {
     const ControlRow row =
         std::holds_alternative<Row>(entry) ? this->row(std::get<Row>(entry)) : std::get<ControlRow>(entry);
@@ -150,19 +160,19 @@ void LessonFrame::wire(const std::shared_ptr<DisplayObject>& control) {
   const auto& c = comp_;
   auto is = [&](const UserInterface::Control& field) { return field && field == control; };
   // Panels open on the press itself and keep it from closing them again.
-  if (is(c.Help_Btn)) onControl(c.Help_Btn, EventType::Press, [this] { showHelp(); });
-  if (is(c.star1_Btn)) onControl(c.star1_Btn, EventType::Press, [this] { showCredit(); });
-  if (is(c.Ashuri_Btn)) onControl(c.Ashuri_Btn, EventType::Click, [this] { NormalLetters(); });
-  if (is(c.Ktav_Btn)) onControl(c.Ktav_Btn, EventType::Click, [this] { ScriptLetters(); });
-  if (is(c.snd1_Btn)) onControl(c.snd1_Btn, EventType::Click, [this] { PlayBackGroundMusic(); });
-  if (is(c.snd2_Btn)) onControl(c.snd2_Btn, EventType::Click, [this] { PlayBackGroundMusic(); });
-  if (is(c.HomeMenu_Btn)) onControl(c.HomeMenu_Btn, EventType::Click, [this] { onHome(); });
-  if (is(c.Orvel_Btn)) onControl(c.Orvel_Btn, EventType::Click, [this] { OrvelLinkFunc(); });
-  if (is(c.SmallScreen)) onControl(c.SmallScreen, EventType::Click, [this] { smallScreen(); });
-  if (is(c.FullScreen)) onControl(c.FullScreen, EventType::Click, [this] { fullScreen(); });
-  if (is(c.nextLessonSPR)) onControl(c.nextLessonSPR, EventType::Click, [this] { nextLesson(); });
-  if (is(c.ReviewLessonSPR))
-    onControl(c.ReviewLessonSPR, EventType::Click, [this] {
+  if (is(c[Ui::Help_Btn])) onControl(c[Ui::Help_Btn], EventType::Press, [this] { showHelp(); });
+  if (is(c[Ui::star1_Btn])) onControl(c[Ui::star1_Btn], EventType::Press, [this] { showCredit(); });
+  if (is(c[Ui::Ashuri_Btn])) onControl(c[Ui::Ashuri_Btn], EventType::Click, [this] { NormalLetters(); });
+  if (is(c[Ui::Ktav_Btn])) onControl(c[Ui::Ktav_Btn], EventType::Click, [this] { ScriptLetters(); });
+  if (is(c[Ui::snd1_Btn])) onControl(c[Ui::snd1_Btn], EventType::Click, [this] { PlayBackGroundMusic(); });
+  if (is(c[Ui::snd2_Btn])) onControl(c[Ui::snd2_Btn], EventType::Click, [this] { PlayBackGroundMusic(); });
+  if (is(c[Ui::HomeMenu_Btn])) onControl(c[Ui::HomeMenu_Btn], EventType::Click, [this] { onHome(); });
+  if (is(c[Ui::Orvel_Btn])) onControl(c[Ui::Orvel_Btn], EventType::Click, [this] { OrvelLinkFunc(); });
+  if (is(c[Ui::SmallScreen])) onControl(c[Ui::SmallScreen], EventType::Click, [this] { smallScreen(); });
+  if (is(c[Ui::FullScreen])) onControl(c[Ui::FullScreen], EventType::Click, [this] { fullScreen(); });
+  if (is(c[Ui::nextLessonSPR])) onControl(c[Ui::nextLessonSPR], EventType::Click, [this] { nextLesson(); });
+  if (is(c[Ui::ReviewLessonSPR]))
+    onControl(c[Ui::ReviewLessonSPR], EventType::Click, [this] {
       if (onReview) onReview();
     });
 }
@@ -216,7 +226,7 @@ void LessonFrame::afterBuild() {
 }
 
 void LessonFrame::closePanels() {
-  setShown(comp_.CreditPanel, false);
+  setShown(comp_[Ui::CreditPanel], false);
   setShown(helpPanel_, false);
   for (const auto& overlay : overlays_) setShown(overlay, false);
 }
@@ -241,8 +251,8 @@ bool LessonFrame::musicIsOn() const { return musicOn_; }
 
 void LessonFrame::setMusicButtons(bool on) {
   musicOn_ = on;
-  setShown(comp_.snd1_Btn, on);
-  setShown(comp_.snd2_Btn, !on);
+  setShown(comp_[Ui::snd1_Btn], on);
+  setShown(comp_[Ui::snd2_Btn], !on);
 }
 
 void LessonFrame::PlayBackGroundMusic() {
@@ -328,8 +338,8 @@ void LessonFrame::fullScreen() {
     child->setVisible(false);
   }
   fullScreen_ = true;
-  comp_.SmallScreen->setVisible(true);
-  comp_.FullScreen->setVisible(false);
+  comp_[Ui::SmallScreen]->setVisible(true);
+  comp_[Ui::FullScreen]->setVisible(false);
   shiftCamera(true);
   if (onFullScreenStarted) onFullScreenStarted();
 }
@@ -346,8 +356,8 @@ void LessonFrame::endViewWithoutCamera() {
   for (std::size_t i = 0; i < children.size() && i < BtnArrayState.size(); ++i)
     children[i]->setVisible(BtnArrayState[i]);
   fullScreen_ = false;
-  comp_.SmallScreen->setVisible(false);
-  comp_.FullScreen->setVisible(true);
+  comp_[Ui::SmallScreen]->setVisible(false);
+  comp_[Ui::FullScreen]->setVisible(true);
 }
 
 // ---- Panels, link, leaving ----
@@ -356,7 +366,7 @@ void LessonFrame::showHelp() {
   if (helpPanel_) setShown(helpPanel_, !helpPanel_->visible());
 }
 
-void LessonFrame::showCredit() { setShown(comp_.CreditPanel, !comp_.CreditPanel->visible()); }
+void LessonFrame::showCredit() { setShown(comp_[Ui::CreditPanel], !comp_[Ui::CreditPanel]->visible()); }
 
 void LessonFrame::OrvelLinkFunc() {
   if (!globals_.platform.system.openUrl(build::MakerUrl))
@@ -376,7 +386,7 @@ void LessonFrame::nextLesson() {
 void LessonFrame::showEndOfLesson() {
   stopMusic();
   setMusicButtons(false);
-  for (const auto& c : {comp_.gonextSPR, comp_.ReviewLessonSPR, comp_.nextLessonSPR}) {
+  for (const auto& c : {comp_[Ui::gonextSPR], comp_[Ui::ReviewLessonSPR], comp_[Ui::nextLessonSPR]}) {
     // Shown at once, in the full-screen view too, and kept when it ends.
     setShown(c, true);
     c->setVisible(true);
@@ -384,7 +394,7 @@ void LessonFrame::showEndOfLesson() {
 }
 
 void LessonFrame::hideEndOfLesson() {
-  for (const auto& c : {comp_.gonextSPR, comp_.ReviewLessonSPR, comp_.nextLessonSPR}) setShown(c, false);
+  for (const auto& c : {comp_[Ui::gonextSPR], comp_[Ui::ReviewLessonSPR], comp_[Ui::nextLessonSPR]}) setShown(c, false);
 }
 
 }  // namespace lumeno

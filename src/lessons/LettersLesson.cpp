@@ -9,6 +9,6 @@ LettersLesson::LettersLesson(Globals& globals, std::vector<std::string> letters)
   setName("Scene3D1");
 }
 
-void LettersLesson::CreateUI() { addToolbar({150, 60}, 1, comp.LessonNum01, QuizButton::Shown); }
+void LettersLesson::CreateUI() { addToolbar({150, 60}, 1, comp[Ui::LessonNum01], QuizButton::Shown); }
 
 }  // namespace lumeno

@@ -58,7 +58,7 @@ MarksInWordsLesson::MarksInWordsLesson(Globals& globals, std::vector<std::string
   for (const Entry& e : board()) itemsList.emplace_back(e.name);
 }
 
-void MarksInWordsLesson::CreateUI() { addToolbar({110, 80}, 0.95, comp.LessonNum04, QuizButton::None); }
+void MarksInWordsLesson::CreateUI() { addToolbar({110, 80}, 0.95, comp[Ui::LessonNum04], QuizButton::None); }
 
 void MarksInWordsLesson::Create_objects() {
   auto& list = objects();

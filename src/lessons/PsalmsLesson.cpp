@@ -94,13 +94,13 @@ void PsalmsLesson::CreateUI() {
   using R = ControlRow;
   using Row = LessonFrame::Row;
   frame.addControls({
-      R::scaled(c.LessonNum09, 0.38, {590, 15}),
+      R::scaled(c[Ui::LessonNum09], 0.38, {590, 15}),
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
-      R::scaled(c.say_it_againSPR, 0.39, {200, 13}),
+      R::scaled(c[Ui::say_it_againSPR], 0.39, {200, 13}),
       Row::Credits, Row::Home, Row::MakerLink,
-      R::scaled(c.song1buttonSPR, 0.32, {100, 58}),
-      R::scaled(c.song2buttonSPR, 0.32, {230, 65}),
-      R::scaled(c.SmallScreen, 0.4, {724, 29}, false),
+      R::scaled(c[Ui::song1buttonSPR], 0.32, {100, 58}),
+      R::scaled(c[Ui::song2buttonSPR], 0.32, {230, 65}),
+      R::scaled(c[Ui::SmallScreen], 0.4, {724, 29}, false),
       Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill, Row::CreditPanel, Row::HelpPanel,
       Row::EndPanel, Row::Review, Row::NextLesson,
   });
@@ -110,9 +110,9 @@ void PsalmsLesson::CreateUI() {
       action();
     });
   };
-  onClick(c.song1buttonSPR, [this] { GoToPsalm126(); });
-  onClick(c.song2buttonSPR, [this] { GoToPsalm23(); });
-  onClick(c.say_it_againSPR, [this] { repeatWord(); });
+  onClick(c[Ui::song1buttonSPR], [this] { GoToPsalm126(); });
+  onClick(c[Ui::song2buttonSPR], [this] { GoToPsalm23(); });
+  onClick(c[Ui::say_it_againSPR], [this] { repeatWord(); });
   // Never offered (the lesson ends in the menu's ending), but a reset must
   // also show the reset board.
   frame.onReview = [this] {
@@ -205,12 +205,14 @@ std::optional<std::string> PsalmsLesson::currentQuestion() const {
 }
 
 void PsalmsLesson::ask() {
-  if (const auto question = currentQuestion()) TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(*question)});
+  if (const auto question = currentQuestion()) TextReader.PlaySoundList({Drums, FindTheWord, PauseSoundPath, word(*question)});
 }
 
 void PsalmsLesson::repeatWord() {
-  if (const auto question = currentQuestion()) TextReader.PlaySoundList({wordSoundPath(*question)});
+  if (const auto question = currentQuestion()) TextReader.PlaySoundList({word(*question)});
 }
+
+std::string PsalmsLesson::word(const std::string& gloss) const { return wordSoundPath(gloss, globals.dialect); }
 
 double PsalmsLesson::progress() const { return comp.progressFill->scaleX(); }
 
@@ -222,7 +224,7 @@ void PsalmsLesson::onBlockPressed(render::Object3D& block) {
   if (!question) return;
   const std::string& asked = *question;
   if (block.Name != asked) {
-    TextReader.PlaySoundList({Drums, FindTheWord, wordSoundPath(asked), Please});
+    TextReader.PlaySoundList({Drums, FindTheWord, PauseSoundPath, word(asked), PauseSoundPath, Please});
     return;
   }
   PsalmState& p = now();
@@ -230,14 +232,15 @@ void PsalmsLesson::onBlockPressed(render::Object3D& block) {
   block.Locked = true;
   if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < p.finishedOnes.size())
     p.finishedOnes[static_cast<std::size_t>(block.Index)] = 1;
-  std::vector<std::string> said{ThatsRight, Drums, TheWord, wordSoundPath(asked),
+  std::vector<std::string> said{ThatsRight, Drums, TheWord, PauseSoundPath, word(asked), PauseSoundPath,
                                 Means, meaningSoundPath(asked), Drums};
   const int count = static_cast<int>(QuestionsList.size());
   if (QuestionCounter + 1 < count) {
     setProgress(double(QuestionCounter + 1) / count);
     p.QuestionCounter = ++QuestionCounter;
     said.push_back(FindTheWord);
-    said.push_back(wordSoundPath(QuestionsList[static_cast<std::size_t>(QuestionCounter)]));
+    said.push_back(PauseSoundPath);
+    said.push_back(word(QuestionsList[static_cast<std::size_t>(QuestionCounter)]));
     TextReader.PlaySoundList(said);
     return;
   }

@@ -3,7 +3,9 @@
 // grid of word blocks, one block per word cell, read from the right. The lesson
 // asks for a word ("find the word" and the word in Hebrew); a press on a block
 // of that word finds it: the block turns red and takes no more presses, and the
-// meaning is spoken before the next request. Two psalms, 126 and 23, each keep
+// meaning is spoken before the next request. A breath of silence
+// (PauseSoundPath) stands between each English prompt and the Hebrew word it
+// leads to or follows. Two psalms, 126 and 23, each keep
 // their own progress (question, found words, progress fill, finished) across
 // switches by their buttons. A psalm is finished by the right answer to its
 // last question; the lesson then moves to the other psalm, or, when both are
@@ -113,6 +115,8 @@ class PsalmsLesson : public StandaloneLesson {
   void finishLesson();
   void setProgress(double share);
   void ask();
+  // The word of `gloss` in Hebrew, in the reading chosen at the moment.
+  std::string word(const std::string& gloss) const;
   void showStyle(board::LetterStyle style);
   // The gloss of merged entry m ("" when there is none).
   std::string gloss(int m) const;

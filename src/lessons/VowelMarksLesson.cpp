@@ -11,12 +11,12 @@ VowelMarksLesson::VowelMarksLesson(Globals& globals, std::vector<std::string> ma
 
 void VowelMarksLesson::CreateUI() {
   auto& c = comp;
-  addToolbar({410, 60}, 0.95, c.LessonNum03, QuizButton::Shown);
-  VoulsExplanations = {c.Chataf_kamaz_infoSPR, c.Chataf_patach_infoSPR, c.Chataf_segol_infoSPR,
-                       c.Chirik_Chaser_infoSPR, c.Chirik_male_infoSPR,  c.Cholam_chaser_infoSPR,
-                       c.Cholam_male_infoSPR,  c.Kamaz_infoSPR,         c.Kubutz_infoSPR,
-                       c.Patach_infoSPR,       c.Segol_infoSPR,         c.Shva_infoSPR,
-                       c.Zere_infoSPR,         c.shuruk_infoSPR};
+  addToolbar({410, 60}, 0.95, c[Ui::LessonNum03], QuizButton::Shown);
+  VoulsExplanations = {c[Ui::Chataf_kamaz_infoSPR], c[Ui::Chataf_patach_infoSPR], c[Ui::Chataf_segol_infoSPR],
+                       c[Ui::Chirik_Chaser_infoSPR], c[Ui::Chirik_male_infoSPR],  c[Ui::Cholam_chaser_infoSPR],
+                       c[Ui::Cholam_male_infoSPR],  c[Ui::Kamaz_infoSPR],         c[Ui::Kubutz_infoSPR],
+                       c[Ui::Patach_infoSPR],       c[Ui::Segol_infoSPR],         c[Ui::Shva_infoSPR],
+                       c[Ui::Zere_infoSPR],         c[Ui::shuruk_infoSPR]};
   std::vector<LessonFrame::TableRow> panels;
   for (const auto& panel : VoulsExplanations) {
     panels.push_back(ControlRow::scaled(panel, InfoPanelScale, InfoPanelAt, false));
@@ -26,11 +26,13 @@ void VowelMarksLesson::CreateUI() {
 }
 
 void VowelMarksLesson::onEntry() {
-  frame.setShown(comp.start_quiz_Btn, true);
+  frame.setShown(comp[Ui::start_quiz_Btn], true);
+  // The reading may have changed in the menu since the last visit.
+  comp.showReading(globals.dialect);
   FindQuizLesson::onEntry();
 }
 
-void VowelMarksLesson::onQuizStarting() { frame.setShown(comp.start_quiz_Btn, false); }
+void VowelMarksLesson::onQuizStarting() { frame.setShown(comp[Ui::start_quiz_Btn], false); }
 
 void VowelMarksLesson::onBlockPressed(render::Object3D& block) {
   // The press has closed the panel opened before. The panel shows in the

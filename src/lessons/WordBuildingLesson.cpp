@@ -43,31 +43,31 @@ void WordBuildingLesson::CreateUI() {
   using R = ControlRow;
   using Row = LessonFrame::Row;
   // The title badge: its scale and place differ from lesson to lesson.
-  R title = SceneNum == 7   ? R::scaled(c.LessonNum07, 0.32, {625, 5})
-            : SceneNum == 8 ? R::scaled(c.LessonNum08, 0.32, {635, 10})
-                            : R::scaled(c.LessonNum06, 0.36, {645, 15});
+  R title = SceneNum == 7   ? R::scaled(c[Ui::LessonNum07], 0.32, {625, 5})
+            : SceneNum == 8 ? R::scaled(c[Ui::LessonNum08], 0.32, {635, 10})
+                            : R::scaled(c[Ui::LessonNum06], 0.36, {645, 15});
   frame.addControls({
       R::scaled(c.textF, 1, {90, 285}),
       title,
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff, Row::Credits,
-      R::scaled(c.Erase_btn, 0.39, {90, 380}),
+      R::scaled(c[Ui::Erase_btn], 0.39, {90, 380}),
       Row::Home, Row::MakerLink,
-      R::scaled(c.SmallScreen, 0.4, {753, 17}, false),
+      R::scaled(c[Ui::SmallScreen], 0.4, {753, 17}, false),
       Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill,
-      R::scaled(c.hint6, 0.3, {220, 368}),
+      R::scaled(c[Ui::hint6], 0.3, {220, 368}),
       R::scaled(showHint, 0.8, 0.3, {55, 310}),
-      R::scaled(c.HowItsDone_btn, 0.39, {200, 13}),
+      R::scaled(c[Ui::HowItsDone_btn], 0.39, {200, 13}),
       Row::CreditPanel, Row::HelpPanel,
-      R::sized(c.Showme_btn, 740, 220, {30, 180}, false),
+      R::sized(c[Ui::Showme_btn], 740, 220, {30, 180}, false),
       Row::EndPanel, Row::Review, Row::NextLesson,
   });
   c.textF->setText("");
   wireBuildingControls();
-  c.hint6->addListener(EventType::Press, [this](Event& e) {
+  c[Ui::hint6]->addListener(EventType::Press, [this](Event& e) {
     e.consume();
     getHint();
   });
-  c.hint6->addListener(EventType::Release, [this](Event& e) {
+  c[Ui::hint6]->addListener(EventType::Release, [this](Event& e) {
     e.consume();
     hideHint();
   });
@@ -115,12 +115,12 @@ WordEntry WordBuildingLesson::target() const {
 }
 
 void WordBuildingLesson::showTask() {
-  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + target().gloss + "\" in Hebrew...");
+  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + content_.shownGloss(target().gloss) + "\" in Hebrew...");
 }
 
-std::vector<std::string> WordBuildingLesson::taskSounds(const std::string& gloss) {
-  return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/that_means.mp3",
-          meaningSoundPath(gloss)};
+std::vector<std::string> WordBuildingLesson::taskSounds(const std::string& gloss) const {
+  return {"sounds/drums.mp3", "sounds/create_the_word.mp3", PauseSoundPath, wordSoundPath(gloss, globals.dialect),
+          PauseSoundPath, "sounds/that_means.mp3", meaningSoundPath(gloss)};
 }
 
 void WordBuildingLesson::showProgress(double share) { comp.progressFill->setScaleX(share); }
@@ -137,7 +137,8 @@ void WordBuildingLesson::MouseUp(const PickResult&) {
   if (!LetterCollection || QuestionsList.empty()) return;
   const WordEntry asked = target();
   if (rowReading(*LetterCollection) != wordReading(asked.word)) {
-    giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(asked.gloss), "sounds/please.mp3"},
+    giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", PauseSoundPath,
+                 wordSoundPath(asked.gloss, globals.dialect), PauseSoundPath, "sounds/please.mp3"},
                 true);
     return;
   }

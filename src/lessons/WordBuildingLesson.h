@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "content/AssetPaths.h"
+#include "content/LessonContent.h"
 #include "display/Container.h"
 #include "lessons/BuildingLesson.h"
 #include "platform/Picture.h"
@@ -85,8 +86,9 @@ class WordBuildingLesson : public BuildingLesson {
   void askFromTheStart();
   void showTask();
   // The task's sounds for a gloss: drums, "create the word", the word in
-  // Hebrew, "that means", its meaning.
-  static std::vector<std::string> taskSounds(const std::string& gloss);
+  // Hebrew (in the reading chosen at the moment), "that means", its meaning,
+  // with a pause on either side of the Hebrew.
+  std::vector<std::string> taskSounds(const std::string& gloss) const;
   // Appended with `guard`, in place of the verdicts that have not started.
   void giveVerdict(const std::vector<std::string>& sounds, bool guard);
   void showProgress(double share);
@@ -94,6 +96,8 @@ class WordBuildingLesson : public BuildingLesson {
   void hintFailed(std::uint64_t request, const std::string& path, const std::string& why);
 
   std::vector<std::string> words_;
+  // The built-in content: how a gloss is shown to the learner.
+  LessonContent content_ = LessonContent::builtIn();
   // Counts the hint's loads: only the newest one may show its picture.
   std::uint64_t hintRequest_ = 0;
 };

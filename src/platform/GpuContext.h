@@ -4,8 +4,9 @@
 // A scene asks the surface for a context; it arrives (or fails) on a later turn.
 // Everything made through a context (buffers, textures, programs) is tracked by
 // it and freed by dispose(). The scene draws into the context's own 4x
-// multisampled, depth-tested back buffer; present() puts that picture into the
-// window at the surface position, below the 2D display, which is drawn after.
+// multisampled, depth-tested back buffer; present() keeps that picture, and
+// showPicture() puts it into the window at the surface position, below the 2D
+// display, which is drawn after.
 //
 // Programs are GLSL ES 3.00 source. Their fixed interface:
 //   vertex inputs      layout(location = 0..7) in vec3/vec4 ... (vertex streams 0..7)
@@ -98,25 +99,29 @@ class GpuContext {
   // constants, texture, blending and depth test, with depth writes.
   virtual void drawTriangles(GpuHandle indexBuffer) = 0;
 
-  // Shows the back buffer in the window at the surface position for this
-  // frame, and keeps that picture (see presentKept).
+  // Ends the frame: its picture becomes the kept picture (a multisampled
+  // back buffer is resolved into it; a partial frame puts its rectangle into
+  // the picture kept before). Nothing reaches the window here: showPicture()
+  // puts the kept picture there, in each frame the window draws, for as long
+  // as it is kept. So a scene draws only when its picture changes, and a
+  // window that draws nothing new costs nothing.
   virtual void present() = 0;
-  // Shows the picture kept by the last present() again, in this frame,
-  // without clearing or drawing, and returns true. Returns false and shows
-  // nothing when no picture is kept: none was presented since the back buffer
-  // was configured, the last present() could not show its picture (the window
-  // was not drawable), the back buffer was cleared or drawn into since
-  // (outside a partial frame), or the view now lies elsewhere in the window.
-  // A scene calls it for a frame that would draw exactly what the last one
-  // drew.
-  virtual bool presentKept() = 0;
+  // True while a picture is kept: one was presented since the back buffer
+  // was configured, the back buffer was neither cleared nor drawn into since
+  // (outside a partial frame), and the view lies where it lay then.
+  virtual bool keepsPicture() const = 0;
+  // Copies the kept picture into the window's framebuffer at the view's
+  // place, for the window frame being drawn, and returns true. Returns false
+  // and shows nothing when no picture is kept or a frame is open (cleared or
+  // drawn into, not yet presented).
+  virtual bool showPicture() = 0;
   // Starts a frame that draws only a rectangle of the view anew, over the
   // kept picture: (x, y) from the view's top-left corner and the size, in
   // back-buffer pixels, cut to the view. Until present() the clear and the
   // draws touch only that rectangle, and the picture stays kept; present()
-  // shows the kept picture with the rectangle drawn anew, and keeps that.
-  // Returns false and starts nothing when no picture is kept (see
-  // presentKept) or the rectangle is empty: the frame is then drawn whole.
+  // puts the rectangle into the kept picture. Returns false and starts
+  // nothing when no picture is kept (see keepsPicture) or the rectangle is
+  // empty: the frame is then drawn whole.
   virtual bool beginPartialFrame(int x, int y, int width, int height) = 0;
   // How many uploads into buffers and textures this context has taken so far.
   // Equal counts mean that no buffer or texture changed its contents between

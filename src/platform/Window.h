@@ -39,15 +39,28 @@ class WindowListener {
   // drawn whole and shown, whether or not anything in it changed. The loop
   // calls it before each of the frames it owes such an event.
   virtual void onPictureLost() {}
-  // Asked right after onFrame: whether that frame drew anything new. When it
-  // did not, the loop does not swap, and the window keeps its last picture.
-  virtual bool frameChanged() const { return true; }
   // Once per tick, 60 times a second whatever the display's refresh: run the
-  // frame's work and draw. The loop swaps buffers afterwards when drawable.
+  // frame's work (a 3D view may draw into buffers of its own) and work out
+  // what the window would show; draw nothing into the window yet.
   virtual void onFrame() = 0;
+  // Asked right after onFrame: whether the window would show anything new.
+  // When it would not, the loop neither draws nor swaps, and the window keeps
+  // its last picture at no cost.
+  virtual bool frameChanged() const { return true; }
+  // Draws the whole frame into the window, which the loop has cleared to
+  // black, after onFrame when the frame changed or a window event is owed
+  // it (see onPictureLost); the loop swaps buffers afterwards.
+  virtual void onDraw() {}
   // The user asked to close the window; the listener decides (normally quits).
   virtual void onQuitRequested() = 0;
 };
+
+// One frame as the loop runs it, without the window's clear and swap: the
+// tick, then the drawing when the frame changed.
+inline void runFrame(WindowListener& listener) {
+  listener.onFrame();
+  if (listener.frameChanged()) listener.onDraw();
+}
 
 // A listener that ignores everything: for running turns of the loop where
 // nothing is to be drawn or answered (benchmarks, pixel tests).

@@ -41,6 +41,8 @@ void RenderedScene::start() {
   if (!running_) return;
   renderer.show();
   listenOnStage(EventType::Resize, [this](Event&) { renderer.onResizeEvent(); });
+  // The kept picture of the view goes into every frame the window draws.
+  listenOnStage(EventType::Render, [this](Event&) { renderer.showInWindow(); });
 }
 
 void RenderedScene::fit(const ViewFit& f) {
@@ -103,8 +105,8 @@ void RenderedScene::rebuildBoard() {
 void RenderedScene::startFrames() {
   if (frameListener_ != 0 || !stage_) return;
   frameListener_ = stage_->addListener(EventType::EnterFrame, [this](Event&) {
-    // The stage draws its frame again only when something in it changed:
-    // a 3D view that drew anew is such a change.
+    // The window draws a frame only when something in it changed: a 3D
+    // view that drew anew is such a change.
     const long before = renderer.pictureChanges();
     onFrame();
     if (renderer.pictureChanges() != before && stage_) stage_->invalidate();

@@ -11,7 +11,8 @@
 //      the view and the layer.
 // When the context is ready (camera, light and program made for LitObjects)
 // Create_objects() runs and the per-frame tick starts: onFrame() on every
-// EnterFrame of the stage. Fitting places UI at the view's offset and
+// EnterFrame of the stage; the view's picture goes into the window at every
+// Render of the stage. Fitting places UI at the view's offset and
 // stretches it so that its content's bounds take the layer size.
 // If no context can be had, the failure is logged, the layer is fitted all
 // the same and onContextFailed() runs.

@@ -342,7 +342,7 @@ SceneRenderer::Outcome SceneRenderer::drawChangedArea() {
     }
   }
   // Changes outside the view leave the picture as it is.
-  if (area.empty()) return context_->presentKept() ? Outcome::Kept : Outcome::Whole;
+  if (area.empty()) return context_->keepsPicture() ? Outcome::Kept : Outcome::Whole;
   if (4.0 * (area.right - area.left) * (area.bottom - area.top) > 3.0 * width * height) return Outcome::Whole;
   if (!context_->beginPartialFrame(area.left, area.top, area.right - area.left, area.bottom - area.top))
     return Outcome::Whole;
@@ -361,7 +361,7 @@ void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
   if (!window_.isDrawable()) return;
   readInputs(thisFrame_);
   if (lastFrameValid_) {
-    const Outcome outcome = thisFrame_ == lastFrame_ ? (context_->presentKept() ? Outcome::Kept : Outcome::Whole)
+    const Outcome outcome = thisFrame_ == lastFrame_ ? (context_->keepsPicture() ? Outcome::Kept : Outcome::Whole)
                                                      : drawChangedArea();
     if (outcome != Outcome::Whole) {
       std::swap(lastFrame_, thisFrame_);
@@ -376,6 +376,8 @@ void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
   lastFrameValid_ = true;
   ++drawnFrames_;
 }
+
+bool SceneRenderer::showInWindow() { return context_ && context_->showPicture(); }
 
 void SceneRenderer::clearListeners() {
   shown_ = false;

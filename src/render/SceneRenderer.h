@@ -14,12 +14,14 @@
 //     its flying letters;
 //   - the menu: Content::ClearOnly (no camera, light, program or objects;
 //     no back buffer: nothing is cleared or presented, and the window, which
-//     the loop clears to black at the start of every frame, shows black
-//     behind the 2D layer).
+//     the loop clears to black at the start of every frame it draws, shows
+//     black behind the 2D layer).
 //
-// A frame that would draw exactly what the last one drew is not drawn: the
-// context shows its kept picture again; when only some objects changed, only
-// the part of the view where they lie and lay is drawn anew (see
+// The view is drawn into the context's own buffers in the frame tick
+// (onEnterFrame), and put into the window only when the window draws a frame
+// (showInWindow). A frame that would draw exactly what the last one drew is
+// not drawn: the context keeps its picture; when only some objects changed,
+// only the part of the view where they lie and lay is drawn anew (see
 // onEnterFrame). Opaque objects are drawn without blending, and the leading
 // backdrops after the opaque blocks, so that the depth test spares shading
 // what the blocks cover. The picture is the same, pixel for pixel, as
@@ -27,8 +29,9 @@
 //
 // Lifecycle: show() -> (a later turn) the context arrives: error checking on,
 // back faces culled, onResizeEvent(), camera and light, program,
-// onContextReady() -> onEnterFrame() every tick, onResizeEvent() on every
-// resize -> clearListeners() when the scene is left. show() may be called
+// onContextReady() -> onEnterFrame() every tick, showInWindow() in every
+// frame the window draws, onResizeEvent() on every resize -> clearListeners()
+// when the scene is left. show() may be called
 // again later (or while shown, to build everything afresh).
 
 #include <cstddef>
@@ -122,8 +125,8 @@ class SceneRenderer {
   // surface position, the back-buffer size, the program, the camera's
   // worldToClipMatrix, LightPos, the context's upload count and, object by
   // object, its four buffers, texture, material and ambient colours,
-  // modelToWorld and backdrop flag), the context's kept picture is shown
-  // again. When only objects changed, and only in their colours, texture or
+  // modelToWorld and backdrop flag), nothing is drawn: the context keeps
+  // its picture. When only objects changed, and only in their colours, texture or
   // modelToWorld, and the rectangle round where they lie now and lay before
   // (the corners of their vertex lists' box, projected) covers at most
   // three quarters of the view, the frame is drawn in that rectangle only,
@@ -141,6 +144,10 @@ class SceneRenderer {
   // others with source alpha / one minus source alpha, which the context
   // keeps afterwards, as every mesh class sets it.
   void onEnterFrame(const BeforeDraw& beforeDraw = {});
+  // Puts the view's kept picture into the window's frame being drawn (the
+  // stage's Render step). False, and nothing shown, without a context or a
+  // picture kept (ClearOnly keeps none: the window shows black there).
+  bool showInWindow();
   // Leaving the scene: a pending request reports nothing, the context is
   // disposed (freeing every buffer, texture and program made with it) and
   // becomes none. Fitting stops until the next show().
@@ -168,11 +175,11 @@ class SceneRenderer {
   platform::GpuContext* context3D() const { return context_.get(); }
   bool isShown() const { return shown_; }
   bool hasPendingRequest() const { return requestPending_; }
-  // Frames of onEnterFrame drawn, and shown again from the kept picture,
+  // Frames of onEnterFrame drawn, and left as the kept picture,
   // since the renderer was made (for tests and benchmarks).
   long drawnFrames() const { return drawnFrames_; }
-  // How many times the picture in the window changed: a frame drawn whole or
-  // in part, or the view gone with its context. Unchanged by a kept frame.
+  // How many times the view's picture changed: a frame drawn whole or in
+  // part, or the view gone with its context. Unchanged by a kept frame.
   long pictureChanges() const { return pictureChanges_; }
   long keptFrames() const { return keptFrames_; }
   long partialFrames() const { return partialFrames_; }  // drawn in part (not in drawnFrames)

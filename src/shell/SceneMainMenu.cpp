@@ -26,8 +26,9 @@ SceneMainMenu::SceneMainMenu(Globals& g)
   menuPicture->setScale(PictureScale);
   UI->addChild(menuPicture);
 
-  buttons = {comp.LessonNum01, comp.LessonNum02, comp.LessonNum03, comp.LessonNum04, comp.LessonNum05,
-             comp.LessonNum06, comp.LessonNum07, comp.LessonNum08, comp.LessonNum09, comp.Quit_Btn};
+  buttons = {comp[Ui::LessonNum01], comp[Ui::LessonNum02], comp[Ui::LessonNum03], comp[Ui::LessonNum04],
+             comp[Ui::LessonNum05], comp[Ui::LessonNum06], comp[Ui::LessonNum07], comp[Ui::LessonNum08],
+             comp[Ui::LessonNum09], comp[Ui::Quit_Btn]};
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     Container& button = *buttons[i];
     button.setPosition(ButtonPositions[i].x, ButtonPositions[i].y);
@@ -36,7 +37,7 @@ SceneMainMenu::SceneMainMenu(Globals& g)
     attachFeedback(button);
   }
 
-  for (const auto& control : {comp.ReadAshkenazi_Btn, comp.ReadSephardi_Btn}) {
+  for (const auto& control : {comp[Ui::ReadAshkenazi_Btn], comp[Ui::ReadSephardi_Btn]}) {
     attachFeedback(*control);
     control->addListener(EventType::Click, [this](Event&) { onReadingSwitch(); });
   }
@@ -49,7 +50,7 @@ SceneMainMenu::SceneMainMenu(Globals& g)
                                                &SceneMainMenu::onScene09};
   for (std::size_t i = 0; i < 9; ++i)
     buttons[i]->addListener(EventType::Click, [this, handler = lessons[i]](Event&) { (this->*handler)(); });
-  comp.Quit_Btn->addListener(EventType::Click, [this](Event&) { Exit(); });
+  comp[Ui::Quit_Btn]->addListener(EventType::Click, [this](Event&) { Exit(); });
 }
 
 SceneMainMenu::~SceneMainMenu() { dropEndingMusic(); }
@@ -65,13 +66,13 @@ void SceneMainMenu::showReading() {
   badge = nullptr;
   readingSwitch = nullptr;
   if (globals.dialect == "S") {
-    badge = comp.dialect0SPR;
-    readingSwitch = comp.ReadAshkenazi_Btn;
+    badge = comp[Ui::dialect0SPR];
+    readingSwitch = comp[Ui::ReadAshkenazi_Btn];
   } else if (globals.dialect == "A") {
-    badge = comp.dialect1SPR;
-    readingSwitch = comp.ReadSephardi_Btn;
+    badge = comp[Ui::dialect1SPR];
+    readingSwitch = comp[Ui::ReadSephardi_Btn];
   } else if (globals.dialect == "C") {
-    badge = comp.dialect2SPR;
+    badge = comp[Ui::dialect2SPR];
   }
   const auto place = [this](const UserInterface::Control& control, Point at) {
     if (!control) return;
@@ -93,9 +94,9 @@ void SceneMainMenu::onReadingSwitch() {
 }
 
 void SceneMainMenu::onFrame() {
-  renderer.onEnterFrame();  // clear to black and present
+  renderer.onEnterFrame();  // nothing in the view: the window shows black behind the layer
   if (!endingIsPlaying) return;
-  Container& plain = *comp.plainSPR;
+  Container& plain = *comp[Ui::plainSPR];
   if (plain.x() > PlainEndX)
     plain.setX(plain.x() - PlainStep);
   else
@@ -146,24 +147,24 @@ void SceneMainMenu::onMouseDownButtons(Container& button) {
 
 void SceneMainMenu::onRollOutButtons() {
   for (auto& button : buttons) button->setScale(1);
-  comp.ReadAshkenazi_Btn->setScale(1);
-  comp.ReadSephardi_Btn->setScale(1);
+  comp[Ui::ReadAshkenazi_Btn]->setScale(1);
+  comp[Ui::ReadSephardi_Btn]->setScale(1);
 }
 
 void SceneMainMenu::onMouseUpButtons() { onRollOutButtons(); }
 
 void SceneMainMenu::playEnding() {
-  Container& kotel = *comp.kotelSPR;
+  Container& kotel = *comp[Ui::kotelSPR];
   kotel.setScaleX(0.628);
   kotel.setScaleY(0.62);
   kotel.setPosition(0, 0);
-  UI->addChild(comp.kotelSPR);
+  UI->addChild(comp[Ui::kotelSPR]);
 
   // Above the layer, so the layer's stretching to the window leaves it be.
-  Container& plain = *comp.plainSPR;
+  Container& plain = *comp[Ui::plainSPR];
   plain.setScale(0.7);
   plain.setPosition(PlainStartX, 150);
-  addChild(comp.plainSPR);
+  addChild(comp[Ui::plainSPR]);
 
   endingIsPlaying = true;
 
@@ -183,8 +184,8 @@ void SceneMainMenu::playEnding() {
 
 void SceneMainMenu::endingMusicEnded() {
   endingIsPlaying = false;
-  if (comp.plainSPR->parent()) comp.plainSPR->parent()->removeChild(comp.plainSPR.get());
-  if (comp.kotelSPR->parent()) comp.kotelSPR->parent()->removeChild(comp.kotelSPR.get());
+  if (comp[Ui::plainSPR]->parent()) comp[Ui::plainSPR]->parent()->removeChild(comp[Ui::plainSPR].get());
+  if (comp[Ui::kotelSPR]->parent()) comp[Ui::kotelSPR]->parent()->removeChild(comp[Ui::kotelSPR].get());
 }
 
 void SceneMainMenu::dropEndingMusic() {

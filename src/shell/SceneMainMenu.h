@@ -2,8 +2,8 @@
 // SceneMainMenu: scene 0, the hub of the app, and scene 11, the hub playing
 // its ending. One large menu picture with the nine lesson buttons, the quit
 // button, a dialect badge and the reading switch. It draws nothing in 3D, but
-// holds the GPU context while shown and clears the surface behind its 2D
-// layer to black every frame.
+// holds the GPU context while shown; behind its 2D layer the window shows
+// black.
 //
 // The reading: while the dialect is "S" or "A", the badge shows which reading
 // is chosen (dialect0SPR for Sephardi, dialect1SPR for Ashkenazi) and the

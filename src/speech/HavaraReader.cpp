@@ -1,5 +1,7 @@
 #include "speech/HavaraReader.h"
 
+#include <algorithm>
+
 #include "platform/Utf8.h"
 
 namespace lumeno {
@@ -178,82 +180,170 @@ std::u16string HavaraReader::searchAndReplace(std::u16string_view text, std::u16
   return out;
 }
 
-std::u16string HavaraReader::correctExceptions(std::u16string_view text) {
+namespace {
+
+// The corrections, keeping for every unit of the result the units of `text`
+// it stands for (when `origins` is given). A correction changes a word in its
+// middle only: the units that the word and its correction begin and end with
+// stand for themselves, the changed middle for the middle it replaced (or,
+// where nothing was taken out, for the unit before it); a deleted yod joins
+// the unit before it.
+std::u16string correct(std::u16string_view text, std::vector<HavaraReader::Span>* origins) {
   std::u16string out(text);
-  for (std::size_t i = 0; i < exception.size(); ++i) {
-    if (out.find(exception[i]) != std::u16string::npos)
-      out = searchAndReplace(out, exception[i], correction[i]);
+  if (origins) {
+    origins->resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) (*origins)[i] = {i, i + 1};
+  }
+  for (std::size_t i = 0; i < HavaraReader::exception.size(); ++i) {
+    const std::u16string_view search = HavaraReader::exception[i];
+    if (out.find(search) == std::u16string::npos) continue;
+    if (!origins) {
+      out = HavaraReader::searchAndReplace(out, search, HavaraReader::correction[i]);
+      continue;
+    }
+    const std::u16string_view replacement = HavaraReader::correction[i];
+    std::u16string next;
+    std::vector<HavaraReader::Span> nextOrigins;
+    std::size_t from = 0;
+    for (std::size_t hit = out.find(search); hit != std::u16string::npos; hit = out.find(search, from)) {
+      next.append(out, from, hit - from);
+      nextOrigins.insert(nextOrigins.end(), origins->begin() + static_cast<std::ptrdiff_t>(from),
+                         origins->begin() + static_cast<std::ptrdiff_t>(hit));
+      const std::size_t n = search.size(), m = replacement.size();
+      std::size_t head = 0, tail = 0;
+      while (head < n && head < m && search[head] == replacement[head]) ++head;
+      while (tail < n - head && tail < m - head && search[n - 1 - tail] == replacement[m - 1 - tail]) ++tail;
+      const auto at = [&](std::size_t k) { return (*origins)[hit + k]; };
+      HavaraReader::Span middle = head > 0 ? at(head - 1) : at(0);
+      if (n - tail > head) middle = {at(head).begin, at(n - tail - 1).end};
+      next.append(replacement);
+      for (std::size_t k = 0; k < m; ++k)
+        nextOrigins.push_back(k < head ? at(k) : k >= m - tail ? at(n - (m - k)) : middle);
+      from = hit + n;
+    }
+    next.append(out, from);
+    nextOrigins.insert(nextOrigins.end(), origins->begin() + static_cast<std::ptrdiff_t>(from), origins->end());
+    out = std::move(next);
+    *origins = std::move(nextOrigins);
   }
   // A yod between a segol and a letter is not read (as in the plural suffix).
   // After a deletion the scan still moves on, so the letter that slid into the
   // yod's place is not looked at.
   for (std::size_t p = 0; p < out.size(); ++p) {
-    if (out[p] == Yod && p > 0 && p + 1 < out.size() && isHebrew(out[p + 1]) && out[p - 1] == Segol)
+    if (out[p] == Yod && p > 0 && p + 1 < out.size() && HavaraReader::isHebrew(out[p + 1]) &&
+        out[p - 1] == Segol) {
       out.erase(p, 1);
+      if (origins) {
+        (*origins)[p - 1].end = (*origins)[p].end;
+        origins->erase(origins->begin() + static_cast<std::ptrdiff_t>(p));
+      }
+    }
   }
   return out;
 }
+
+}  // namespace
+
+std::u16string HavaraReader::correctExceptions(std::u16string_view text) { return correct(text, nullptr); }
 
 std::string HavaraReader::correctExceptions(std::string_view text) {
   return utf16ToUtf8(correctExceptions(std::u16string_view(utf8ToUtf16(text))));
 }
 
-std::size_t HavaraReader::readStep(std::u16string_view text, std::size_t p, HavaraTokens& out, bool shvanaOnDagesh,
-                                   bool tafWithDagesh) {
+namespace {
+
+// txt2havara on the corrected text; with `spans`, each token's units of the
+// corrected text.
+HavaraTokens readTokens(std::u16string_view text, bool shvanaOnDagesh, bool tafWithDagesh,
+                        std::vector<HavaraReader::Span>* spans) {
   const Cursor t(text);
-  HavaraToken token;
-  bool writtenWithDagesh = false;
-  const int c = t.at(p);
-  // Step A: the unit at p.
-  if (c == Space || c == LineFeed) {
-    out.emplace_back(1, static_cast<char>(c));
-    p += 1;  // the step goes on with an empty token
-  } else if (c < FirstSpecial) {
-    appendUtf8(token, static_cast<char32_t>(c));
-    p += 1;
-  } else if (c == Shin) {
-    if (t.at(p + 1) == Dagesh && t.at(p + 2) == SinDot) {
-      token = "Sin";
-      p += 3;
-    } else if (t.at(p + 1) == Dagesh) {
-      token = "Shin";  // the third unit is taken as the dot, whatever it is
-      p += 3;
-    } else if (t.at(p + 1) == SinDot) {
-      token = "Sin";
-      p += 2;
-    } else {
-      token = "Shin";  // the unit after the shin is taken as its dot
-      p += 2;
-    }
-    if (t.at(p) == Holam) {
-      token += "-Cholam_Chaser";
+  HavaraTokens result;
+  std::size_t p = 0;
+  while (p < text.size()) {
+    const std::size_t stepStart = p;
+    HavaraToken token;
+    bool writtenWithDagesh = false;
+    const int c = t.at(p);
+    // Step A: the unit at p.
+    if (c == Space || c == LineFeed) {
+      result.emplace_back(1, static_cast<char>(c));
+      if (spans) spans->push_back({p, p + 1});
+      p += 1;  // the step goes on with an empty token
+    } else if (c < FirstSpecial) {
+      appendUtf8(token, static_cast<char32_t>(c));
       p += 1;
+    } else if (c == Shin) {
+      if (t.at(p + 1) == Dagesh && t.at(p + 2) == SinDot) {
+        token = "Sin";
+        p += 3;
+      } else if (t.at(p + 1) == Dagesh) {
+        token = "Shin";  // the third unit is taken as the dot, whatever it is
+        p += 3;
+      } else if (t.at(p + 1) == SinDot) {
+        token = "Sin";
+        p += 2;
+      } else {
+        token = "Shin";  // the unit after the shin is taken as its dot
+        p += 2;
+      }
+      if (t.at(p) == Holam) {
+        token += "-Cholam_Chaser";
+        p += 1;
+      }
+    } else if (HavaraReader::isHebrew(c) && t.at(p + 1) == Dagesh) {
+      token = letterWithDagesh(c, tafWithDagesh);
+      writtenWithDagesh = true;
+      p += 2;
+    } else if (HavaraReader::isHebrew(c)) {
+      token = HavaraReader::phn[static_cast<std::size_t>(c - Alef)];
+      p += 1;
+    } else if (c == Hiriq) {
+      token = "Yud";  // a hiriq that no letter took stands for a yod
+      p += 1;
+    } else {
+      p += passThrough(text, p, token);
     }
-  } else if (isHebrew(c) && t.at(p + 1) == Dagesh) {
-    token = letterWithDagesh(c, tafWithDagesh);
-    writtenWithDagesh = true;
-    p += 2;
-  } else if (isHebrew(c)) {
-    token = phn[static_cast<std::size_t>(c - Alef)];
-    p += 1;
-  } else if (c == Hiriq) {
-    token = "Yud";  // a hiriq that no letter took stands for a yod
-    p += 1;
-  } else {
-    p += passThrough(text, p, token);
+    // Step B: the vowel read with the unit.
+    p = attachVowel(t, p, token, writtenWithDagesh, shvanaOnDagesh);
+    result.push_back(std::move(token));
+    if (spans) {
+      // A shin takes the unit after it as its dot even at the end of the text.
+      const std::size_t begin = c == Space || c == LineFeed ? stepStart + 1 : stepStart;
+      spans->push_back({std::min(begin, text.size()), std::min(p, text.size())});
+    }
   }
-  // Step B: the vowel read with the unit.
-  p = attachVowel(t, p, token, writtenWithDagesh, shvanaOnDagesh);
-  out.push_back(std::move(token));
-  return p;
+  return result;
 }
 
-HavaraTokens HavaraReader::txt2havara(std::u16string_view source, bool shvanaOnDagesh,
-                                      bool tafWithDagesh) {
-  const std::u16string corrected = correctExceptions(source);
-  HavaraTokens result;
-  for (std::size_t p = 0; p < corrected.size();) p = readStep(corrected, p, result, shvanaOnDagesh, tafWithDagesh);
-  return result;
+}  // namespace
+
+HavaraTokens HavaraReader::txt2havara(std::u16string_view source, bool shvanaOnDagesh, bool tafWithDagesh) {
+  return readTokens(correctExceptions(source), shvanaOnDagesh, tafWithDagesh, nullptr);
+}
+
+HavaraTokens HavaraReader::txt2havara(std::u16string_view source, bool shvanaOnDagesh, bool tafWithDagesh,
+                                      std::vector<Span>& spans) {
+  std::vector<Span> origins;
+  const std::u16string corrected = correct(source, &origins);
+  std::vector<Span> correctedSpans;
+  HavaraTokens tokens = readTokens(corrected, shvanaOnDagesh, tafWithDagesh, &correctedSpans);
+  spans.clear();
+  spans.reserve(correctedSpans.size());
+  for (const Span& s : correctedSpans) {
+    if (s.begin >= s.end) {
+      // Empty: it stands where its unit would be in the text as given.
+      const std::size_t at = s.begin < origins.size() ? origins[s.begin].begin : source.size();
+      spans.push_back({at, at});
+      continue;
+    }
+    Span out{origins[s.begin].begin, origins[s.begin].end};
+    for (std::size_t u = s.begin + 1; u < s.end; ++u) {
+      out.begin = std::min(out.begin, origins[u].begin);
+      out.end = std::max(out.end, origins[u].end);
+    }
+    spans.push_back(out);
+  }
+  return tokens;
 }
 
 HavaraTokens HavaraReader::txt2havara(std::string_view text, bool shvanaOnDagesh, bool tafWithDagesh) {

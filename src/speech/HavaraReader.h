@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "speech/HavaraToken.h"
 
@@ -59,14 +60,19 @@ class HavaraReader {
   static HavaraTokens txt2havara(std::string_view text, bool shvanaOnDagesh = false,
                                  bool tafWithDagesh = false);
 
-  // One step of txt2havara at position `p` < text.size() of text that is
-  // already corrected: appends its tokens to `out` (one, or a separator and
-  // the token of its step) and returns the position after the step. It looks
-  // at no unit past p + StepLookAhead, so a reader of text that arrives in
-  // pieces may step wherever that many units follow (HavaraStream).
-  static constexpr std::size_t StepLookAhead = 9;
-  static std::size_t readStep(std::u16string_view text, std::size_t p, HavaraTokens& out, bool shvanaOnDagesh,
-                              bool tafWithDagesh);
+  // Where a token was read from: the units [begin, end) of the text as given
+  // (before the corrections). A corrected word's tokens each span the whole
+  // word as written; a unit that a correction deleted belongs to the token
+  // of the unit before it. A separator spans itself, and the token of its
+  // step (normally empty) what it took after it.
+  struct Span {
+    std::size_t begin = 0, end = 0;
+    bool operator==(const Span&) const = default;
+  };
+  // txt2havara that also gives each token's span (spans[i] for tokens[i]);
+  // the tokens are exactly those of txt2havara.
+  static HavaraTokens txt2havara(std::u16string_view text, bool shvanaOnDagesh, bool tafWithDagesh,
+                                 std::vector<Span>& spans);
 };
 
 }  // namespace lumeno

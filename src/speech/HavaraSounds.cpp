@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/Utf8.h"
-#include "speech/HavaraWords.h"
 
 namespace lumeno {
 
@@ -81,7 +80,9 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-bool divineName(HavaraTokens& word) {
+using Cause = HavaraSounds::Cause;
+
+bool divineName(HavaraTokens& word, std::vector<Cause>& causes) {
   for (std::size_t y = 0; y <= 3; ++y) {
     if (word.size() <= y + 3 || HavaraSounds::letterPart(word[y]) != "Yud") continue;
     // Only the first position that fits is tried. After a one-letter prefix
@@ -95,6 +96,7 @@ bool divineName(HavaraTokens& word) {
       word[y + 1] = "Daled-Cholam_Chaser";
       word[y + 2] = "Nun-Kamaz";
       word[y + 3] = "Yud";
+      for (std::size_t k = y; k < y + 4; ++k) causes[k] = Cause::DivineName;
       return true;
     }
     return false;
@@ -102,7 +104,7 @@ bool divineName(HavaraTokens& word) {
   return false;
 }
 
-void soundedSheva(HavaraTokens& word) {
+void soundedSheva(HavaraTokens& word, std::vector<Cause>& causes) {
   const auto& V = HavaraSounds::vowelPart;
   std::size_t last = word.size();
   for (std::size_t i = 0; i < word.size(); ++i)
@@ -111,15 +113,22 @@ void soundedSheva(HavaraTokens& word) {
   // A sheva under a doubled pe, kaf, bet or tav is sounded. Only the sheva
   // in question counts: a sounded sheva earlier in the word says nothing
   // about this one (be-dim-a, not be-di-me-a).
-  bool sounded = isOneOf(HavaraSounds::letterPart(word[last]), {"Pei", "Kaf", "Bet", "Taf"});
+  Cause cause = Cause::None;
+  if (isOneOf(HavaraSounds::letterPart(word[last]), {"Pei", "Kaf", "Bet", "Taf"})) cause = Cause::ShevaUnderDagesh;
   if (last + 1 < word.size()) {
-    if (last > 0 && isOneOf(word[last - 1], {"Shuruk", "-Shuruk", "Hei-Patach"})) sounded = true;
-    if (last > 0 && isOneOf(V(word[last - 1]), {"Shva", "Kamaz", "Zere", "Chirik_Male", "Cholam_Male",
-                                                "Cholam_Chaser", "Shuruk"}))
-      sounded = true;
-    if (isOneOf(V(word[last + 1]), {"Shva", "Shvana", "Cholam_Chaser"})) sounded = false;
+    if (last > 0 && cause == Cause::None && isOneOf(word[last - 1], {"Shuruk", "-Shuruk"}))
+      cause = Cause::ShevaAfterLongVowel;
+    if (last > 0 && cause == Cause::None && word[last - 1] == "Hei-Patach") cause = Cause::ShevaAfterHa;
+    if (last > 0 && cause == Cause::None && V(word[last - 1]) == "Shva") cause = Cause::ShevaAfterSheva;
+    if (last > 0 && cause == Cause::None &&
+        isOneOf(V(word[last - 1]), {"Kamaz", "Zere", "Chirik_Male", "Cholam_Male", "Cholam_Chaser", "Shuruk"}))
+      cause = Cause::ShevaAfterLongVowel;
+    if (isOneOf(V(word[last + 1]), {"Shva", "Shvana", "Cholam_Chaser"})) cause = Cause::None;
   }
-  if (sounded) word[last] = withVowel(word[last], "Shvana");
+  if (cause != Cause::None) {
+    word[last] = withVowel(word[last], "Shvana");
+    causes[last] = cause;
+  }
 }
 
 }  // namespace
@@ -229,7 +238,8 @@ std::string HavaraSounds::fileFor(std::string_view token, std::string_view diale
 
 HavaraSounds::WordReading HavaraSounds::applyWordRules(HavaraTokens& word, std::string_view dialect) {
   WordReading reading;
-  reading.divineName = divineName(word);
+  reading.causes.assign(word.size(), Cause::None);
+  reading.divineName = divineName(word, reading.causes);
 
   if (dialect == "C") {
     // In a run of segols every one but the last reads as tsere.
@@ -242,15 +252,18 @@ HavaraSounds::WordReading HavaraSounds::applyWordRules(HavaraTokens& word, std::
     const std::string_view next = vowelPart(word[i + 1]);
     if (next == "Shva")
       word[i + 1] = withVowel(word[i + 1], "ShvaNach");  // a silent sheva closes the qamats syllable
-    else if (next == "Chataf_Kamaz")
+    else if (next == "Chataf_Kamaz") {
       word[i] = withVowel(word[i], "Cholam_Chaser");  // the qamats reads o
+      reading.causes[i] = Cause::QamatsBeforeHatafQamats;
+    }
   }
 
-  soundedSheva(word);
+  soundedSheva(word, reading.causes);
 
   if (word.size() >= 2 && word.size() <= 5 && word.back() == "Lamed" &&
       isOneOf(word[word.size() - 2], {"Kaf-Kamaz", "Chaf-Kamaz"})) {
     word[word.size() - 2] = withVowel(word[word.size() - 2], "Cholam_Chaser");
+    reading.causes[word.size() - 2] = Cause::QamatsOfKol;
     reading.kol = true;
   }
 
@@ -262,12 +275,15 @@ HavaraSounds::WordReading HavaraSounds::applyWordRules(HavaraTokens& word, std::
   return reading;
 }
 
-SoundEntry HavaraSounds::wordFiles(HavaraTokens word, std::string_view dialect) {
-  applyWordRules(word, dialect);
-  SoundEntry files;
+std::vector<HavaraSounds::TokenReading> HavaraSounds::readWord(HavaraTokens word, std::string_view dialect,
+                                                               WordReading* rules) {
+  WordReading found = applyWordRules(word, dialect);
+  std::vector<TokenReading> out(word.size());
   const std::size_t n = word.size();
   for (std::size_t i = 0; i < n; ++i) {
     HavaraToken& t = word[i];
+    Cause cause = found.causes[i];
+    if (vowelPart(t) == "Kamaz_Katan") cause = Cause::QamatsQatan;
     if (t == "Shuruk" || t == "-Shuruk")
       t = "Alef-Shuruk";  // vav with dagesh on its own is the vowel u
     else if (t.starts_with("Shuruk-"))
@@ -275,34 +291,55 @@ SoundEntry HavaraSounds::wordFiles(HavaraTokens word, std::string_view dialect) 
 
     const bool atStart = i == 0 || isOneCharacter(word[i - 1]);
     if (atStart && t.ends_with("-Shva")) t += "na";  // a sheva that opens a word is sounded
+    if (atStart && vowelPart(t) == "Shvana") cause = Cause::ShevaOpensWord;
 
     bool silent = false;
     const bool atEnd = i + 1 == n || isOneCharacter(word[i + 1]);
     if (atEnd) {
-      if (takesFurtivePatach(t) && (i != 0 || letterPart(t) == "Chet"))
+      if (takesFurtivePatach(t) && (i != 0 || letterPart(t) == "Chet")) {
         t = std::string(letterPart(t)) + "-Patach_Gnuva";
-      else if (vowelPart(t) == "Shvana")
+        cause = Cause::FurtivePatach;
+      } else if (vowelPart(t) == "Shvana") {
         t = std::string(letterPart(t));  // no vowel after the last letter
-      else if (isOneOf(t, {"Hei", "Alef", "Ain"}) && i != 0)
+        cause = Cause::None;
+      } else if (isOneOf(t, {"Hei", "Alef", "Ain"}) && i != 0) {
         silent = true;
+      }
     }
     if (t == "Alef") silent = true;
     if (t == "Yud") {
       if (i + 1 < n && word[i + 1] == "Vav") silent = true;
       if (dialect != "S" && i > 0 && vowelPart(word[i - 1]) == "Zere") silent = true;
     }
-    if (silent) continue;
-    std::string path = fileFor(t, dialect);
-    if (!path.empty()) files.push_back(std::move(path));
+    out[i].token = t;
+    out[i].cause = cause;
+    if (!silent) out[i].file = fileFor(t, dialect);
   }
+  if (rules) *rules = std::move(found);
+  return out;
+}
+
+SoundEntry HavaraSounds::wordFiles(HavaraTokens word, std::string_view dialect) {
+  SoundEntry files;
+  for (TokenReading& t : readWord(std::move(word), dialect))
+    if (!t.file.empty()) files.push_back(std::move(t.file));
   return files;
 }
 
-std::vector<HavaraTokens> HavaraSounds::words(const HavaraTokens& tokens) {
-  std::vector<HavaraTokens> out;
-  HavaraWords cut([&out](HavaraTokens&& word) { out.push_back(std::move(word)); });
-  for (const HavaraToken& token : tokens) cut.push(token);
-  cut.finish();
+std::vector<HavaraTokens> HavaraSounds::words(const HavaraTokens& tokens,
+                                              std::vector<std::vector<std::size_t>>* indexes) {
+  std::vector<HavaraTokens> out(1);
+  if (indexes) indexes->assign(1, {});
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::string t = TurnUpperCase(tokens[i]);
+    if (t == " " || t == "\n") {
+      out.push_back({std::move(t)});
+      if (indexes) indexes->push_back({i});
+    } else if (!t.empty()) {
+      out.back().push_back(std::move(t));
+      if (indexes) indexes->back().push_back(i);
+    }
+  }
   return out;
 }
 

@@ -61,11 +61,29 @@ class HavaraSounds {
   // it has none (dialect "S" only: a token without a table index).
   static std::string fileFor(std::string_view token, std::string_view dialect);
 
+  // Why a rule reads a token otherwise than its letters, for the notes that
+  // explain a reading and the marks that show one.
+  enum class Cause {
+    None,
+    DivineName,               // a letter of the divine name, read Adonai
+    ShevaOpensWord,           // the sheva of a word's first letter is sounded
+    ShevaUnderDagesh,         // a sheva under pe, kaf, bet or tav with a dagesh
+    ShevaAfterLongVowel,      // a sheva after qamats, tsere, hiriq male, holam or shuruk
+    ShevaAfterSheva,          // the second of two shevas in a row
+    ShevaAfterHa,             // a sheva after ha- (hei with patah)
+    QamatsBeforeHatafQamats,  // a qamats before a hataf qamats reads o
+    QamatsOfKol,              // the qamats of kol reads o
+    QamatsQatan,              // a qamats written as qamats qatan (U+05C7) reads o
+    FurtivePatach,            // a patah under a word's last het, ayin or hei is read before it
+  };
+
   // Which word rules read a word otherwise than its letters, for tools that
   // explain a reading.
   struct WordReading {
     bool divineName = false;  // the name was read as Adonai
     bool kol = false;         // the qamats of kol was read o
+    // One per token of the word: the rule that changed its reading, if any.
+    std::vector<Cause> causes;
   };
 
   // The word rules on one word (a separator, if any, as its first token),
@@ -74,14 +92,30 @@ class HavaraSounds {
   // mark returned to "Shva".
   static WordReading applyWordRules(HavaraTokens& word, std::string_view dialect);
 
+  // One token of a word as it is finally read: the token after every rule,
+  // the recording it plays (empty when it is silent, or in dialect "S" has
+  // no recording), and the rule that changed it.
+  struct TokenReading {
+    HavaraToken token;
+    std::string file;
+    Cause cause = Cause::None;
+  };
+  // Every word rule and the final silencing on one word (tokens as words()
+  // gives them): one entry per token, in order. `rules`, when given, receives
+  // what applyWordRules found.
+  static std::vector<TokenReading> readWord(HavaraTokens word, std::string_view dialect,
+                                            WordReading* rules = nullptr);
+
   // The recordings of one word after every word rule, silent tokens left out.
   static SoundEntry wordFiles(HavaraTokens word, std::string_view dialect);
 
   // The words the sequencer reads: tokens upper-cased (TurnUpperCase), cut at
   // each " " or "\n" (which opens the new word), empty tokens dropped. The
   // first word is the one before the first separator, so there is always at
-  // least one word; words may be empty.
-  static std::vector<HavaraTokens> words(const HavaraTokens& tokens);
+  // least one word; words may be empty. `indexes`, when given, receives for
+  // each word the index in `tokens` of each of its tokens.
+  static std::vector<HavaraTokens> words(const HavaraTokens& tokens,
+                                         std::vector<std::vector<std::size_t>>* indexes = nullptr);
 
   // What PlayHavara queues for `tokens` in `dialect`: one entry per word
   // (above), with the recordings of wordFiles.

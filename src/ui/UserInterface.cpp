@@ -13,126 +13,106 @@
 
 namespace lumeno {
 
-namespace {
-
-using Field = UserInterface::Control UserInterface::*;
-
-struct Row {
-  const char* name;
-  const char* picture;
-  Field field;
-  Smoothing smoothing = Smoothing::Smooth;
-};
-
-// The kit's control table, in field order.
-const std::vector<Row>& rows() {
-  using UI = UserInterface;
+const std::vector<UserInterface::ControlInfo>& UserInterface::controlTable() {
   constexpr Smoothing Pixelated = Smoothing::Pixelated;
-  static const std::vector<Row> table = {
-      {"dialect1SPR", "dialect1", &UI::dialect1SPR},
-      {"dialect2SPR", "dialect2", &UI::dialect2SPR},
-      {"dialect0SPR", "dialect0", &UI::dialect0SPR},
-      {"ReadAshkenazi_Btn", "readA", &UI::ReadAshkenazi_Btn},
-      {"ReadSephardi_Btn", "readS", &UI::ReadSephardi_Btn},
-      {"LessonNum01", "Lesson1", &UI::LessonNum01},
-      {"LessonNum02", "Lesson2", &UI::LessonNum02},
-      {"LessonNum03", "Lesson3", &UI::LessonNum03},
-      {"LessonNum04", "Lesson4", &UI::LessonNum04},
-      {"LessonNum05", "Lesson5", &UI::LessonNum05},
-      {"LessonNum06", "Lesson6", &UI::LessonNum06},
-      {"LessonNum07", "Lesson7", &UI::LessonNum07},
-      {"LessonNum08", "Lesson8", &UI::LessonNum08},
-      {"LessonNum09", "Lesson9", &UI::LessonNum09},
-      {"Quit_Btn", "Exit", &UI::Quit_Btn},
-      {"Help_Btn", "Question", &UI::Help_Btn},
-      {"Ashuri_Btn", "Type00", &UI::Ashuri_Btn},
-      {"Ktav_Btn", "Type01", &UI::Ktav_Btn},
-      {"snd1_Btn", "sound1", &UI::snd1_Btn},
-      {"snd2_Btn", "sound2", &UI::snd2_Btn},
-      {"start_quiz_Btn", "s_quiz", &UI::start_quiz_Btn},
-      {"Hint_Btn", "glance", &UI::Hint_Btn},
-      {"star1_Btn", "str1", &UI::star1_Btn},
-      {"HomeMenu_Btn", "home", &UI::HomeMenu_Btn},
-      {"Orvel_Btn", "OrvelLogo", &UI::Orvel_Btn},
-      {"progr_Btn", "progress1", &UI::progr_Btn},
-      {"CreditPanel", "creditImg", &UI::CreditPanel},
-      {"hint6", "Hint6", &UI::hint6},
-      {"SmallScreen", "SmallScreenImg", &UI::SmallScreen},
-      {"FullScreen", "FullScreenImg", &UI::FullScreen},
-      {"gonextSPR", "gonext", &UI::gonextSPR},
-      {"ReviewLessonSPR", "ReviewLesson", &UI::ReviewLessonSPR},
-      {"nextLessonSPR", "nextLesson", &UI::nextLessonSPR},
-      {"song1buttonSPR", "song1button", &UI::song1buttonSPR},
-      {"song2buttonSPR", "song2button", &UI::song2buttonSPR},
-      {"Help1Panel", "HelpImg1", &UI::Help1Panel},
-      {"Help2Panel", "HelpImg2", &UI::Help2Panel},
-      {"Help3Panel", "HelpImg3", &UI::Help3Panel},
-      {"Help4Panel", "HelpImg4", &UI::Help4Panel},
-      {"Help5Panel", "HelpImg5", &UI::Help5Panel},
-      {"Help6Panel", "HelpImg6", &UI::Help6Panel},
-      {"Help7Panel", "HelpImg7", &UI::Help7Panel},
-      {"Help8Panel", "HelpImg8", &UI::Help8Panel},
-      {"Help9Panel", "HelpImg9", &UI::Help9Panel},
-      {"Hint", "hint", &UI::Hint},
-      {"Hint2", "hint2", &UI::Hint2},
-      {"HowItsDone_btn", "hwoitsdone", &UI::HowItsDone_btn},
-      {"Erase_btn", "clear_all", &UI::Erase_btn},
-      {"Showme_btn", "showme", &UI::Showme_btn},
-      {"Chataf_kamaz_infoSPR", "Chataf_kamaz_info", &UI::Chataf_kamaz_infoSPR, Pixelated},
-      {"Chataf_patach_infoSPR", "Chataf_patach_info", &UI::Chataf_patach_infoSPR, Pixelated},
-      {"Chataf_segol_infoSPR", "Chataf_segol_info", &UI::Chataf_segol_infoSPR, Pixelated},
-      {"Chirik_Chaser_infoSPR", "Chirik_Chaser_info", &UI::Chirik_Chaser_infoSPR, Pixelated},
-      {"Chirik_male_infoSPR", "Chirik_male_info", &UI::Chirik_male_infoSPR, Pixelated},
-      {"Cholam_chaser_infoSPR", "Cholam_chaser_info", &UI::Cholam_chaser_infoSPR, Pixelated},
-      {"Cholam_male_infoSPR", "Cholam_male_info", &UI::Cholam_male_infoSPR, Pixelated},
-      {"Kamaz_infoSPR", "Kamaz_info", &UI::Kamaz_infoSPR, Pixelated},
-      {"Kubutz_infoSPR", "Kubutz_info", &UI::Kubutz_infoSPR, Pixelated},
-      {"Patach_infoSPR", "Patach_info", &UI::Patach_infoSPR, Pixelated},
-      {"Segol_infoSPR", "Segol_info", &UI::Segol_infoSPR, Pixelated},
-      {"Shva_infoSPR", "Shva_info", &UI::Shva_infoSPR, Pixelated},
-      {"Zere_infoSPR", "Zere_info", &UI::Zere_infoSPR, Pixelated},
-      {"shuruk_infoSPR", "shuruk_info", &UI::shuruk_infoSPR, Pixelated},
-      {"kotelSPR", "kotel", &UI::kotelSPR},
-      {"plainSPR", "plain", &UI::plainSPR},
-      {"say_it_againSPR", "say_it_again", &UI::say_it_againSPR},
+  static const std::vector<ControlInfo> table = {
+      {Ui::dialect1SPR, "dialect1SPR", "dialect1"},
+      {Ui::dialect2SPR, "dialect2SPR", "dialect2"},
+      {Ui::dialect0SPR, "dialect0SPR", "dialect0"},
+      {Ui::ReadAshkenazi_Btn, "ReadAshkenazi_Btn", "readA"},
+      {Ui::ReadSephardi_Btn, "ReadSephardi_Btn", "readS"},
+      {Ui::LessonNum01, "LessonNum01", "Lesson1"},
+      {Ui::LessonNum02, "LessonNum02", "Lesson2"},
+      {Ui::LessonNum03, "LessonNum03", "Lesson3"},
+      {Ui::LessonNum04, "LessonNum04", "Lesson4"},
+      {Ui::LessonNum05, "LessonNum05", "Lesson5"},
+      {Ui::LessonNum06, "LessonNum06", "Lesson6"},
+      {Ui::LessonNum07, "LessonNum07", "Lesson7"},
+      {Ui::LessonNum08, "LessonNum08", "Lesson8"},
+      {Ui::LessonNum09, "LessonNum09", "Lesson9"},
+      {Ui::Quit_Btn, "Quit_Btn", "Exit"},
+      {Ui::Help_Btn, "Help_Btn", "Question"},
+      {Ui::Ashuri_Btn, "Ashuri_Btn", "Type00"},
+      {Ui::Ktav_Btn, "Ktav_Btn", "Type01"},
+      {Ui::snd1_Btn, "snd1_Btn", "sound1"},
+      {Ui::snd2_Btn, "snd2_Btn", "sound2"},
+      {Ui::start_quiz_Btn, "start_quiz_Btn", "s_quiz"},
+      {Ui::Hint_Btn, "Hint_Btn", "glance"},
+      {Ui::star1_Btn, "star1_Btn", "str1"},
+      {Ui::HomeMenu_Btn, "HomeMenu_Btn", "home"},
+      {Ui::Orvel_Btn, "Orvel_Btn", "OrvelLogo"},
+      {Ui::progr_Btn, "progr_Btn", "progress1"},
+      {Ui::CreditPanel, "CreditPanel", "creditImg"},
+      {Ui::hint6, "hint6", "Hint6"},
+      {Ui::SmallScreen, "SmallScreen", "SmallScreenImg"},
+      {Ui::FullScreen, "FullScreen", "FullScreenImg"},
+      {Ui::gonextSPR, "gonextSPR", "gonext"},
+      {Ui::ReviewLessonSPR, "ReviewLessonSPR", "ReviewLesson"},
+      {Ui::nextLessonSPR, "nextLessonSPR", "nextLesson"},
+      {Ui::song1buttonSPR, "song1buttonSPR", "song1button"},
+      {Ui::song2buttonSPR, "song2buttonSPR", "song2button"},
+      {Ui::Help1Panel, "Help1Panel", "HelpImg1"},
+      {Ui::Help2Panel, "Help2Panel", "HelpImg2"},
+      {Ui::Help3Panel, "Help3Panel", "HelpImg3"},
+      {Ui::Help4Panel, "Help4Panel", "HelpImg4"},
+      {Ui::Help5Panel, "Help5Panel", "HelpImg5"},
+      {Ui::Help6Panel, "Help6Panel", "HelpImg6"},
+      {Ui::Help7Panel, "Help7Panel", "HelpImg7"},
+      {Ui::Help8Panel, "Help8Panel", "HelpImg8"},
+      {Ui::Help9Panel, "Help9Panel", "HelpImg9"},
+      {Ui::Hint, "Hint", "hint"},
+      {Ui::Hint2, "Hint2", "hint2"},
+      {Ui::HowItsDone_btn, "HowItsDone_btn", "hwoitsdone"},
+      {Ui::Erase_btn, "Erase_btn", "clear_all"},
+      {Ui::Showme_btn, "Showme_btn", "showme"},
+      {Ui::Chataf_kamaz_infoSPR, "Chataf_kamaz_infoSPR", "Chataf_kamaz_info", Pixelated},
+      {Ui::Chataf_patach_infoSPR, "Chataf_patach_infoSPR", "Chataf_patach_info", Pixelated},
+      {Ui::Chataf_segol_infoSPR, "Chataf_segol_infoSPR", "Chataf_segol_info", Pixelated},
+      {Ui::Chirik_Chaser_infoSPR, "Chirik_Chaser_infoSPR", "Chirik_Chaser_info", Pixelated},
+      {Ui::Chirik_male_infoSPR, "Chirik_male_infoSPR", "Chirik_male_info", Pixelated},
+      {Ui::Cholam_chaser_infoSPR, "Cholam_chaser_infoSPR", "Cholam_chaser_info", Pixelated},
+      {Ui::Cholam_male_infoSPR, "Cholam_male_infoSPR", "Cholam_male_info", Pixelated},
+      {Ui::Kamaz_infoSPR, "Kamaz_infoSPR", "Kamaz_info", Pixelated},
+      {Ui::Kubutz_infoSPR, "Kubutz_infoSPR", "Kubutz_info", Pixelated},
+      {Ui::Patach_infoSPR, "Patach_infoSPR", "Patach_info", Pixelated},
+      {Ui::Segol_infoSPR, "Segol_infoSPR", "Segol_info", Pixelated},
+      {Ui::Shva_infoSPR, "Shva_infoSPR", "Shva_info", Pixelated},
+      {Ui::Zere_infoSPR, "Zere_infoSPR", "Zere_info", Pixelated},
+      {Ui::shuruk_infoSPR, "shuruk_infoSPR", "shuruk_info", Pixelated},
+      {Ui::kotelSPR, "kotelSPR", "kotel"},
+      {Ui::plainSPR, "plainSPR", "plain"},
+      {Ui::say_it_againSPR, "say_it_againSPR", "say_it_again"},
   };
   return table;
 }
 
+namespace {
+
 // The feedback list: the controls with the kit's feedback, with the scales
 // at which the scenes place them, in this order.
 struct FeedbackRow {
-  Field field;
+  Ui id;
   double restScale;
 };
 const std::vector<FeedbackRow>& feedbackRows() {
-  using UI = UserInterface;
   static const std::vector<FeedbackRow> table = {
-      {&UI::Quit_Btn, 0.3},         {&UI::Help_Btn, 0.24},        {&UI::Ashuri_Btn, 0.18},
-      {&UI::Ktav_Btn, 0.18},        {&UI::snd1_Btn, 0.39},        {&UI::snd2_Btn, 0.39},
-      {&UI::start_quiz_Btn, 0.39},  {&UI::HomeMenu_Btn, 0.26},    {&UI::Orvel_Btn, 0.25},
-      {&UI::star1_Btn, 0.19},       {&UI::ReviewLessonSPR, 0.39}, {&UI::nextLessonSPR, 0.39},
-      {&UI::Hint_Btn, 0.39},        {&UI::HowItsDone_btn, 0.39},  {&UI::Erase_btn, 0.39},
-      {&UI::hint6, 0.3},            {&UI::song1buttonSPR, 0.32},  {&UI::song2buttonSPR, 0.32},
-      {&UI::say_it_againSPR, 0.39},
+      {Ui::Quit_Btn, 0.3},         {Ui::Help_Btn, 0.24},        {Ui::Ashuri_Btn, 0.18},
+      {Ui::Ktav_Btn, 0.18},        {Ui::snd1_Btn, 0.39},        {Ui::snd2_Btn, 0.39},
+      {Ui::start_quiz_Btn, 0.39},  {Ui::HomeMenu_Btn, 0.26},    {Ui::Orvel_Btn, 0.25},
+      {Ui::star1_Btn, 0.19},       {Ui::ReviewLessonSPR, 0.39}, {Ui::nextLessonSPR, 0.39},
+      {Ui::Hint_Btn, 0.39},        {Ui::HowItsDone_btn, 0.39},  {Ui::Erase_btn, 0.39},
+      {Ui::hint6, 0.3},            {Ui::song1buttonSPR, 0.32},  {Ui::song2buttonSPR, 0.32},
+      {Ui::say_it_againSPR, 0.39},
   };
   return table;
 }
 
 }  // namespace
 
-const std::vector<UserInterface::ControlInfo>& UserInterface::controlTable() {
-  static const std::vector<ControlInfo> table = [] {
-    std::vector<ControlInfo> out;
-    for (const Row& row : rows()) out.push_back(ControlInfo{row.name, row.picture, row.smoothing});
-    return out;
-  }();
-  return table;
-}
-
-UserInterface::UserInterface(platform::Services& platform) : system_(platform.system), sounds_(platform.sound) {
-  for (const Row& row : rows())
-    this->*row.field = makeControl(ControlInfo{row.name, row.picture, row.smoothing}, platform.images);
+UserInterface::UserInterface(platform::Services& platform)
+    : system_(platform.system), decoder_(platform.images), sounds_(platform.sound) {
+  for (const ControlInfo& info : controlTable())
+    controls_[static_cast<std::size_t>(info.id)] = makeControl(info, platform.images);
 
   progressFrame = std::make_shared<Shape>();
   progressFrame->setName("progressFrame");
@@ -156,7 +136,7 @@ UserInterface::UserInterface(platform::Services& platform) : system_(platform.sy
   textF->setWidth(400);
 
   for (const FeedbackRow& row : feedbackRows()) {
-    feedback_.push_back(FeedbackEntry{this->*row.field, row.restScale});
+    feedback_.push_back(FeedbackEntry{(*this)[row.id], row.restScale});
     attachFeedback(feedback_.back());
   }
 }
@@ -222,8 +202,8 @@ void UserInterface::resetFeedbackScales() {
 }
 
 std::shared_ptr<DisplayObject> UserInterface::getControl(std::string_view name) const {
-  for (const Row& row : rows())
-    if (name == row.name) return this->*row.field;
+  for (const ControlInfo& info : controlTable())
+    if (name == info.name) return (*this)[info.id];
   if (name == "progressFrame") return progressFrame;
   if (name == "progressFill") return progressFill;
   if (name == "textF") return textF;
@@ -236,6 +216,28 @@ UserInterface::Control UserInterface::helpPanel(int lesson) const {
 
 UserInterface::Control UserInterface::vowelInfoPanel(std::string_view vowel) const {
   return std::dynamic_pointer_cast<Container>(getControl(std::string(vowel) + "_infoSPR"));
+}
+
+std::string UserInterface::infoPicture(std::string_view vowel, std::string_view dialect) {
+  const std::string usual = std::string(vowel) + "_info";
+  const std::string own = usual + "_" + std::string(dialect);
+  return dialect != "S" && !BuiltInPictures::ui(own).empty() ? own : usual;
+}
+
+void UserInterface::showReading(std::string_view dialect) {
+  constexpr std::string_view Suffix = "_infoSPR";
+  for (const ControlInfo& info : controlTable()) {
+    const std::string_view name = info.name;
+    if (!name.ends_with(Suffix)) continue;
+    const Control& panel = (*this)[info.id];
+    const std::string picture = infoPicture(name.substr(0, name.size() - Suffix.size()), dialect);
+    const auto shown = panel->numChildren() > 0 ? panel->childAt(0) : nullptr;
+    if (shown && shown->name() == picture) continue;
+    auto image = std::make_shared<LazyImage>(BuiltInPictures::ui(picture), decoder_, info.smoothing);
+    image->setName(picture);
+    panel->removeChildren();
+    panel->addChild(std::move(image));
+  }
 }
 
 std::string UserInterface::searchAndReplace(std::string_view text, std::string_view search,

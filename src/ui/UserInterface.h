@@ -5,7 +5,7 @@
 // scene adds the controls it needs to its own 2D layer, places them and
 // attaches its actions.
 //
-// Every button and panel is a Container (named as its field) that holds one
+// Every button and panel is a Container (named as in Ui) that holds one
 // Image of a picture built into the app (a LazyImage: decoded when first
 // drawn, shared by the kits of all scenes). The kit also makes the lesson text
 // field and the progress bar, gives 19 buttons a common press feedback, and
@@ -19,6 +19,8 @@
 // feedback's listeners are the control's first, so they run before any action
 // the scene attaches; they never consume an event.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,19 +38,45 @@
 
 namespace lumeno {
 
+// The kit's picture controls by name, in the order of its table: each is a
+// Container named as here that holds the Image of one built-in picture.
+enum class Ui {
+  // The main menu's reading badges ("A", "C"), the label of the Sephardi
+  // reading and the switches to each reading.
+  dialect1SPR, dialect2SPR, dialect0SPR, ReadAshkenazi_Btn, ReadSephardi_Btn,
+  // The title badges of lessons 1 to 9.
+  LessonNum01, LessonNum02, LessonNum03, LessonNum04, LessonNum05, LessonNum06, LessonNum07, LessonNum08, LessonNum09,
+  // Buttons and panels of the menu and the lessons.
+  Quit_Btn, Help_Btn, Ashuri_Btn, Ktav_Btn, snd1_Btn, snd2_Btn, start_quiz_Btn, Hint_Btn, star1_Btn, HomeMenu_Btn,
+  Orvel_Btn, progr_Btn, CreditPanel, hint6, SmallScreen, FullScreen, gonextSPR, ReviewLessonSPR, nextLessonSPR,
+  song1buttonSPR, song2buttonSPR,
+  // The help panels of lessons 1 to 9.
+  Help1Panel, Help2Panel, Help3Panel, Help4Panel, Help5Panel, Help6Panel, Help7Panel, Help8Panel, Help9Panel,
+  // The alphabet charts of lesson 2, the building lessons' buttons.
+  Hint, Hint2, HowItsDone_btn, Erase_btn, Showme_btn,
+  // The vowel info panels of lesson 3, drawn unsmoothed.
+  Chataf_kamaz_infoSPR, Chataf_patach_infoSPR, Chataf_segol_infoSPR, Chirik_Chaser_infoSPR, Chirik_male_infoSPR,
+  Cholam_chaser_infoSPR, Cholam_male_infoSPR, Kamaz_infoSPR, Kubutz_infoSPR, Patach_infoSPR, Segol_infoSPR,
+  Shva_infoSPR, Zere_infoSPR, shuruk_infoSPR,
+  // The psalms lesson's pictures and its repeat button.
+  kotelSPR, plainSPR, say_it_againSPR,
+  Count
+};
+
 class UserInterface {
  public:
   using Control = std::shared_ptr<Container>;
 
-  // One row of the kit's control table: the control's field name, the name of
+  // One row of the kit's control table: the control, its name, the name of
   // its built-in picture (BuiltInPictures::ui), and how the picture is drawn
   // when scaled.
   struct ControlInfo {
+    Ui id;
     std::string name;
     std::string picture;
     Smoothing smoothing = Smoothing::Smooth;
   };
-  // Every picture-holding control, in the order of the kit's fields.
+  // Every picture control, in the order of Ui.
   static const std::vector<ControlInfo>& controlTable();
 
   // One entry of the feedback list: a control and the scale it returns to.
@@ -74,30 +102,14 @@ class UserInterface {
   UserInterface(const UserInterface&) = delete;
   UserInterface& operator=(const UserInterface&) = delete;
 
-  // ---- The controls, in the order of the kit's table ----
-  Control dialect1SPR, dialect2SPR;
-  // The main menu's reading choice: the label of the Sephardi reading (the
-  // Ashkenazi one is dialect1SPR), and the switches to each reading.
-  Control dialect0SPR, ReadAshkenazi_Btn, ReadSephardi_Btn;
-  Control LessonNum01, LessonNum02, LessonNum03, LessonNum04, LessonNum05, LessonNum06, LessonNum07, LessonNum08,
-      LessonNum09;
-  Control Quit_Btn, Help_Btn, Ashuri_Btn, Ktav_Btn, snd1_Btn, snd2_Btn, start_quiz_Btn, Hint_Btn, star1_Btn,
-      HomeMenu_Btn, Orvel_Btn, progr_Btn, CreditPanel, hint6, SmallScreen, FullScreen, gonextSPR, ReviewLessonSPR,
-      nextLessonSPR, song1buttonSPR, song2buttonSPR;
-  Control Help1Panel, Help2Panel, Help3Panel, Help4Panel, Help5Panel, Help6Panel, Help7Panel, Help8Panel,
-      Help9Panel;
-  Control Hint, Hint2;
-  Control HowItsDone_btn, Erase_btn, Showme_btn;
+  // ---- The controls ----
+  // The picture control `id` (never nullptr).
+  const Control& operator[](Ui id) const { return controls_[static_cast<std::size_t>(id)]; }
   // The progress bar: progressFrame the 400 x 20 green frame, progressFill
   // the 396 x 16 red fill. Scenes put progressFill 2 pixels right of and
   // below progressFrame; its horizontal scale is the progress, 0 (empty) to
   // 1 (full).
   std::shared_ptr<Shape> progressFrame, progressFill;
-  // The vowel info panels of lesson 3, drawn unsmoothed.
-  Control Chataf_kamaz_infoSPR, Chataf_patach_infoSPR, Chataf_segol_infoSPR, Chirik_Chaser_infoSPR,
-      Chirik_male_infoSPR, Cholam_chaser_infoSPR, Cholam_male_infoSPR, Kamaz_infoSPR, Kubutz_infoSPR,
-      Patach_infoSPR, Segol_infoSPR, Shva_infoSPR, Zere_infoSPR, shuruk_infoSPR;
-  Control kotelSPR, plainSPR, say_it_againSPR;
 
   // The lesson text field: Format1, sizing itself from the left, several
   // lines with word wrap, 400 pixels wide, not selectable.
@@ -105,7 +117,7 @@ class UserInterface {
   std::shared_ptr<TextField> textF;
 
   // ---- Look-up by computed name ----
-  // The control whose field name is `name` ("Quit_Btn", "progressFill"); nullptr
+  // The control called `name` ("Quit_Btn", "progressFill"); nullptr
   // for any other name.
   std::shared_ptr<DisplayObject> getControl(std::string_view name) const;
   // "Help" + lesson + "Panel": the help panel of lessons 1 to 9 (lessons 6 to
@@ -114,6 +126,13 @@ class UserInterface {
   // vowel + "_infoSPR", for a vowel-mark name ("Kamaz"); nullptr when there
   // is no such panel.
   Control vowelInfoPanel(std::string_view vowel) const;
+  // Makes the vowel info panels explain the sounds of `dialect` (the reading
+  // of the moment): a panel whose mark sounds otherwise in it shows its
+  // picture of that reading ("Kamaz_info_A", qamats as o), every other panel
+  // its usual one. A panel keeps its size, place and visibility.
+  void showReading(std::string_view dialect);
+  // The built-in picture of a vowel info panel in `dialect`.
+  static std::string infoPicture(std::string_view vowel, std::string_view dialect);
 
   // ---- Feedback ----
   // Multiplies the control's scale on both axes by `factor` (at least 1) as
@@ -155,7 +174,9 @@ class UserInterface {
   void attachFeedback(const FeedbackEntry& entry);
   std::size_t randomIndex(std::size_t count);
 
+  std::array<Control, static_cast<std::size_t>(Ui::Count)> controls_;
   platform::SystemServices& system_;
+  platform::ImageDecoder& decoder_;
   SoundEffects sounds_;
   std::vector<FeedbackEntry> feedback_;
   struct Attached {

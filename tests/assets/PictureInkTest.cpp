@@ -331,7 +331,9 @@ TEST(PanelText, TextStaysInsideItsBoxesClearOfTheDecoration) {
     if (outside) problems.push_back(name + ": " + std::to_string(outside) + " text pixels outside their boxes");
     if (onDecoration) problems.push_back(name + ": " + std::to_string(onDecoration) + " text pixels on the decoration");
   }
-  EXPECT_EQ(panels, 2 + 1 + 1 + 9 + 14);  // hints, end panel, credits, help panels, vowel panels
+  // Hints, end panel, credits, help panels, vowel panels and the Ashkenazi
+  // reading's panels of qamats, tsere and the two holams.
+  EXPECT_EQ(panels, 2 + 1 + 1 + 9 + 14 + 4);
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
@@ -346,29 +348,41 @@ TEST(PanelText, TheCreditsKeepEveryNameOnOneLine) {
 }
 
 TEST(PanelText, EachVowelPanelExplainsTheSoundItsRecordingSays) {
-  // The English word that shows each Hebrew vowel as the recordings say it (the
-  // Sephardi reading: five plain vowels, tsere a plain e as in "bed").
-  const std::map<char, std::set<std::string>> keyWords = {
-      {'a', {"father", "spa"}}, {'e', {"bed", "below"}}, {'i', {"ski"}}, {'o', {"more", "soft"}}, {'u', {"flute"}}};
+  // The English word that shows each Hebrew vowel as the recordings say it:
+  // in the Sephardi reading five plain vowels, tsere a plain e as in "bed";
+  // in the Ashkenazi one qamats o, holam oy and tsere ey. A reading's panel
+  // is its own where it has one, else the usual one.
+  const std::map<std::string, std::set<std::string>> keyWords = {
+      {"a", {"father", "spa"}}, {"e", {"bed", "below"}}, {"i", {"ski"}},   {"o", {"more", "soft"}},
+      {"u", {"flute"}},         {"oj", {"boy"}},         {"ej", {"they"}}};
   const nlohmann::json phrases = readJson(fs::path(LUMENO_SOURCE_DIR_PATH) / "assets/sounds/phrases.json");
   ASSERT_TRUE(phrases.contains("vowels"));
   int checked = 0;
-  for (const auto& [vowel, said] : phrases["vowels"].items()) {
-    const std::string sound = said["sound"].get<std::string>();
-    const auto letter = sound.find_first_of("aeiou");
-    ASSERT_NE(letter, std::string::npos) << vowel;
-    const nlohmann::json about = readJson(Layers / (vowel + "_info.json"));
-    ASSERT_TRUE(about.contains("rows")) << vowel;
-    std::string text;
-    for (const auto& row : about["rows"]) text += row.get<std::string>() + " ";
-    const auto& allowed = keyWords.at(sound[letter]);
-    const bool agrees = std::any_of(allowed.begin(), allowed.end(), [&](const std::string& w) {
-      return text.find("\u201C" + w + "\u201D") != std::string::npos;
-    });
-    EXPECT_TRUE(agrees) << vowel << " is said '" << sound << "' but explained as: " << text;
-    ++checked;
+  for (const std::string dialect : {"S", "A"}) {
+    const nlohmann::json own = dialect == "S" ? nlohmann::json::object() : phrases["dialects"][dialect]["vowels"];
+    for (const auto& [vowel, said] : phrases["vowels"].items()) {
+      SCOPED_TRACE(vowel + " in " + dialect);
+      std::string sound = said["sound"].get<std::string>();
+      if (own.contains(vowel) && own[vowel].contains("sound")) sound = own[vowel]["sound"].get<std::string>();
+      const auto first = sound.find_first_of("aeiou");
+      ASSERT_NE(first, std::string::npos);
+      const std::string letters = sound.substr(first, sound.find_first_not_of("aeiouj", first) - first);
+      ASSERT_TRUE(keyWords.contains(letters)) << sound;
+      fs::path panel = Layers / (vowel + "_info_" + dialect + ".json");
+      if (!fs::exists(panel)) panel = Layers / (vowel + "_info.json");
+      const nlohmann::json about = readJson(panel);
+      ASSERT_TRUE(about.contains("rows"));
+      std::string text;
+      for (const auto& row : about["rows"]) text += row.get<std::string>() + " ";
+      const auto& allowed = keyWords.at(letters);
+      const bool agrees = std::any_of(allowed.begin(), allowed.end(), [&](const std::string& w) {
+        return text.find("\u201C" + w + "\u201D") != std::string::npos;
+      });
+      EXPECT_TRUE(agrees) << "said '" << sound << "' but explained as: " << text;
+      ++checked;
+    }
   }
-  EXPECT_EQ(checked, 14);
+  EXPECT_EQ(checked, 28);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct Fixed {
 
 // The prompts, clicks and music that the lessons, the UI kit, the splash and
 // the menu play by name.
-constexpr std::array<Fixed, 15> FixedFiles = {{
+constexpr std::array<Fixed, 16> FixedFiles = {{
     {"click.mp3", RecordingKind::Click, "pointer over a button"},
     {"clickerx.mp3", RecordingKind::Click, "button or block pressed"},
     {"drums.mp3", RecordingKind::Drums, "lead-in of every question"},
@@ -39,6 +39,7 @@ constexpr std::array<Fixed, 15> FixedFiles = {{
     {"find_the_word.mp3", RecordingKind::Prompt, "lesson 9"},
     {"the_word.mp3", RecordingKind::Prompt, "lesson 9"},
     {"means.mp3", RecordingKind::Prompt, "lesson 9"},
+    {"pause.mp3", RecordingKind::Pause, "between English and Hebrew, lessons 6 to 9"},
     {"s.mp3", RecordingKind::Loop, "music of lessons 1 to 8"},
     {"s3.mp3", RecordingKind::Loop, "music of lesson 9"},
     {"s2.mp3", RecordingKind::Once, "splash music"},
@@ -76,7 +77,13 @@ Recording& RecordingCatalog::add(std::string path, RecordingKind kind, std::stri
   return recordings.back();
 }
 
-bool RecordingCatalog::holdsAVowel(const std::string& file) { return syllableKind(file) == RecordingKind::Syllable; }
+bool RecordingCatalog::holdsAVowel(const std::string& file) {
+  // Per-token files are named "<dialect in lower case>_<token>.mp3".
+  const bool perToken = file.size() > 2 && file[1] == '_' && file[0] >= 'a' && file[0] <= 'z';
+  return (perToken ? perTokenKind(file) : syllableKind(file)) == RecordingKind::Syllable;
+}
+
+bool RecordingCatalog::isSilentLetter(const std::string& name) { return name == "Alef" || name == "Ain"; }
 
 std::vector<Recording> RecordingCatalog::ofKind(RecordingKind kind) const {
   std::vector<Recording> out;
@@ -142,36 +149,48 @@ void RecordingCatalog::addDialect(const std::string& dialect, const LessonConten
   }
 }
 
-RecordingCatalog RecordingCatalog::build(const LessonContent& content, const WordReader& readWord) {
-  RecordingCatalog catalog;
-  for (const std::string& name : syllableTable())
-    catalog.add(std::string(SyllableFolder) + name, syllableKind(name), "syllable table");
-  for (const Fixed& f : FixedFiles) catalog.add("sounds/" + std::string(f.file), f.kind, std::string(f.origin));
-
+void RecordingCatalog::addHebrew(const std::string& dialect, const LessonContent& content, const WordReader& readWord) {
+  const std::string in = dialect == "S" ? "" : " (dialect " + dialect + ")";
   const auto addItem = [&](const std::string& name, const std::string& what) {
-    const std::vector<std::string> clicked = nameSoundPaths(name);
-    catalog.add(clicked.at(0), RecordingKind::Name, what + " " + name);
-    catalog.add(clicked.at(1), RecordingKind::ItemSound, what + " " + name);
-    catalog.add(findSoundPath(name), RecordingKind::Question, what + " " + name);
-    catalog.add(findPleaseSoundPath(name), RecordingKind::Question, what + " " + name);
+    const std::vector<std::string> clicked = nameSoundPaths(name, dialect);
+    add(clicked.at(0), RecordingKind::Name, what + " " + name + in);
+    add(clicked.at(1), isSilentLetter(name) ? RecordingKind::Prompt : RecordingKind::ItemSound, what + " " + name + in);
+    add(findSoundPath(name, dialect), RecordingKind::Question, what + " " + name + in);
+    add(findPleaseSoundPath(name, dialect), RecordingKind::Question, what + " " + name + in);
   };
   for (const std::string& name : content.Alef_Bet_Letters) addItem(name, "letter");
   for (const std::string& name : content.NikudList) addItem(name, "vowel mark");
 
   for (const std::string& entry : content.MergedArrays) {
     const WordEntry word = splitEntry(entry);
-    catalog.add(meaningSoundPath(word.gloss), RecordingKind::Meaning, "word " + entry);
     std::vector<std::string> reading;
     for (const std::vector<std::string>& queued : readWord(word.word)) {
       for (const std::string& path : queued) {
         const std::string file = path.substr(path.rfind('/') + 1);
-        catalog.add(path, syllableKind(file), "reading of " + entry);
+        // The syllables of a per-token dialect come with addDialect.
+        if (dialect == "S") add(path, syllableKind(file), "reading of " + entry);
         reading.push_back(file);
       }
     }
-    if (reading.empty()) catalog.silentWords.push_back(word.gloss);
+    if (reading.empty()) silentWords.push_back(word.gloss + in);
     // Added after the syllables, which may move the list about.
-    catalog.add(wordSoundPath(word.gloss), RecordingKind::Word, "word " + entry).reading = std::move(reading);
+    add(wordSoundPath(word.gloss, dialect), RecordingKind::Word, "word " + entry + in).reading = std::move(reading);
+  }
+}
+
+void RecordingCatalog::addOwnTakes(const std::string& dialect, const LessonContent& content, const WordReader& readWord) {
+  addHebrew(dialect, content, readWord);
+}
+
+RecordingCatalog RecordingCatalog::build(const LessonContent& content, const WordReader& readWord) {
+  RecordingCatalog catalog;
+  for (const std::string& name : syllableTable())
+    catalog.add(std::string(SyllableFolder) + name, syllableKind(name), "syllable table");
+  for (const Fixed& f : FixedFiles) catalog.add("sounds/" + std::string(f.file), f.kind, std::string(f.origin));
+  catalog.addHebrew("S", content, readWord);
+  for (const std::string& entry : content.MergedArrays) {
+    const WordEntry word = splitEntry(entry);
+    catalog.add(meaningSoundPath(word.gloss), RecordingKind::Meaning, "word " + entry);
   }
   return catalog;
 }

@@ -70,14 +70,24 @@ class RecordingCatalog {
   void addDialect(const std::string& dialect, const LessonContent& content, const WordReader& readWord,
                   const TokenReader& readTokens);
 
+  // Adds the takes of a dialect that says Hebrew in recordings of its own
+  // ("A"): every letter's and vowel mark's name, sound and questions and
+  // every word in Hebrew, by the app's own paths for that dialect, each word
+  // with its reading by `readWord` in that dialect.
+  void addOwnTakes(const std::string& dialect, const LessonContent& content, const WordReader& readWord);
+
+  // The names whose "sound" is a sentence, for they have none: alef and ayin
+  // are silent and carry their vowel.
+  static bool isSilentLetter(const std::string& name);
+
   std::vector<Recording> recordings;
   // The glosses whose reading queued nothing at all, for a failure message.
   std::vector<std::string> silentWords;
 
   std::vector<Recording> ofKind(RecordingKind kind) const;
 
-  // Whether a file of the syllable folder holds a vowel (a syllable) rather than
-  // a consonant alone, a pause or the drums.
+  // Whether a file of a syllable folder (of S, or named per token) holds a
+  // vowel (a syllable) rather than a consonant alone, a pause or the drums.
   static bool holdsAVowel(const std::string& file);
 
   // What a file of a per-token dialect folder holds ("a_bet-kamaz.mp3" a
@@ -89,6 +99,9 @@ class RecordingCatalog {
 
  private:
   Recording& add(std::string path, RecordingKind kind, std::string origin);
+  // The name, sound and questions of each letter and vowel mark, and each
+  // word with its reading, in `dialect`.
+  void addHebrew(const std::string& dialect, const LessonContent& content, const WordReader& readWord);
 };
 
 }  // namespace lumeno::test

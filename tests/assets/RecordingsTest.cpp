@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/testing/TestPlatform.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
+#include "content/AssetPaths.h"
 #include "speech/SoundsManager.h"
 
 namespace fs = std::filesystem;
@@ -60,13 +62,15 @@ class Recordings : public ::testing::Test {
     const SoundsManager engine{globals.platform.sound, globals.dialect};
     for (const char* dialect : {"A", "C"}) {
       globals.dialect = dialect;
-      catalog->addDialect(
-          dialect, content,
-          [&](const std::string& word) { return HavaraSounds::buildQueue(engine.txt2havara(word), dialect); },
-          [&](const std::vector<std::string>& tokens, TokenSource source) {
-            if (source == TokenSource::Sequencer) return HavaraSounds::buildQueue(tokens, dialect);
-            return HavaraSounds::buildQueue(engine.txt2havara(engine.Havara2text(tokens)), dialect);
-          });
+      const WordReader readWord = [&](const std::string& word) {
+        return HavaraSounds::buildQueue(engine.txt2havara(word), dialect);
+      };
+      catalog->addDialect(dialect, content, readWord, [&](const std::vector<std::string>& tokens, TokenSource source) {
+        if (source == TokenSource::Sequencer) return HavaraSounds::buildQueue(tokens, dialect);
+        return HavaraSounds::buildQueue(engine.txt2havara(engine.Havara2text(tokens)), dialect);
+      });
+      // A says its Hebrew in takes of its own; C says what S says.
+      if (std::string(dialect) == "A") catalog->addOwnTakes(dialect, content, readWord);
     }
     checked = new std::vector<Checked>();
     for (const Recording& r : catalog->recordings) {
@@ -202,6 +206,27 @@ std::optional<std::string> perTokenSound(const std::string& dialect, const std::
     if (vowel == "zere") v = "ej";
   }
   return c + v;
+}
+
+// The phonemes a file of a word's reading stands for: a syllable of S, or a
+// per-token file of another dialect ("a_bet-kamaz.mp3").
+std::optional<std::string> readingSound(const std::string& file) {
+  if (file.size() > 2 && file[1] == '_') {
+    const std::string name = RecordingCatalog::perTokenName(file);
+    if (name == "silence") return "";
+    return perTokenSound(std::string(1, static_cast<char>(file[0] - 'a' + 'A')), name);
+  }
+  return soundOf(file);
+}
+
+// The same phoneme said twice in a row is one consonant held: the generator
+// doubles an intervocalic g so that it closes (a hard g), and the engine may
+// queue the same consonant twice (hal-lu).
+std::string heldOnce(std::string phonemes) {
+  std::string out;
+  for (char c : phonemes)
+    if (out.empty() || out.back() != c || c == '"') out += c;
+  return out;
 }
 
 // What the generator noted of each spoken recording: espeak-ng's own phonemes
@@ -439,7 +464,14 @@ TEST_F(Recordings, HebrewWordsAreSaidAtAboutThreeSyllablesASecond) {
     std::cout << row.str() << "\n";
     if (rate < 2.5 || rate > 3.5) problems.push_back(row.str());
   }
-  ASSERT_EQ(rates.size(), 94u);
+  std::vector<double> ashkenazi;
+  for (const auto& [rate, path] : rates)
+    if (path.starts_with("sounds/A/")) ashkenazi.push_back(rate);
+  ASSERT_EQ(ashkenazi.size(), 94u);
+  std::sort(ashkenazi.begin(), ashkenazi.end());
+  std::cout << "syllable rate of the Ashkenazi words: " << ashkenazi.front() << " to " << ashkenazi.back()
+            << ", median " << ashkenazi[ashkenazi.size() / 2] << "\n";
+  ASSERT_EQ(rates.size(), 2 * 94u) << "each word in S and in A";
   std::sort(rates.begin(), rates.end());
   std::cout << "syllable rate: " << rates.front().first << " (" << rates.front().second << ") to "
             << rates.back().first << " (" << rates.back().second << "), median " << rates[rates.size() / 2].first
@@ -459,7 +491,7 @@ TEST_F(Recordings, EveryHebrewWordSaysThePhonemesTheEngineQueues) {
     words.insert(r.path);
     std::string expected;
     for (const std::string& file : r.reading) {
-      const auto sound = soundOf(file);
+      const auto sound = readingSound(file);
       if (!sound) {
         problems.push_back(r.path + ": the engine queues " + file + ", a file of no known sound");
         continue;
@@ -475,10 +507,96 @@ TEST_F(Recordings, EveryHebrewWordSaysThePhonemesTheEngineQueues) {
     for (const auto& part : notes[key]["parts"])
       for (const auto& phoneme : part["said"]) said += phoneme.get<std::string>();
     std::erase(said, ':');  // a vowel held longer is the same vowel
-    if (said != expected) problems.push_back(r.path + ": says \"" + said + "\", the engine reads \"" + expected + "\"");
+    if (heldOnce(said) != heldOnce(expected))
+      problems.push_back(r.path + ": says \"" + said + "\", the engine reads \"" + expected + "\"");
   }
-  EXPECT_EQ(words.size(), 94u);
+  EXPECT_EQ(words.size(), 2 * 94u) << "each word in S and in A";
   EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, EveryHebrewRecordingHasItsAshkenaziTake) {
+  // Derived from the content by the app's own paths: each letter's and mark's
+  // name, sound and questions and each word have a take in A that is there
+  // and decodes; those whose Hebrew A says otherwise are recordings of their
+  // own (qamats as o: kamaz, yavo; tav without dagesh as s: et).
+  const LessonContent content = LessonContent::builtIn();
+  std::vector<std::string> paths;
+  for (const auto* table : {&content.Alef_Bet_Letters, &content.NikudList})
+    for (const std::string& name : *table) {
+      for (const std::string& p : nameSoundPaths(name, "A")) paths.push_back(p);
+      paths.push_back(findSoundPath(name, "A"));
+      paths.push_back(findPleaseSoundPath(name, "A"));
+    }
+  for (const std::string& entry : content.MergedArrays) paths.push_back(wordSoundPath(splitEntry(entry).gloss, "A"));
+  std::vector<std::string> problems;
+  for (const std::string& path : paths) {
+    const auto it = std::find_if(checked->begin(), checked->end(), [&](const Checked& c) { return c.recording.path == path; });
+    if (it == checked->end() || !it->present || !it->sound.ok() || it->sound.samples.empty())
+      problems.push_back(path + ": missing or does not decode");
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(AppDir / path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  for (const char* own : {"kamaz2.mp3", "kamaz.mp3", "find_kamaz.mp3", "bet2.mp3", "he_will_come2.mp3", "object_marker2.mp3"})
+    EXPECT_NE(bytes(std::string("sounds/A/") + own), bytes(std::string("sounds/") + own)) << own << " is said as in S";
+  for (const char* same : {"patach.mp3", "alef2.mp3", "with2.mp3"})
+    EXPECT_EQ(bytes(std::string("sounds/A/") + same), bytes(std::string("sounds/") + same)) << same << " is a copy";
+}
+
+TEST_F(Recordings, EveryRecordingHeardOnItsOwnFadesIntoSilence) {
+  // A recording that stops at full voice is heard as cut off. A fade of 30 ms
+  // or more leaves its last 5 ms at least 12 dB and its last millisecond at
+  // least 26 dB under its level, even from full voice (a fade of 8 ms leaves
+  // them about 6 and 19 dB under). Syllables are left out: they join into
+  // words, and a long fade would be heard inside the word.
+  std::vector<std::string> problems;
+  for (const Checked* c : decoded({RecordingKind::Name, RecordingKind::ItemSound, RecordingKind::Question,
+                                   RecordingKind::Word, RecordingKind::Meaning, RecordingKind::Prompt})) {
+    const auto& s = c->sound.samples;
+    const auto lastOf = [&](double seconds) {
+      return std::span(s).last(std::min(s.size(), static_cast<std::size_t>(seconds * c->sound.sampleRate)));
+    };
+    const auto rmsDb = [](std::span<const std::int16_t> part) {
+      double sum = 0;
+      for (std::int16_t x : part) sum += double(x) * x;
+      return 10 * std::log10(sum / static_cast<double>(std::max<std::size_t>(part.size(), 1)) / (32768.0 * 32768.0) + 1e-20);
+    };
+    const double tail = rmsDb(lastOf(0.005)), last = rmsDb(lastOf(0.001));
+    if (tail > level(*c) - 12.0 || last > level(*c) - 26.0) {
+      std::ostringstream row;
+      row << c->recording.path << ": its last 5 ms at " << tail << " dB, its last 1 ms at " << last << " dB, level "
+          << level(*c) << " dB";
+      problems.push_back(row.str());
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST_F(Recordings, TheGOfNegevIsAStop) {
+  // A g between two vowels that does not close runs into a y (ba-ne-yev). A
+  // stop falls silent for its closure: 25 ms and more at least 25 dB under
+  // the word's level, between its first and last sounds.
+  for (const char* path : {"sounds/in_the_negev2.mp3", "sounds/A/in_the_negev2.mp3"}) {
+    SCOPED_TRACE(path);
+    const auto it = std::find_if(checked->begin(), checked->end(), [&](const Checked& c) { return c.recording.path == path; });
+    ASSERT_NE(it, checked->end());
+    ASSERT_TRUE(it->sound.ok());
+    const auto& s = it->sound.samples;
+    const auto window = static_cast<std::size_t>(it->sound.sampleRate / 200);
+    const double quiet = std::pow(10.0, (level(*it) - 25.0) / 10.0) * 32768.0 * 32768.0;
+    double longest = 0, run = 0;
+    // The first and last 120 ms hold the word's first and last sounds.
+    const auto edge = static_cast<std::size_t>(0.12 * it->sound.sampleRate);
+    for (std::size_t start = edge; start + window + edge <= s.size(); start += window) {
+      double sum = 0;
+      for (std::size_t i = start; i < start + window; ++i) sum += double(s[i]) * s[i];
+      run = sum / static_cast<double>(window) < quiet ? run + 0.005 : 0;
+      longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 0.025) << "the longest closure inside the word lasts " << longest << " s";
+  }
 }
 
 TEST_F(Recordings, TheOtherDialectsSayTheirOwnSounds) {

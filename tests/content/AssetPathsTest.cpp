@@ -12,28 +12,36 @@ using namespace lumeno;
 TEST(AssetPaths, NameSoundsAreLoweredAndKeepUnderscores) {
   struct Case {
     const char* name;
+    const char* dialect;
     std::vector<std::string> clicked;
     std::string find;
     std::string findPlease;
   };
   const Case cases[] = {
-      {"Chaf_sofit", {"sounds/chaf_sofit2.mp3", "sounds/chaf_sofit.mp3"}, "sounds/find_chaf_sofit.mp3",
+      {"Chaf_sofit", "S", {"sounds/chaf_sofit2.mp3", "sounds/chaf_sofit.mp3"}, "sounds/find_chaf_sofit.mp3",
        "sounds/find_chaf_sofit_please.mp3"},
-      {"Chirik_Chaser", {"sounds/chirik_chaser2.mp3", "sounds/chirik_chaser.mp3"},
+      {"Chirik_Chaser", "S", {"sounds/chirik_chaser2.mp3", "sounds/chirik_chaser.mp3"},
        "sounds/find_chirik_chaser.mp3", "sounds/find_chirik_chaser_please.mp3"},
-      {"shuruk", {"sounds/shuruk2.mp3", "sounds/shuruk.mp3"}, "sounds/find_shuruk.mp3",
+      {"shuruk", "S", {"sounds/shuruk2.mp3", "sounds/shuruk.mp3"}, "sounds/find_shuruk.mp3",
        "sounds/find_shuruk_please.mp3"},
+      // The Ashkenazi reading has takes of its own; C says what S says.
+      {"Kamaz", "A", {"sounds/A/kamaz2.mp3", "sounds/A/kamaz.mp3"}, "sounds/A/find_kamaz.mp3",
+       "sounds/A/find_kamaz_please.mp3"},
+      {"Kamaz", "C", {"sounds/kamaz2.mp3", "sounds/kamaz.mp3"}, "sounds/find_kamaz.mp3",
+       "sounds/find_kamaz_please.mp3"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(nameSoundPaths(c.name), c.clicked);
-    EXPECT_EQ(findSoundPath(c.name), c.find);
-    EXPECT_EQ(findPleaseSoundPath(c.name), c.findPlease);
+    SCOPED_TRACE(std::string(c.name) + " in " + c.dialect);
+    EXPECT_EQ(nameSoundPaths(c.name, c.dialect), c.clicked);
+    EXPECT_EQ(findSoundPath(c.name, c.dialect), c.find);
+    EXPECT_EQ(findPleaseSoundPath(c.name, c.dialect), c.findPlease);
   }
 }
 
 TEST(AssetPaths, WordSoundsAreLoweredButPicturesKeepTheGlossCase) {
-  EXPECT_EQ(wordSoundPath("the_LORD"), "sounds/the_lord2.mp3");
+  EXPECT_EQ(wordSoundPath("the_LORD", "S"), "sounds/the_lord2.mp3");
+  EXPECT_EQ(wordSoundPath("the_LORD", "A"), "sounds/A/the_lord2.mp3");
+  EXPECT_EQ(wordSoundPath("the_LORD", "C"), "sounds/the_lord2.mp3");
   EXPECT_EQ(meaningSoundPath("the_LORD"), "sounds/the_lord.mp3");
   EXPECT_EQ(wordPicturePath("the_LORD", LetterStyle::Block), "maps/the_LORD.png");
   EXPECT_EQ(wordPicturePath("the_LORD", LetterStyle::Script), "maps/the_LORD2.png");

@@ -241,6 +241,23 @@ TEST_F(LessonContentTest, CorrectedGlossesNameTheirWords) {
   }
 }
 
+// Glosses a beginner could not use as stored are shown (and said) as a
+// teacher would put them; the stored gloss stays the key of the files.
+TEST_F(LessonContentTest, GlossesABeginnerCannotUseAreShownInPlainWords) {
+  const std::map<std::string, std::string> plain = {{"object_marker", "points to the object"},
+                                                    {"made_great", "did great things"},
+                                                    {"for_length_of", "for the length of"},
+                                                    {"bag_of", "a bag of"}};
+  std::set<std::string> glosses;
+  for (const std::string& e : content.MergedArrays) glosses.insert(glossOf(e));
+  EXPECT_EQ(content.glossText.size(), plain.size());
+  for (const auto& [gloss, text] : plain) {
+    EXPECT_EQ(glosses.count(gloss), 1u) << gloss << " is no gloss of the word lists";
+    EXPECT_EQ(content.shownGloss(gloss), text);
+  }
+  EXPECT_EQ(content.shownGloss("the_LORD"), "the_LORD") << "the others are shown as stored";
+}
+
 TEST_F(LessonContentTest, GlossesAreFileSafeAndNameOneWordEachIgnoringCase) {
   std::map<std::string, std::string> wordByLoweredGloss;
   for (const std::string& e : content.MergedArrays) {
@@ -435,6 +452,16 @@ TEST_F(LessonContentFromJson, AMissingOrMistypedTableStaysEmptyAndIsNamed) {
   EXPECT_TRUE(c.psalm23.slots.empty());
   EXPECT_TRUE(logMentions("psalem23"));
   EXPECT_TRUE(logMentions("textures"));
+}
+
+TEST_F(LessonContentFromJson, AGlossTextThatIsNoTextIsLeftOutAndNamed) {
+  const LessonContent c = LessonContent::fromJson(R"({"glossText": {"a": "an a", "b": 2}})");
+  EXPECT_EQ(c.shownGloss("a"), "an a");
+  EXPECT_EQ(c.shownGloss("b"), "b");
+  EXPECT_TRUE(logMentions("glossText.b"));
+  const LessonContent none = LessonContent::fromJson(R"({"glossText": ["a"]})");
+  EXPECT_TRUE(none.glossText.empty());
+  EXPECT_TRUE(logMentions("glossText is not an object"));
 }
 
 TEST_F(LessonContentFromJson, CellsThatNameNoWordBecomeGaps) {

@@ -32,7 +32,7 @@ class StageFixture : public ::testing::Test {
     release(x, y);
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) stage.onFrame();
+    for (int i = 0; i < n; ++i) platform::runFrame(stage);
   }
   void key(platform::Key k, bool ctrl = false, bool shift = false) {
     platform::KeyEvent e;

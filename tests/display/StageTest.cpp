@@ -12,14 +12,24 @@ using Kind = platform::testing::FakeRenderer2D::Call::Kind;
 
 class StageTest : public StageFixture {};
 
-TEST_F(StageTest, AFrameRunsEnterFrameListenersThenDrawsTheTree) {
+// The tick runs the EnterFrame listeners and draws nothing; the frame is
+// drawn into the window when the loop asks (onDraw): the Render listeners
+// (the 3D views), then the tree.
+TEST_F(StageTest, AFrameRunsEnterFrameListenersThenDrawsRenderListenersAndTheTree) {
   std::vector<std::string> log;
   stage.addListener(EventType::EnterFrame, [&](Event&) {
     log.push_back("enter frame, drawn frames " + std::to_string(renderer.frames));
   });
+  stage.addListener(EventType::Render, [&](Event&) {
+    log.push_back("render, drawn frames " + std::to_string(renderer.frames));
+  });
   stage.addChild(box("b", 0, 0, 10, 10));
   stage.onFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"enter frame, drawn frames 0"}));
+  EXPECT_EQ(renderer.frames, 0) << "the tick drew";
+  ASSERT_TRUE(stage.frameChanged());
+  stage.onDraw();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter frame, drawn frames 0", "render, drawn frames 0"}));
   EXPECT_EQ(renderer.frames, 1);
   EXPECT_EQ(renderer.frameWidth, 800);
   EXPECT_EQ(renderer.frameHeight, 480);
@@ -27,8 +37,8 @@ TEST_F(StageTest, AFrameRunsEnterFrameListenersThenDrawsTheTree) {
 
   window.drawable = false;  // minimised: the tick runs, nothing is drawn
   stage.onFrame();
-  EXPECT_EQ(log.size(), 2u);
-  EXPECT_EQ(renderer.frames, 1);
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_FALSE(stage.frameChanged());
 }
 
 TEST_F(StageTest, ResizeActivateAndQuitReachTheirListeners) {

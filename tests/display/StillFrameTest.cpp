@@ -20,10 +20,11 @@ class StillFrameTest : public StageFixture {
     box->fillRect(0, 0, 100, 50, 0x336699);
     stage.addChild(box);
   }
-  // One frame; whether the renderer drew it and the stage asks for a swap.
+  // One frame as the loop runs it; whether the stage asked for it to be
+  // drawn and swapped, and the renderer drew it.
   bool drawn() {
     const int before = renderer.frames;
-    stage.onFrame();
+    platform::runFrame(stage);
     EXPECT_EQ(renderer.frames != before, stage.frameChanged());
     return stage.frameChanged();
   }
@@ -85,7 +86,7 @@ TEST_F(StillFrameTest, ObjectsThatOutliveTheirStageGiveTheirTexturesBackToTheRen
     Stage own{window, renderer};
     own.addChild(image);
     own.addChild(field);
-    own.onFrame();
+    platform::runFrame(own);
     EXPECT_EQ(renderer.liveTextureCount(), 3) << "the picture and the text's two lines";
   }
   image.reset();

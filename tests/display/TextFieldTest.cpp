@@ -126,7 +126,7 @@ TEST_F(TextFieldTest, TextIsRenderedOnlyWhenTextOrFormatChange) {
   stage.drawFrame();
   const long uploads = renderer.textureUploadCount();
   EXPECT_EQ(text.renders, 1);
-  for (int i = 0; i < 5; ++i) stage.onFrame();
+  for (int i = 0; i < 5; ++i) platform::runFrame(stage);
   EXPECT_EQ(renderer.textureUploadCount(), uploads);
   EXPECT_EQ(text.renders, 1);
 

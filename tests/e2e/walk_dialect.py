@@ -6,8 +6,10 @@ reading (the badge and the switch change); in lesson 5 Bet with Kamaz under
 it then reads from the Ashkenazi recordings (the trace names
 sounds/ABSounds2/A/a_bet-kamaz.mp3). The app is quit with the menu's quit
 button and started again with the same private data folder: the menu shows
-the Ashkenazi badge again and lesson 5 still reads in it. Screenshots and the
-app's logs are left in the folder given as the second argument.
+the Ashkenazi badge again and lesson 5 still reads in it. Lesson 1 says the
+letters in their Ashkenazi takes too (sounds/A/bet2.mp3), and lesson 3's
+qamats both sounds (sounds/A/kamaz.mp3) and is explained as o. Screenshots
+and the app's logs are left in the folder given as the second argument.
 """
 
 import os
@@ -22,6 +24,11 @@ BET, KAMAZ = w.palette_slot(1), w.palette_slot(44)
 HOME = ((450, 18), "home", 0.26)
 ERASE = ((90, 380), "clear_all", 0.39)
 ASHKENAZI_BET_KAMAZ = "sounds/ABSounds2/A/a_bet-kamaz.mp3"
+# Lesson 1's Bet (second of the top row) and lesson 3's Kamaz (the first of
+# its last row), where the lessons stand them; lesson 3's panel of the mark.
+LESSON1_BET = (4.8, 18.3, -28)
+LESSON3_KAMAZ = (6.8, 11.7, -28)
+INFO_PANEL = ((85, 65), "Kamaz_info", 0.45)
 TEAL = (19, 164, 158)  # the switch's colour, as the picture generator paints it
 
 
@@ -39,6 +46,25 @@ def read_bet_kamaz(app, expected):
     if any("/S/" in path for path in played):
         w.fail(f"the row was also read in the Sephardi recordings: {played}")
     app.double_click(w.control_centre(W, H, *ERASE))
+
+
+def hear_ashkenazi_takes(app):
+    """Lessons 1 and 3 in the Ashkenazi reading: Bet's name and sound, and
+    Kamaz's, come from sounds/A/, and the Kamaz panel explains o."""
+    W, H = app.width, app.height
+    for lesson, block, heard_first in ((1, LESSON1_BET, "sounds/A/bet2.mp3"), (3, LESSON3_KAMAZ, "sounds/A/kamaz2.mp3")):
+        app.open_lesson(lesson)
+        mark = len(app.sounds())
+        app.click(w.block_face_centre(W, H, block), settle=0.3)
+        at = app.wait_for_sound(heard_first, after=mark)
+        app.wait_for_sound(heard_first.replace("2.mp3", ".mp3"), after=at + 1)
+        if lesson == 3:
+            shot = app.shot("d3-lesson3-kamaz-ashkenazi")
+            box = w.control_box(W, H, *INFO_PANEL)
+            if shot.picture_difference("Kamaz_info_A", box) > shot.picture_difference("Kamaz_info", box):
+                w.fail("lesson 3 explains qamats as the Sephardi a in the Ashkenazi reading")
+        app.click(w.control_centre(W, H, *HOME))
+        app.wait_for_menu(15)
 
 
 def main():
@@ -65,6 +91,7 @@ def main():
         first.shot("d3-lesson5-ashkenazi")
         first.click(w.control_centre(W, H, *HOME))
         first.wait_for_menu(15)
+        hear_ashkenazi_takes(first)
         first.quit_with_menu_button()
     finally:
         first.quit()
@@ -83,7 +110,8 @@ def main():
         second.wait_for_menu(15)
         second.quit_with_menu_button()
         print("chose the Ashkenazi reading in the menu, heard Bet with Kamaz read from its recordings in "
-              "lesson 5, quit, started again: the choice was kept")
+              "lesson 5 and Bet and Kamaz named in their own takes in lessons 1 and 3, quit, started again: "
+              "the choice was kept")
     finally:
         second.quit()
     return 0

@@ -82,24 +82,29 @@ def press_block(app, at):
     app.click(w.block_face_centre(app.width, app.height, (at[0], at[1], w.BOARD_Z), w.BUILDING_BLOCK_SIZE))
 
 
+PAUSE = "sounds/pause.mp3"  # between English and Hebrew
+
 class Lesson:
     def __init__(self, app):
         self.app = app
         self.words = {e.split(".", 1)[0].lower(): e for e in w.lesson_content()["sound2Letter"]}
 
     def asked_after(self, mark):
-        """The word of the next task spoken after trace entry `mark`: (gloss, word, trace index)."""
+        """The word of the next task spoken after trace entry `mark`: (gloss, word, trace index).
+        A pause stands between the English prompt and the Hebrew word."""
         i = self.app.wait_for_sound("sounds/create_the_word.mp3", mark, 20)
 
         def spoken():
             trace = self.app.sounds()
-            return trace[i + 1] if len(trace) > i + 1 else None
-        path = w.wait_for("the task did not speak its word", spoken, 10)
+            return trace[i + 1:i + 3] if len(trace) > i + 2 else None
+        pause, path = w.wait_for("the task did not speak its word", spoken, 10)
+        if pause != PAUSE:
+            w.fail(f"the task's word followed its English prompt without a pause ({pause})")
         gloss = path[len("sounds/"):-len("2.mp3")]
         if not path.endswith("2.mp3") or gloss not in self.words:
             w.fail(f"the task spoke {path}, which names no word of lesson 6")
         entry = self.words[gloss]
-        return entry.split(".", 1)[0], entry.split(".", 1)[1], i + 1
+        return entry.split(".", 1)[0], entry.split(".", 1)[1], i + 2
 
 
 def hint_box(app):
@@ -146,9 +151,9 @@ def main():
                 press_block(app, WRONG_PLACE)
                 i = app.wait_for_sound("sounds/please.mp3", before, 20)
                 trace = app.sounds()
-                expected = ["sounds/drums.mp3", "sounds/create_the_word.mp3", f"sounds/{gloss.lower()}2.mp3",
-                            "sounds/please.mp3"]
-                if trace[i - 3:i + 1] != expected:
+                expected = ["sounds/drums.mp3", "sounds/create_the_word.mp3", PAUSE, f"sounds/{gloss.lower()}2.mp3",
+                            PAUSE, "sounds/please.mp3"]
+                if trace[i - 5:i + 1] != expected:
                     w.fail(f"a wrong word did not get the request to try again: {trace[before:]}")
                 wrong_tried = True
                 app.shot("6-3-wrong-word")

@@ -46,6 +46,7 @@ BLOCK_LETTERS = ((70, 8), "Type00", 0.18)
 
 DRUMS = "sounds/drums.mp3"
 FIND = "sounds/find_the_word.mp3"
+PAUSE = "sounds/pause.mp3"  # between English and Hebrew
 PRAISE = "sounds/thats_wright2.mp3"
 THE_WORD = "sounds/the_word.mp3"
 
@@ -101,13 +102,14 @@ class Walk:
 
     def word_after(self, after, seconds=10):
         """The gloss of the first word asked since trace entry `after`, and
-        the index of its entry. A word that follows "the word" is the praise
+        the index of its entry. A word that follows "the word" (and its pause) is the praise
         of the word just found (when the praise got that far before the
         repeat button cut it short), not a question."""
         def asked():
             trace = self.app.sounds()
-            for i in range(max(after, 1), len(trace)):
-                if trace[i] in self.words and trace[i - 1] != THE_WORD:
+            for i in range(max(after, 2), len(trace)):
+                # The word explained follows "the word" and a pause.
+                if trace[i] in self.words and not (trace[i - 1] == PAUSE and trace[i - 2] == THE_WORD):
                     return i + 1
             return None
         found = walk.wait_for_quietly(asked, seconds, 0.05)
@@ -120,8 +122,8 @@ class Walk:
         since `after`."""
         i = self.app.wait_for_sound(FIND, after)
         word, j = self.word_after(i + 1)
-        if self.app.sounds()[i - 1] != DRUMS or j != i + 1:
-            walk.fail(f"the request is not drums, find the word, the word: {self.app.sounds()[i - 1:j + 1]}")
+        if self.app.sounds()[i - 1] != DRUMS or j != i + 2:
+            walk.fail(f"the request is not drums, find the word, a pause, the word: {self.app.sounds()[i - 1:j + 1]}")
         return word
 
     # ---- the learner ----
@@ -197,8 +199,8 @@ def main():
         after = w.mark()
         w.click_block(slot)
         w.found[126].add(slot)
-        praise = [PRAISE, DRUMS, THE_WORD, "sounds/" + word.lower() + "2.mp3", "sounds/means.mp3",
-                  "sounds/" + word.lower() + ".mp3", DRUMS, FIND]
+        praise = [PRAISE, DRUMS, THE_WORD, PAUSE, "sounds/" + word.lower() + "2.mp3", PAUSE, "sounds/means.mp3",
+                  "sounds/" + word.lower() + ".mp3", DRUMS, FIND, PAUSE]
         i = app.wait_for_sound(PRAISE, after)
         word, j = w.word_after(app.wait_for_sound(FIND, i) + 1, 15)
         heard = [p for p in app.sounds()[i:j] if p not in ("sounds/clickerx.mp3", "sounds/click.mp3")]

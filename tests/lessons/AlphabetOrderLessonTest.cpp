@@ -68,7 +68,7 @@ class Lesson2Test : public BoardFixture {
     arrange(order);
   }
   void enter() { show(lesson); }
-  void leaveAndEnterAgain() { leaveAndShowAgain(lesson, *comp.HomeMenu_Btn); }
+  void leaveAndEnterAgain() { leaveAndShowAgain(lesson, *comp[Ui::HomeMenu_Btn]); }
 
   std::vector<std::string> boardOrder() {
     std::vector<std::string> names;
@@ -140,7 +140,7 @@ class Lesson2Test : public BoardFixture {
   }
   double progress() const { return comp.progressFill->scaleX(); }
   bool endPanelShown() const {
-    return comp.gonextSPR->visible() && comp.ReviewLessonSPR->visible() && comp.nextLessonSPR->visible();
+    return comp[Ui::gonextSPR]->visible() && comp[Ui::ReviewLessonSPR]->visible() && comp[Ui::nextLessonSPR]->visible();
   }
   void pressAndRelease(const DisplayObject& control) {
     const Point c = centreOf(control);
@@ -197,7 +197,7 @@ TEST_F(Lesson2Test, EntryLaysTheTableAndEveryLetterOnAPlaceWhoseGoalIsItsOwnLett
   EXPECT_EQ(progress(), 0);
   EXPECT_FALSE(lesson->ReadWhenClicked);
   EXPECT_TRUE(musicPlaying());
-  EXPECT_FALSE(comp.gonextSPR->visible());
+  EXPECT_FALSE(comp[Ui::gonextSPR]->visible());
 }
 
 TEST_F(Lesson2Test, TheBoardTraceNamesTheObjectsInListOrder) {
@@ -323,17 +323,17 @@ TEST_F(Lesson2Test, EachLockFillsOne31stAndThe31stEndsTheLesson) {
     EXPECT_NEAR(progress(), (l + 1) / 31.0, 1e-12);
   }
   EXPECT_EQ(speakThrough(), (std::vector<std::string>{Praise, Drums})) << "praise for every block placed";
-  EXPECT_FALSE(comp.gonextSPR->visible());
+  EXPECT_FALSE(comp[Ui::gonextSPR]->visible());
   EXPECT_TRUE(musicPlaying());
   nudge(30);
   EXPECT_EQ(lesson->QuestionCounter, 31);
   EXPECT_EQ(progress(), 1);
   EXPECT_TRUE(endPanelShown());
   EXPECT_FALSE(musicPlaying());
-  EXPECT_TRUE(comp.snd2_Btn->visible()) << "the music button shows it is off";
+  EXPECT_TRUE(comp[Ui::snd2_Btn]->visible()) << "the music button shows it is off";
   EXPECT_EQ(speakThrough(), (std::vector<std::string>{Praise, Drums, Congratulations}));
   for (int l = 0; l < 31; ++l) EXPECT_TRUE(block(l).Locked);
-  clickAt(centreOf(*comp.nextLessonSPR));
+  clickAt(centreOf(*comp[Ui::nextLessonSPR]));
   EXPECT_EQ(navigations, std::vector<int>{3});
   EXPECT_TRUE(context()->isDisposed());
 }
@@ -342,22 +342,22 @@ TEST_F(Lesson2Test, TheHintShowsTheChartOfTheLetterStyleWhileTheButtonIsHeld) {
   enter();
   const auto& children = lesson->UI->children();
   ASSERT_GE(children.size(), 3u);
-  EXPECT_EQ(children[1], comp.Hint) << "under every control (after the layout's frame)";
-  EXPECT_EQ(children[2], comp.Hint2);
-  for (const auto& hint : {comp.Hint, comp.Hint2}) {
+  EXPECT_EQ(children[1], comp[Ui::Hint]) << "under every control (after the layout's frame)";
+  EXPECT_EQ(children[2], comp[Ui::Hint2]);
+  for (const auto& hint : {comp[Ui::Hint], comp[Ui::Hint2]}) {
     EXPECT_EQ(hint->x(), 69);
     EXPECT_EQ(hint->y(), 57);
     EXPECT_NEAR(hint->width(), 644, 1e-9);
     EXPECT_NEAR(hint->height(), 384, 1e-9);
     EXPECT_FALSE(hint->visible());
   }
-  const Point button = centreOf(*comp.Hint_Btn);
+  const Point button = centreOf(*comp[Ui::Hint_Btn]);
   struct Case {
     const DisplayObject* styleButton;
     std::shared_ptr<Container> shown, hidden;
   };
-  for (const Case& c : {Case{comp.Ashuri_Btn.get(), comp.Hint, comp.Hint2},
-                        Case{comp.Ktav_Btn.get(), comp.Hint2, comp.Hint}}) {
+  for (const Case& c : {Case{comp[Ui::Ashuri_Btn].get(), comp[Ui::Hint], comp[Ui::Hint2]},
+                        Case{comp[Ui::Ktav_Btn].get(), comp[Ui::Hint2], comp[Ui::Hint]}}) {
     SCOPED_TRACE(c.styleButton->name());
     pressAndRelease(*c.styleButton);
     move(button);
@@ -365,20 +365,20 @@ TEST_F(Lesson2Test, TheHintShowsTheChartOfTheLetterStyleWhileTheButtonIsHeld) {
     EXPECT_TRUE(c.shown->visible()) << "the press that shows it does not close it";
     EXPECT_FALSE(c.hidden->visible());
     release(button);
-    EXPECT_FALSE(comp.Hint->visible() || comp.Hint2->visible());
+    EXPECT_FALSE(comp[Ui::Hint]->visible() || comp[Ui::Hint2]->visible());
     frames(40);
   }
 
   // Let go elsewhere: the chart stays until the next press, which picks nothing.
-  pressAndRelease(*comp.Ashuri_Btn);
+  pressAndRelease(*comp[Ui::Ashuri_Btn]);
   move(button);
   press(button);
   move(Point{400, 300});
   release(Point{400, 300});
-  EXPECT_TRUE(comp.Hint->visible());
+  EXPECT_TRUE(comp[Ui::Hint]->visible());
   move(faceCentre(*lesson, *lesson->objects()[10]));
   press(faceCentre(*lesson, *lesson->objects()[10]));
-  EXPECT_FALSE(comp.Hint->visible());
+  EXPECT_FALSE(comp[Ui::Hint]->visible());
   EXPECT_FALSE(lesson->picked.has_value()) << "the press landed on the chart";
 }
 
@@ -386,7 +386,7 @@ TEST_F(Lesson2Test, ADragLetGoOverTheHintButtonEndsLikeAnyOther) {
   arrangeSwapped({{0, 1}});
   enter();
   grab(1);  // its place is taken: it will not lock
-  const Point button = centreOf(*comp.Hint_Btn);
+  const Point button = centreOf(*comp[Ui::Hint_Btn]);
   move(button);
   const glm::dvec3 there = at(1);
   EXPECT_NE(there, placeOf(0));
@@ -395,7 +395,7 @@ TEST_F(Lesson2Test, ADragLetGoOverTheHintButtonEndsLikeAnyOther) {
   EXPECT_FALSE(lesson->MouseIsDown);
   EXPECT_NEAR(std::abs(block(1).modelToWorld[0][0]), 1, 1e-12) << "full size again";
   EXPECT_EQ(glm::dvec3(block(1).modelToWorld[3]), there);
-  EXPECT_FALSE(comp.Hint->visible() || comp.Hint2->visible());
+  EXPECT_FALSE(comp[Ui::Hint]->visible() || comp[Ui::Hint2]->visible());
   move(Point{300, 300});
   EXPECT_EQ(at(1), there) << "nothing is held any more";
 }
@@ -405,7 +405,7 @@ TEST_F(Lesson2Test, TheLetterStyleSwitchLeavesTheBackdropAndTheTableAlone) {
   auto& blocks = lesson->blocks();
   const auto backdrop = lesson->objects()[0]->texture;
   const auto table = lesson->objects()[1]->texture;
-  clickAt(centreOf(*comp.Ktav_Btn));
+  clickAt(centreOf(*comp[Ui::Ktav_Btn]));
   EXPECT_TRUE(lesson->frame.ScriptMode);
   EXPECT_EQ(lesson->objects()[0]->texture, backdrop);
   EXPECT_EQ(lesson->objects()[1]->texture, table);
@@ -420,12 +420,12 @@ TEST_F(Lesson2Test, AReviewLaysANewBoardInPlainLettersWithNothingPiledUp) {
   enter();
   for (int l = 0; l < 31; ++l) nudge(l);
   ASSERT_TRUE(endPanelShown());
-  clickAt(centreOf(*comp.Ktav_Btn));
+  clickAt(centreOf(*comp[Ui::Ktav_Btn]));
   frames(40);
   const auto textures = context()->textures.size();
   const auto contexts = p.gpu.contexts.size();
 
-  clickAt(centreOf(*comp.ReviewLessonSPR));
+  clickAt(centreOf(*comp[Ui::ReviewLessonSPR]));
   settle();
   ASSERT_EQ(lesson->objects().size(), 33u);
   std::vector<std::string> alphabet(letters.begin(), letters.begin() + 31);
@@ -437,17 +437,18 @@ TEST_F(Lesson2Test, AReviewLaysANewBoardInPlainLettersWithNothingPiledUp) {
   }
   EXPECT_EQ(lesson->QuestionCounter, 0);
   EXPECT_EQ(progress(), 0);
-  EXPECT_FALSE(comp.gonextSPR->visible() || comp.ReviewLessonSPR->visible() || comp.nextLessonSPR->visible());
+  EXPECT_FALSE(comp[Ui::gonextSPR]->visible() || comp[Ui::ReviewLessonSPR]->visible() ||
+               comp[Ui::nextLessonSPR]->visible());
   EXPECT_TRUE(musicPlaying());
-  EXPECT_TRUE(comp.snd1_Btn->visible());
+  EXPECT_TRUE(comp[Ui::snd1_Btn]->visible());
   EXPECT_EQ(p.gpu.contexts.size(), contexts);
   EXPECT_EQ(context()->textures.size(), textures) << "the same textures serve the new board";
 
   // The hint still follows the style; one lock counts once and is praised once.
-  const Point button = centreOf(*comp.Hint_Btn);
+  const Point button = centreOf(*comp[Ui::Hint_Btn]);
   move(button);
   press(button);
-  EXPECT_TRUE(comp.Hint2->visible());
+  EXPECT_TRUE(comp[Ui::Hint2]->visible());
   release(button);
   frames(40);
   const int praised = played(Praise);

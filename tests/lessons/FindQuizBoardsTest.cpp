@@ -187,7 +187,7 @@ TEST_F(FindQuizBoardsTest, AnEmptyItemListGivesAnEmptyBoardAndALogLine) {
   enter();
   ASSERT_EQ(objects().size(), 1u) << "the backdrop only";
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("lesson 1") != l.npos; }));
-  clickAt(centreOf(*comp().start_quiz_Btn));
+  clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
   EXPECT_TRUE(lesson->Quiz_Mode);
   EXPECT_EQ(text(), "");
   EXPECT_TRUE(spoken().empty());

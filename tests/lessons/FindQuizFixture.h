@@ -44,7 +44,10 @@ class FindQuizFixture : public BoardFixture {
     std::vector<std::string> paths = {Drums, Praise, Congratulations, Click, Music, "sounds/click.mp3"};
     for (const auto* table : {&content.Alef_Bet_Letters, &content.NikudList})
       for (const auto& n : *table)
-        for (const auto& path : {own2(n), own(n), find(n), please(n)}) paths.push_back(path);
+        for (const auto& path : {own2(n), own(n), find(n), please(n)}) {
+          paths.push_back(path);
+          paths.push_back("sounds/A/" + path.substr(std::string("sounds/").size()));  // the Ashkenazi take
+        }
     recordings(paths);
   }
 
@@ -53,7 +56,7 @@ class FindQuizFixture : public BoardFixture {
     settle();
   }
   void leave() {
-    clickAt(centreOf(*lesson->comp.HomeMenu_Btn));
+    clickAt(centreOf(*lesson->comp[Ui::HomeMenu_Btn]));
     stage.removeChild(lesson.get());
     frames(40);
   }
@@ -121,10 +124,12 @@ class FindQuizFixture : public BoardFixture {
                              [](const auto& c) { return c->path == Music && c->isPlaying(); }));
   }
   bool endPanelShown() {
-    return comp().gonextSPR->visible() && comp().ReviewLessonSPR->visible() && comp().nextLessonSPR->visible();
+    return comp()[Ui::gonextSPR]->visible() && comp()[Ui::ReviewLessonSPR]->visible() &&
+           comp()[Ui::nextLessonSPR]->visible();
   }
   bool endPanelHidden() {
-    return !comp().gonextSPR->visible() && !comp().ReviewLessonSPR->visible() && !comp().nextLessonSPR->visible();
+    return !comp()[Ui::gonextSPR]->visible() && !comp()[Ui::ReviewLessonSPR]->visible() &&
+           !comp()[Ui::nextLessonSPR]->visible();
   }
   // A point of the view where no block is drawn: by default the empty end
   // of the letters' last row (the marks lesson has nothing left of x = 0).

@@ -115,7 +115,7 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
         clickAt(emptySpot());
         break;
       case Act::QuizButton:
-        clickAt(centreOf(*comp().start_quiz_Btn));
+        clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
         break;
       case Act::Right: {
         render::Object3D* block = blockNamed(asked());
@@ -123,7 +123,8 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
         // name; it is taken away so that the press reaches one (the
         // ending shows it again).
         if (block && !onBoard(faceCentre(*lesson, *block)))
-          for (const auto& c : {comp().gonextSPR, comp().ReviewLessonSPR, comp().nextLessonSPR}) c->setVisible(false);
+          for (const auto& c : {comp()[Ui::gonextSPR], comp()[Ui::ReviewLessonSPR], comp()[Ui::nextLessonSPR]})
+            c->setVisible(false);
         pressBlock(block);
         break;
       }
@@ -140,7 +141,7 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
         lesson->start_Q();
         break;
       case Act::Review:
-        clickAt(centreOf(*comp().ReviewLessonSPR));
+        clickAt(centreOf(*comp()[Ui::ReviewLessonSPR]));
         break;
     }
     const std::vector<std::string> said = spoken();
@@ -261,6 +262,22 @@ TEST_P(FindQuizTest, APressSelectsTheBlockUntilAnotherPressAndTheReleaseGivesIts
   EXPECT_TRUE(b.Selected);
   clickAt(emptySpot());
   EXPECT_FALSE(b.Selected) << "empty space takes the selection off";
+}
+
+TEST_P(FindQuizTest, TheAshkenaziReadingNamesAndAsksInItsOwnTakes) {
+  globals.dialect = "A";
+  enter();
+  const std::string item = lesson->Alef_Bet_Letters.front();
+  pressBlock(item);
+  EXPECT_EQ(spoken(), (std::vector<std::string>{"sounds/A/" + lower(item) + "2.mp3", "sounds/A/" + lower(item) + ".mp3"}));
+  clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
+  EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, "sounds/A/find_" + lower(asked()) + ".mp3"}));
+  pressBlock(blockNotNamed(asked()));
+  EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, "sounds/A/find_" + lower(asked()) + "_please.mp3"}));
+  // Back to the Sephardi reading: the next question is asked in it.
+  globals.dialect = "S";
+  pressBlock(asked());
+  EXPECT_EQ(spoken(), (std::vector<std::string>{Praise, Drums, find(asked())}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, FindQuizTest,

@@ -77,9 +77,9 @@ TEST_F(Lesson5Test, EntryShowsTheBackdropAndThePaletteAndStartsTheMusic) {
   }
   EXPECT_EQ(at(32).Index, 32) << "slot numbers, slot 31 making no block";
   EXPECT_TRUE(musicPlaying());
-  EXPECT_TRUE(comp().snd1_Btn->visible());
-  EXPECT_FALSE(comp().snd2_Btn->visible());
-  EXPECT_FALSE(comp().gonextSPR->visible());
+  EXPECT_TRUE(comp()[Ui::snd1_Btn]->visible());
+  EXPECT_FALSE(comp()[Ui::snd2_Btn]->visible());
+  EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
 }
 
 TEST_F(Lesson5Test, APressAtTheMiddleOfEveryDrawnPaletteBlockPicksIt) {
@@ -117,7 +117,7 @@ TEST_F(Lesson5Test, BetWithKamazUnderItReadsAsOneSyllable) {
 
 TEST_F(Lesson5Test, EraseTakesTheNewestCopyAndADoubleClickTakesThemAll) {
   enter();
-  const Point erase = centreOf(*comp().Erase_btn);
+  const Point erase = centreOf(*comp()[Ui::Erase_btn]);
   clickAt(erase);
   EXPECT_EQ(lesson->objects().size(), 46u) << "an empty board stays as it is";
   frames(40);
@@ -136,36 +136,36 @@ TEST_F(Lesson5Test, EraseTakesTheNewestCopyAndADoubleClickTakesThemAll) {
 
 TEST_F(Lesson5Test, HowItsDoneShowsThePictureUntilTheNextPress) {
   enter();
-  const Point how = centreOf(*comp().HowItsDone_btn);
+  const Point how = centreOf(*comp()[Ui::HowItsDone_btn]);
   clickAt(how);
-  EXPECT_TRUE(comp().Showme_btn->visible());
+  EXPECT_TRUE(comp()[Ui::Showme_btn]->visible());
   clickAt(Point{400, 420});  // the bare board
-  EXPECT_FALSE(comp().Showme_btn->visible());
+  EXPECT_FALSE(comp()[Ui::Showme_btn]->visible());
   clickAt(how);
   clickAt(how);
-  EXPECT_FALSE(comp().Showme_btn->visible()) << "the same button hides it again";
+  EXPECT_FALSE(comp()[Ui::Showme_btn]->visible()) << "the same button hides it again";
 }
 
 TEST_F(Lesson5Test, TheFullScreenViewKeepsTheEraseButtonAtTheCorner) {
   enter();
   const auto camera = lesson->renderer.camera->worldToClipMatrix();
-  clickAt(centreOf(*comp().FullScreen));
-  EXPECT_FALSE(comp().HomeMenu_Btn->visible());
-  EXPECT_TRUE(comp().SmallScreen->visible());
-  EXPECT_TRUE(comp().Erase_btn->visible());
-  EXPECT_EQ(comp().Erase_btn->x(), 21);
-  EXPECT_EQ(comp().Erase_btn->y(), 431);
+  clickAt(centreOf(*comp()[Ui::FullScreen]));
+  EXPECT_FALSE(comp()[Ui::HomeMenu_Btn]->visible());
+  EXPECT_TRUE(comp()[Ui::SmallScreen]->visible());
+  EXPECT_TRUE(comp()[Ui::Erase_btn]->visible());
+  EXPECT_EQ(comp()[Ui::Erase_btn]->x(), 21);
+  EXPECT_EQ(comp()[Ui::Erase_btn]->y(), 431);
   EXPECT_NE(lesson->renderer.camera->worldToClipMatrix(), camera);
   // The board still works: the erase button too.
   dropCopy(indexOf("Bet"), {0, 10});
   ASSERT_EQ(lesson->objects().size(), 47u);
-  clickAt(centreOf(*comp().Erase_btn));
+  clickAt(centreOf(*comp()[Ui::Erase_btn]));
   EXPECT_EQ(lesson->objects().size(), 46u);
-  clickAt(centreOf(*comp().SmallScreen));
-  EXPECT_EQ(comp().Erase_btn->x(), 90);
-  EXPECT_EQ(comp().Erase_btn->y(), 380);
-  EXPECT_TRUE(comp().HomeMenu_Btn->visible());
-  EXPECT_FALSE(comp().SmallScreen->visible());
+  clickAt(centreOf(*comp()[Ui::SmallScreen]));
+  EXPECT_EQ(comp()[Ui::Erase_btn]->x(), 90);
+  EXPECT_EQ(comp()[Ui::Erase_btn]->y(), 380);
+  EXPECT_TRUE(comp()[Ui::HomeMenu_Btn]->visible());
+  EXPECT_FALSE(comp()[Ui::SmallScreen]->visible());
   const auto back = lesson->renderer.camera->worldToClipMatrix();
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r) EXPECT_NEAR(back[c][r], camera[c][r], 1e-9);
@@ -174,14 +174,14 @@ TEST_F(Lesson5Test, TheFullScreenViewKeepsTheEraseButtonAtTheCorner) {
 TEST_F(Lesson5Test, HomeCleansUpAndLeavesForTheMenu) {
   enter();
   dropCopy(indexOf("Bet"), {0, 10});
-  clickAt(centreOf(*comp().HomeMenu_Btn));
+  clickAt(centreOf(*comp()[Ui::HomeMenu_Btn]));
   EXPECT_EQ(navigations, std::vector<int>{0});
   EXPECT_FALSE(musicPlaying());
   EXPECT_TRUE(context()->isDisposed());
   EXPECT_TRUE(lesson->objects().empty()) << "no object outlives its context";
   EXPECT_FALSE(lesson->picked);
-  EXPECT_FALSE(comp().snd1_Btn->visible());
-  EXPECT_TRUE(comp().snd2_Btn->visible());
+  EXPECT_FALSE(comp()[Ui::snd1_Btn]->visible());
+  EXPECT_TRUE(comp()[Ui::snd2_Btn]->visible());
   for (EventType t : {EventType::Press, EventType::Move, EventType::PointerReleased, EventType::EnterFrame,
                       EventType::Resize})
     EXPECT_FALSE(stage.hasListener(t));

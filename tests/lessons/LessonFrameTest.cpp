@@ -29,7 +29,7 @@ class LessonFrameTest : public BoardFixture {
     recordings({"sounds/s.mp3", "sounds/click.mp3", "sounds/clickerx.mp3"});
   }
   void enter() { show(lesson); }
-  void leaveAndEnterAgain() { leaveAndShowAgain(lesson, *comp.HomeMenu_Btn); }
+  void leaveAndEnterAgain() { leaveAndShowAgain(lesson, *comp[Ui::HomeMenu_Btn]); }
   int musicChannelsPlaying() {
     int n = 0;
     for (const auto& c : p.sound.channels) n += c->path == "sounds/s.mp3" && c->isPlaying();
@@ -51,17 +51,17 @@ class LessonFrameTest : public BoardFixture {
 
 TEST_F(LessonFrameTest, TheHelpPanelOpensOnItsPressAndClosesOnTheNextFreePress) {
   enter();
-  pressOn(*comp.Help_Btn);
-  EXPECT_TRUE(comp.Help5Panel->visible()) << "the press that opens it does not close it";
-  pressOn(*comp.Help_Btn);
-  EXPECT_FALSE(comp.Help5Panel->visible()) << "a second press on the button closes it";
-  pressOn(*comp.Help_Btn);
+  pressOn(*comp[Ui::Help_Btn]);
+  EXPECT_TRUE(comp[Ui::Help5Panel]->visible()) << "the press that opens it does not close it";
+  pressOn(*comp[Ui::Help_Btn]);
+  EXPECT_FALSE(comp[Ui::Help5Panel]->visible()) << "a second press on the button closes it";
+  pressOn(*comp[Ui::Help_Btn]);
   clickAt(Point{400, 440});
-  EXPECT_FALSE(comp.Help5Panel->visible()) << "a press on the board closes it";
-  pressOn(*comp.star1_Btn);
-  EXPECT_TRUE(comp.CreditPanel->visible());
-  pressOn(*comp.Erase_btn);
-  EXPECT_FALSE(comp.CreditPanel->visible()) << "a press on a control that does not consume it closes it";
+  EXPECT_FALSE(comp[Ui::Help5Panel]->visible()) << "a press on the board closes it";
+  pressOn(*comp[Ui::star1_Btn]);
+  EXPECT_TRUE(comp[Ui::CreditPanel]->visible());
+  pressOn(*comp[Ui::Erase_btn]);
+  EXPECT_FALSE(comp[Ui::CreditPanel]->visible()) << "a press on a control that does not consume it closes it";
 }
 
 // A lesson lives on while the learner is away, but what it drew goes when it
@@ -70,19 +70,19 @@ TEST_F(LessonFrameTest, TheHelpPanelOpensOnItsPressAndClosesOnTheNextFreePress) 
 // lesson is next shown.
 TEST_F(LessonFrameTest, ALessonLeftGivesBackWhatItDrewAndDrawsItAgainWhenShown) {
   enter();
-  const auto help = std::dynamic_pointer_cast<LazyImage>(comp.Help5Panel->childAt(0));
-  const auto home = std::dynamic_pointer_cast<LazyImage>(comp.HomeMenu_Btn->childAt(0));
+  const auto help = std::dynamic_pointer_cast<LazyImage>(comp[Ui::Help5Panel]->childAt(0));
+  const auto home = std::dynamic_pointer_cast<LazyImage>(comp[Ui::HomeMenu_Btn]->childAt(0));
   ASSERT_TRUE(help && home);
-  pressOn(*comp.Help_Btn);
+  pressOn(*comp[Ui::Help_Btn]);
   ASSERT_TRUE(help->decoded());
-  pressOn(*comp.Help_Btn);
+  pressOn(*comp[Ui::Help_Btn]);
   EXPECT_TRUE(help->decoded()) << "kept while the lesson shows";
-  pressOn(*comp.Help_Btn);
-  ASSERT_TRUE(comp.Help5Panel->visible());
+  pressOn(*comp[Ui::Help_Btn]);
+  ASSERT_TRUE(comp[Ui::Help5Panel]->visible());
   frames(1);
   ASSERT_GT(p.renderer2D.liveTextureCount(), 0);
 
-  clickAt(centreOf(*comp.HomeMenu_Btn));
+  clickAt(centreOf(*comp[Ui::HomeMenu_Btn]));
   stage.removeChild(lesson.get());
   frames(40);
   EXPECT_FALSE(help->decoded()) << "a panel left open gives its pixels back";
@@ -93,8 +93,8 @@ TEST_F(LessonFrameTest, ALessonLeftGivesBackWhatItDrewAndDrawsItAgainWhenShown) 
   frames(1);
   EXPECT_TRUE(home->decoded()) << "drawn again when shown";
   EXPECT_GT(p.renderer2D.liveTextureCount(), 0);
-  pressOn(*comp.Help_Btn);
-  EXPECT_TRUE(comp.Help5Panel->visible());
+  pressOn(*comp[Ui::Help_Btn]);
+  EXPECT_TRUE(comp[Ui::Help5Panel]->visible());
   EXPECT_TRUE(help->decoded());
   EXPECT_NE(help->picture(), nullptr);
 }
@@ -103,23 +103,23 @@ TEST_F(LessonFrameTest, TheMusicTogglesAndStartsAgainFromTheBeginning) {
   enter();
   ASSERT_EQ(musicChannelsPlaying(), 1);
   EXPECT_EQ(lastMusic()->loops, LessonFrame::MusicLoops);
-  pressOn(*comp.snd1_Btn);
+  pressOn(*comp[Ui::snd1_Btn]);
   EXPECT_EQ(musicChannelsPlaying(), 0);
-  EXPECT_TRUE(comp.snd2_Btn->visible());
-  EXPECT_FALSE(comp.snd1_Btn->visible());
-  pressOn(*comp.snd2_Btn);
+  EXPECT_TRUE(comp[Ui::snd2_Btn]->visible());
+  EXPECT_FALSE(comp[Ui::snd1_Btn]->visible());
+  pressOn(*comp[Ui::snd2_Btn]);
   settle();
   EXPECT_EQ(musicChannelsPlaying(), 1);
   EXPECT_EQ(lastMusic()->startSeconds, 0);
-  EXPECT_TRUE(comp.snd1_Btn->visible());
+  EXPECT_TRUE(comp[Ui::snd1_Btn]->visible());
 }
 
 TEST_F(LessonFrameTest, EveryVisitStartsWithTheMusicEvenIfItWasSwitchedOff) {
   enter();
-  pressOn(*comp.snd1_Btn);
+  pressOn(*comp[Ui::snd1_Btn]);
   leaveAndEnterAgain();
   EXPECT_EQ(musicChannelsPlaying(), 1);
-  EXPECT_TRUE(comp.snd1_Btn->visible());
+  EXPECT_TRUE(comp[Ui::snd1_Btn]->visible());
 }
 
 TEST_F(LessonFrameTest, AMusicLoadStillOnItsWayNeverStartsAfterTheMusicWasTurnedOffOrTheLessonLeft) {
@@ -127,12 +127,12 @@ TEST_F(LessonFrameTest, AMusicLoadStillOnItsWayNeverStartsAfterTheMusicWasTurned
   enter();
   ASSERT_FALSE(p.sound.loads.empty());
   auto pending = p.sound.loads.back();
-  pressOn(*comp.snd1_Btn);
+  pressOn(*comp[Ui::snd1_Btn]);
   pending->completeLoad();
   EXPECT_EQ(musicChannelsPlaying(), 0) << "turned off during the load";
-  pressOn(*comp.snd2_Btn);
+  pressOn(*comp[Ui::snd2_Btn]);
   pending = p.sound.loads.back();
-  clickAt(centreOf(*comp.HomeMenu_Btn));
+  clickAt(centreOf(*comp[Ui::HomeMenu_Btn]));
   pending->completeLoad();
   EXPECT_EQ(musicChannelsPlaying(), 0) << "left during the load";
 }
@@ -141,10 +141,11 @@ TEST_F(LessonFrameTest, ReachingTheGoalStopsTheMusicAndItsButtonSaysSo) {
   enter();
   frame.showEndOfLesson();
   EXPECT_EQ(musicChannelsPlaying(), 0);
-  EXPECT_TRUE(comp.snd2_Btn->visible());
-  EXPECT_FALSE(comp.snd1_Btn->visible());
-  EXPECT_TRUE(comp.gonextSPR->visible() && comp.ReviewLessonSPR->visible() && comp.nextLessonSPR->visible());
-  pressOn(*comp.snd2_Btn);
+  EXPECT_TRUE(comp[Ui::snd2_Btn]->visible());
+  EXPECT_FALSE(comp[Ui::snd1_Btn]->visible());
+  EXPECT_TRUE(comp[Ui::gonextSPR]->visible() && comp[Ui::ReviewLessonSPR]->visible() &&
+              comp[Ui::nextLessonSPR]->visible());
+  pressOn(*comp[Ui::snd2_Btn]);
   settle();
   EXPECT_EQ(musicChannelsPlaying(), 1) << "one press starts it again";
 }
@@ -152,13 +153,13 @@ TEST_F(LessonFrameTest, ReachingTheGoalStopsTheMusicAndItsButtonSaysSo) {
 TEST_F(LessonFrameTest, TheLetterStyleSwitchRebindsSharedTexturesAndMakesNothingNew) {
   enter();
   auto& objects = lesson->objects();
-  pressOn(*comp.Ktav_Btn);
+  pressOn(*comp[Ui::Ktav_Btn]);
   EXPECT_TRUE(frame.ScriptMode);
   for (std::size_t i = 1; i < objects.size(); ++i)
     EXPECT_EQ(objects[i]->texture, lesson->blocks().texture(objects[i]->Name, board::LetterStyle::Script))
         << objects[i]->Name;
   EXPECT_EQ(objects[0]->texture, lesson->blocks().texture("bg")) << "the backdrop keeps its picture";
-  pressOn(*comp.Ashuri_Btn);
+  pressOn(*comp[Ui::Ashuri_Btn]);
   const int resources = context()->liveResourceCount();
   for (int i = 0; i < 50; ++i) {
     frame.ScriptLetters();
@@ -174,10 +175,10 @@ TEST_F(LessonFrameTest, StyleAndViewChosenBeforeTheContextAreUsedWhenTheBoardIsB
   stage.addChild(lesson);
   settle();
   ASSERT_TRUE(p.gpu.hasPendingRequest());
-  pressOn(*comp.Ktav_Btn);
-  pressOn(*comp.FullScreen);
+  pressOn(*comp[Ui::Ktav_Btn]);
+  pressOn(*comp[Ui::FullScreen]);
   EXPECT_TRUE(frame.isFullScreen());
-  EXPECT_FALSE(comp.HomeMenu_Btn->visible());
+  EXPECT_FALSE(comp[Ui::HomeMenu_Btn]->visible());
   p.gpu.answerRequest();
   settle();
   ASSERT_EQ(lesson->objects().size(), 46u);
@@ -186,7 +187,7 @@ TEST_F(LessonFrameTest, StyleAndViewChosenBeforeTheContextAreUsedWhenTheBoardIsB
   const auto& camera = *lesson->renderer.camera;
   EXPECT_NEAR(camera.positionZ(), 4 - 6 * 0.894427, 1e-5);
   EXPECT_NEAR(camera.positionX(), -0.3 * 0.894427, 1e-5);
-  pressOn(*comp.SmallScreen);
+  pressOn(*comp[Ui::SmallScreen]);
   EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4, 1e-9);
   EXPECT_NEAR(lesson->renderer.camera->positionX(), 0, 1e-9);
 }
@@ -195,62 +196,62 @@ TEST_F(LessonFrameTest, WithoutAContextEveryControlStillAnswersAndTouchesNoBoard
   p.gpu.failWith = platform::GpuError{7, "no GPU"};
   enter();
   EXPECT_NE(std::find(log.begin(), log.end(), "7: no GPU"), log.end());
-  for (const auto& control : {comp.Ktav_Btn, comp.Ashuri_Btn, comp.FullScreen, comp.SmallScreen, comp.Erase_btn,
-                              comp.HowItsDone_btn, comp.Help_Btn})
+  for (const auto& control : {comp[Ui::Ktav_Btn], comp[Ui::Ashuri_Btn], comp[Ui::FullScreen], comp[Ui::SmallScreen],
+                              comp[Ui::Erase_btn], comp[Ui::HowItsDone_btn], comp[Ui::Help_Btn]})
     pressOn(*control);
   lesson->reviewLesson();
   clickAt(Point{400, 300});
   EXPECT_TRUE(lesson->objects().empty());
   EXPECT_FALSE(lesson->renderer.camera.has_value());
-  EXPECT_TRUE(comp.HomeMenu_Btn->visible()) << "the view ended again";
-  pressOn(*comp.HomeMenu_Btn);
+  EXPECT_TRUE(comp[Ui::HomeMenu_Btn]->visible()) << "the view ended again";
+  pressOn(*comp[Ui::HomeMenu_Btn]);
   EXPECT_EQ(navigations, std::vector<int>{0});
 }
 
 TEST_F(LessonFrameTest, ABoardRebuiltDuringTheViewTakesTheViewsCameraAndEndingItRestoresTheStandardOne) {
   enter();
-  pressOn(*comp.FullScreen);
+  pressOn(*comp[Ui::FullScreen]);
   lesson->reviewLesson();
   EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4 - 6 * 0.894427, 1e-5);
-  pressOn(*comp.SmallScreen);
+  pressOn(*comp[Ui::SmallScreen]);
   EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4, 1e-9);
   EXPECT_NEAR(lesson->renderer.camera->positionY(), 0, 1e-9);
 }
 
 TEST_F(LessonFrameTest, ALessonLeftInTheViewComesBackWithItsToolbar) {
   enter();
-  pressOn(*comp.FullScreen);
+  pressOn(*comp[Ui::FullScreen]);
   leaveAndEnterAgain();
   EXPECT_FALSE(frame.isFullScreen());
-  EXPECT_TRUE(comp.HomeMenu_Btn->visible());
-  EXPECT_TRUE(comp.FullScreen->visible());
-  EXPECT_FALSE(comp.SmallScreen->visible());
-  EXPECT_EQ(comp.Erase_btn->x(), 90);
+  EXPECT_TRUE(comp[Ui::HomeMenu_Btn]->visible());
+  EXPECT_TRUE(comp[Ui::FullScreen]->visible());
+  EXPECT_FALSE(comp[Ui::SmallScreen]->visible());
+  EXPECT_EQ(comp[Ui::Erase_btn]->x(), 90);
   EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4, 1e-9);
 }
 
 TEST_F(LessonFrameTest, TheEndPanelShownDuringTheViewStaysWhenTheViewEnds) {
   enter();
-  pressOn(*comp.FullScreen);
+  pressOn(*comp[Ui::FullScreen]);
   frame.showEndOfLesson();
-  EXPECT_TRUE(comp.gonextSPR->visible());
-  EXPECT_FALSE(comp.snd2_Btn->visible()) << "the toolbar stays hidden in the view";
-  pressOn(*comp.SmallScreen);
-  EXPECT_TRUE(comp.gonextSPR->visible());
-  EXPECT_TRUE(comp.nextLessonSPR->visible());
-  EXPECT_TRUE(comp.snd2_Btn->visible()) << "the music button shows the music is off";
-  EXPECT_FALSE(comp.snd1_Btn->visible());
+  EXPECT_TRUE(comp[Ui::gonextSPR]->visible());
+  EXPECT_FALSE(comp[Ui::snd2_Btn]->visible()) << "the toolbar stays hidden in the view";
+  pressOn(*comp[Ui::SmallScreen]);
+  EXPECT_TRUE(comp[Ui::gonextSPR]->visible());
+  EXPECT_TRUE(comp[Ui::nextLessonSPR]->visible());
+  EXPECT_TRUE(comp[Ui::snd2_Btn]->visible()) << "the music button shows the music is off";
+  EXPECT_FALSE(comp[Ui::snd1_Btn]->visible());
 }
 
 TEST_F(LessonFrameTest, HandlersRunOnceHoweverOftenTheLessonWasEntered) {
   enter();
   leaveAndEnterAgain();
   leaveAndEnterAgain();
-  pressOn(*comp.Help_Btn);
-  EXPECT_TRUE(comp.Help5Panel->visible()) << "a doubled toggle would have closed it again";
-  pressOn(*comp.snd1_Btn);
+  pressOn(*comp[Ui::Help_Btn]);
+  EXPECT_TRUE(comp[Ui::Help5Panel]->visible()) << "a doubled toggle would have closed it again";
+  pressOn(*comp[Ui::snd1_Btn]);
   EXPECT_EQ(musicChannelsPlaying(), 0);
-  pressOn(*comp.HomeMenu_Btn);
+  pressOn(*comp[Ui::HomeMenu_Btn]);
   EXPECT_EQ(navigations, (std::vector<int>{0, 0, 0}));
 }
 
@@ -258,7 +259,7 @@ TEST_F(LessonFrameTest, TheCleanUpRunsOnceHoweverTheLessonIsLeft) {
   int cleanups = 0;
   frame.addCleanup([&] { ++cleanups; });
   enter();
-  clickAt(centreOf(*comp.HomeMenu_Btn));
+  clickAt(centreOf(*comp[Ui::HomeMenu_Btn]));
   stage.removeChild(lesson.get());
   EXPECT_EQ(cleanups, 1);
   enter();
@@ -269,7 +270,7 @@ TEST_F(LessonFrameTest, TheCleanUpRunsOnceHoweverTheLessonIsLeft) {
 
 TEST_F(LessonFrameTest, TheMakersLogoOpensTheMakersPage) {
   enter();
-  pressOn(*comp.Orvel_Btn);
+  pressOn(*comp[Ui::Orvel_Btn]);
   EXPECT_EQ(p.system.openedUrls, std::vector<std::string>{build::MakerUrl});
 }
 

@@ -40,14 +40,14 @@ TEST_F(Lesson1Test, ClickingNunSofitSpeaksItAndWritesItsNameWithASpace) {
 
 TEST_F(Lesson1Test, TheQuizButtonStaysAndStartsANewQuizEveryTime) {
   enter();
-  clickAt(centreOf(*comp().start_quiz_Btn));
+  clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
   spoken();
   pressBlock(asked());
   EXPECT_EQ(lesson->QuestionCounter, 1);
-  EXPECT_TRUE(comp().start_quiz_Btn->visible());
+  EXPECT_TRUE(comp()[Ui::start_quiz_Btn]->visible());
   const auto before = lesson->QuestionsList;
   frames(40);
-  clickAt(centreOf(*comp().start_quiz_Btn));
+  clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
   EXPECT_EQ(lesson->QuestionCounter, 0) << "from its first question";
   EXPECT_NE(lesson->QuestionsList, before) << "shuffled anew";
   EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, find(asked())}));
@@ -59,7 +59,7 @@ TEST_F(Lesson1Test, TheEndOfTheQuizLeadsOnToLessonTwo) {
   spoken();
   answerEveryQuestion();
   ASSERT_TRUE(endPanelShown());
-  clickAt(centreOf(*comp().nextLessonSPR));
+  clickAt(centreOf(*comp()[Ui::nextLessonSPR]));
   EXPECT_EQ(navigations, std::vector<int>{2});
   EXPECT_FALSE(lesson->isRunning()) << "cleaned up before leaving";
   EXPECT_EQ(musicPlaying(), 0);
@@ -67,7 +67,7 @@ TEST_F(Lesson1Test, TheEndOfTheQuizLeadsOnToLessonTwo) {
 
 TEST_F(Lesson1Test, AQuizAfterTheScriptStyleShowsThePlainLettersAgain) {
   enter();
-  clickAt(centreOf(*comp().Ktav_Btn));
+  clickAt(centreOf(*comp()[Ui::Ktav_Btn]));
   ASSERT_EQ(objects()[1]->texture, lesson->blocks.texture(objects()[1]->Name, board::LetterStyle::Script));
   lesson->start_Q();
   for (std::size_t i = 1; i < objects().size(); ++i)
@@ -77,7 +77,7 @@ TEST_F(Lesson1Test, AQuizAfterTheScriptStyleShowsThePlainLettersAgain) {
 
 TEST_F(Lesson1Test, RestartsAndReviewsInTheFullScreenViewPileUpNothing) {
   enter();
-  clickAt(centreOf(*comp().FullScreen));
+  clickAt(centreOf(*comp()[Ui::FullScreen]));
   ASSERT_TRUE(frame().isFullScreen());
   lesson->start_Q();
   frame().ScriptLetters();  // both styles' textures exist from here on
@@ -101,16 +101,16 @@ TEST_F(Lesson1Test, RestartsAndReviewsInTheFullScreenViewPileUpNothing) {
   EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4 - 6 * 0.894427, 1e-5);
   // The end panel shown in the view goes with a review there.
   answerEveryQuestion();
-  ASSERT_TRUE(comp().gonextSPR->visible());
-  clickAt(centreOf(*comp().ReviewLessonSPR));
-  EXPECT_FALSE(comp().gonextSPR->visible());
-  EXPECT_FALSE(comp().ReviewLessonSPR->visible());
+  ASSERT_TRUE(comp()[Ui::gonextSPR]->visible());
+  clickAt(centreOf(*comp()[Ui::ReviewLessonSPR]));
+  EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
+  EXPECT_FALSE(comp()[Ui::ReviewLessonSPR]->visible());
   EXPECT_EQ(lesson->QuestionCounter, 0);
   EXPECT_EQ(context()->liveResourceCount(), resources);
-  clickAt(centreOf(*comp().SmallScreen));
+  clickAt(centreOf(*comp()[Ui::SmallScreen]));
   EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4, 1e-9);
-  EXPECT_TRUE(comp().start_quiz_Btn->visible());
-  EXPECT_FALSE(comp().gonextSPR->visible()) << "the view restores the panel hidden";
+  EXPECT_TRUE(comp()[Ui::start_quiz_Btn]->visible());
+  EXPECT_FALSE(comp()[Ui::gonextSPR]->visible()) << "the view restores the panel hidden";
 }
 
 TEST_F(Lesson1Test, APressOnAControlOverABlockOnlyTakesTheSelectionOff) {
@@ -119,13 +119,13 @@ TEST_F(Lesson1Test, APressOnAControlOverABlockOnlyTakesTheSelectionOff) {
   spoken();
   ASSERT_TRUE(objects()[1]->Selected);
   // The credit panel covers the top left letters: press one through it.
-  clickAt(centreOf(*comp().star1_Btn));
-  ASSERT_TRUE(comp().CreditPanel->visible());
+  clickAt(centreOf(*comp()[Ui::star1_Btn]));
+  ASSERT_TRUE(comp()[Ui::CreditPanel]->visible());
   render::Object3D& zain = *blockNamed("Zain");  // the top row's eighth, at its left end
   const Point at = faceCentre(*lesson, zain);
   ASSERT_FALSE(onBoard(at)) << "the panel lies over Zain";
   clickAt(at);
-  EXPECT_FALSE(comp().CreditPanel->visible()) << "the press closes the panel";
+  EXPECT_FALSE(comp()[Ui::CreditPanel]->visible()) << "the press closes the panel";
   EXPECT_FALSE(objects()[1]->Selected) << "the selection comes off";
   EXPECT_FALSE(zain.Selected) << "the block under the panel is not picked";
   EXPECT_EQ(text(), "") << "the text empties";

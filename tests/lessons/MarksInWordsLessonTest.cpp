@@ -94,7 +94,7 @@ TEST_F(Lesson4Test, EmptySpaceAndControlsKeepTheWrittenQuestion) {
   EXPECT_EQ(text(), next);
   EXPECT_FALSE(answered->Selected) << "the selection comes off";
   EXPECT_TRUE(spoken().empty());
-  clickAt(centreOf(*comp().Ktav_Btn));
+  clickAt(centreOf(*comp()[Ui::Ktav_Btn]));
   EXPECT_EQ(text(), next);
   pressBlock(blockNotNamed(asked()));
   EXPECT_EQ(text(), next + "\nplease...");
@@ -112,20 +112,20 @@ TEST_F(Lesson4Test, AllFourteenMarksCanBeFoundAndTheEndLeadsToLessonFive) {
   ASSERT_TRUE(endPanelShown());
   EXPECT_EQ(spoken(), std::vector<std::string>{Congratulations});
   EXPECT_EQ(musicPlaying(), 0);
-  clickAt(centreOf(*comp().ReviewLessonSPR));
+  clickAt(centreOf(*comp()[Ui::ReviewLessonSPR]));
   EXPECT_TRUE(endPanelHidden());
   EXPECT_EQ(lesson->QuestionCounter, 0);
   EXPECT_EQ(objects().size(), 50u) << "the same words built again";
   EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, find(asked())}));
   for (int answers = 0; answers < 14 && !endPanelShown(); ++answers) pressBlock(asked());
   ASSERT_TRUE(endPanelShown());
-  clickAt(centreOf(*comp().nextLessonSPR));
+  clickAt(centreOf(*comp()[Ui::nextLessonSPR]));
   EXPECT_EQ(navigations, std::vector<int>{5});
 }
 
 TEST_F(Lesson4Test, TheScriptStyleReachesLettersAndMarksAlike) {
   enter();
-  clickAt(centreOf(*comp().Ktav_Btn));
+  clickAt(centreOf(*comp()[Ui::Ktav_Btn]));
   for (std::size_t i = 1; i < objects().size(); ++i)
     EXPECT_EQ(objects()[i]->texture, lesson->blocks.texture(objects()[i]->Name + "2")) << objects()[i]->Name;
   lesson->start_Q();
@@ -139,7 +139,7 @@ TEST_F(Lesson4Test, AResizeRefitsTheViewAndTheToolbar) {
   windowSize(640, 600);
   const render::ViewFit& fit = lesson->renderer.lastFit();
   EXPECT_NE(fit.width, before.width);
-  const Rect home = comp().HomeMenu_Btn->boundsIn(nullptr);
+  const Rect home = comp()[Ui::HomeMenu_Btn]->boundsIn(nullptr);
   EXPECT_LE(home.x + home.width, 640);
   EXPECT_GE(home.y, fit.y) << "the toolbar moved with the view";
   spoken();

@@ -84,13 +84,17 @@ class Lesson9Test : public BoardFixture {
     const auto q = lesson->currentQuestion();
     return q ? *q : "";
   }
+  // The Hebrew word of `gloss` in the reading chosen; a pause stands on
+  // either side of it wherever it meets English.
+  std::string hebrew(const std::string& gloss) const {
+    return (globals.dialect == "A" ? "sounds/A/" : "sounds/") + lower(gloss) + "2.mp3";
+  }
   Paths request(const std::string& word) {
-    return {"sounds/drums.mp3", "sounds/find_the_word.mp3", "sounds/" + lower(word) + "2.mp3"};
+    return {"sounds/drums.mp3", "sounds/find_the_word.mp3", "sounds/pause.mp3", hebrew(word)};
   }
   Paths praise(const std::string& word) {
-    return {"sounds/thats_wright2.mp3", "sounds/drums.mp3", "sounds/the_word.mp3",
-            "sounds/" + lower(word) + "2.mp3", "sounds/means.mp3", "sounds/" + lower(word) + ".mp3",
-            "sounds/drums.mp3"};
+    return {"sounds/thats_wright2.mp3", "sounds/drums.mp3", "sounds/the_word.mp3", "sounds/pause.mp3", hebrew(word),
+            "sounds/pause.mp3", "sounds/means.mp3", "sounds/" + lower(word) + ".mp3", "sounds/drums.mp3"};
   }
 
   void tap(const render::Object3D& block) {
@@ -161,7 +165,7 @@ TEST_F(Lesson9Test, EachPsalmIsAGridOfWordBlocksReadFromTheRight) {
   for (const Case& c : {Case{Psalm::P126, content.psalm126, 56, 50, 8, 5.1},
                         Case{Psalm::P23, content.psalm23, 62, 57, 9, 5.7}}) {
     SCOPED_TRACE(c.psalm == Psalm::P126 ? "Psalm 126" : "Psalm 23");
-    if (c.psalm == Psalm::P23) clickButton(*comp().song2buttonSPR);
+    if (c.psalm == Psalm::P23) clickButton(*comp()[Ui::song2buttonSPR]);
     ASSERT_EQ(lesson->current(), c.psalm);
     ASSERT_EQ(c.table.slots.size(), c.cells);
     ASSERT_EQ(static_cast<std::size_t>(c.table.columns), c.columns);
@@ -233,12 +237,12 @@ TEST_F(Lesson9Test, TheFirstRequestComesWithTheBoardAndTheRepeatButtonSaysTheWor
   EXPECT_TRUE(spoken().empty()) << "nothing is asked before the board is there";
   const std::string first = asked();
   ASSERT_FALSE(first.empty());
-  clickButton(*comp().say_it_againSPR);
+  clickButton(*comp()[Ui::say_it_againSPR]);
   EXPECT_EQ(spoken(), Paths{"sounds/" + lower(first) + "2.mp3"}) << "the repeat works before the board";
   p.gpu.answerRequest();
   settle();
   EXPECT_EQ(spoken(), request(first));
-  clickButton(*comp().say_it_againSPR);
+  clickButton(*comp()[Ui::say_it_againSPR]);
   EXPECT_EQ(spoken(), Paths{"sounds/" + lower(first) + "2.mp3"});
   EXPECT_EQ(asked(), first);
 }
@@ -260,9 +264,28 @@ TEST_F(Lesson9Test, ARightAnswerLocksTheBlockPraisesTheWordAndAsksTheNext) {
   Paths expected = praise(first);
   const std::string next = asked();
   expected.push_back("sounds/find_the_word.mp3");
-  expected.push_back("sounds/" + lower(next) + "2.mp3");
+  expected.push_back("sounds/pause.mp3");
+  expected.push_back(hebrew(next));
   EXPECT_EQ(spoken(), expected);
   EXPECT_EQ(block->modelToWorld[0][0], 1) << "full size again after the release";
+}
+
+TEST_F(Lesson9Test, TheAshkenaziReadingSaysEveryHebrewWordInItsOwnTake) {
+  globals.dialect = "A";
+  enter();
+  const std::string first = asked();
+  EXPECT_EQ(spoken(), request(first));
+  EXPECT_EQ(spoken().back(), "sounds/A/" + lower(first) + "2.mp3");
+  const auto block = unfound(first);
+  ASSERT_TRUE(block);
+  tap(*block);
+  Paths expected = praise(first);
+  expected.push_back("sounds/find_the_word.mp3");
+  expected.push_back("sounds/pause.mp3");
+  expected.push_back(hebrew(asked()));
+  EXPECT_EQ(spoken(), expected);
+  EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](const std::string& s) { return s.starts_with("sounds/A/"); }), 2)
+      << "the word found and the next one; the prompts and the meaning are English";
 }
 
 TEST_F(Lesson9Test, AWrongBlockAsksForTheSameWordAgain) {
@@ -277,6 +300,7 @@ TEST_F(Lesson9Test, AWrongBlockAsksForTheSameWordAgain) {
   EXPECT_TRUE(isRed(*wrong->MaterialColor)) << "selected";
   EXPECT_FALSE(isRed(wrong->DiffuseColor));
   Paths expected = request(word);
+  expected.push_back("sounds/pause.mp3");
   expected.push_back("sounds/please.mp3");
   EXPECT_EQ(spoken(), expected);
   EXPECT_EQ(asked(), word);
@@ -340,7 +364,7 @@ TEST_F(Lesson9Test, EachPsalmKeepsItsQuestionFoundWordsAndFillAcrossSwitches) {
   const auto found126 = foundSlots(Psalm::P126);
   ASSERT_EQ(found126.size(), 3u);
   const auto musicBefore = channelOf(PsalmsLesson::Music);
-  clickButton(*comp().song2buttonSPR);
+  clickButton(*comp()[Ui::song2buttonSPR]);
   ASSERT_EQ(lesson->current(), Psalm::P23);
   EXPECT_EQ(objects().size(), 58u);
   EXPECT_TRUE(lockedSlots().empty());
@@ -355,7 +379,7 @@ TEST_F(Lesson9Test, EachPsalmKeepsItsQuestionFoundWordsAndFillAcrossSwitches) {
   const std::string third23 = asked();
   const auto found23 = foundSlots(Psalm::P23);
 
-  clickButton(*comp().song1buttonSPR);
+  clickButton(*comp()[Ui::song1buttonSPR]);
   ASSERT_EQ(lesson->current(), Psalm::P126);
   EXPECT_EQ(lesson->QuestionCounter, 3);
   EXPECT_EQ(asked(), fourth);
@@ -366,7 +390,7 @@ TEST_F(Lesson9Test, EachPsalmKeepsItsQuestionFoundWordsAndFillAcrossSwitches) {
   EXPECT_NEAR(lesson->progress(), 3.0 / 50, 1e-12);
   EXPECT_NEAR(lesson->psalm(Psalm::P23).ProgBar, 2.0 / 57, 1e-12);
 
-  clickButton(*comp().song2buttonSPR);
+  clickButton(*comp()[Ui::song2buttonSPR]);
   EXPECT_EQ(asked(), third23);
   EXPECT_EQ(lockedSlots(), found23);
   EXPECT_NEAR(lesson->progress(), 2.0 / 57, 1e-12);
@@ -377,7 +401,7 @@ TEST_F(Lesson9Test, TheButtonOfThePsalmShownDoesNothing) {
   answer();
   const auto board = objects();
   const std::size_t loads = p.sound.loads.size();
-  clickButton(*comp().song1buttonSPR);
+  clickButton(*comp()[Ui::song1buttonSPR]);
   EXPECT_EQ(objects(), board) << "not built again";
   EXPECT_TRUE(speechLoadedSince(loads).empty()) << "not asked again";
   EXPECT_EQ(lesson->QuestionCounter, 1);
@@ -406,14 +430,14 @@ TEST_F(Lesson9Test, AFinishedPsalmOpenedAgainShowsEveryWordFoundAndAsksNothing) 
   ASSERT_EQ(lesson->current(), Psalm::P23);
   answer(4);
   const std::size_t loads = p.sound.loads.size();
-  clickButton(*comp().song1buttonSPR);
+  clickButton(*comp()[Ui::song1buttonSPR]);
   ASSERT_EQ(lesson->current(), Psalm::P126);
   EXPECT_EQ(lockedSlots().size(), 50u);
   EXPECT_FALSE(lesson->currentQuestion());
-  clickButton(*comp().say_it_againSPR);
+  clickButton(*comp()[Ui::say_it_againSPR]);
   for (std::size_t i = 1; i < objects().size(); i += 7) tap(*objects()[i]);
   EXPECT_TRUE(speechLoadedSince(loads).empty()) << "nothing asked, repeated or answered";
-  clickButton(*comp().song2buttonSPR);
+  clickButton(*comp()[Ui::song2buttonSPR]);
   EXPECT_EQ(lesson->QuestionCounter, 4);
   EXPECT_EQ(spoken(), request(asked()));
 }
@@ -432,14 +456,14 @@ TEST_F(Lesson9Test, TheLessonEndsInTheMenusEndingOnceBothPsalmsAreFinished) {
   EXPECT_FALSE(lesson->isRunning()) << "cleaned up before leaving";
   EXPECT_FALSE(channelOf(PsalmsLesson::Music)->isPlaying());
   EXPECT_EQ(spoken(), praise(last)) << "the praise plays on into the ending";
-  EXPECT_FALSE(comp().gonextSPR->visible());
+  EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
 }
 
 TEST_F(Lesson9Test, ALastQuestionReachedButNotAnsweredDoesNotFinishThePsalm) {
   enter();
   answer(49);  // Psalm 126 stands at its last question
   const std::string last126 = asked();
-  clickButton(*comp().song2buttonSPR);
+  clickButton(*comp()[Ui::song2buttonSPR]);
   EXPECT_FALSE(lesson->psalm(Psalm::P126).finished);
   answer(56);
   const std::string last23 = asked();
@@ -459,9 +483,9 @@ TEST_F(Lesson9Test, ALastQuestionReachedButNotAnsweredDoesNotFinishThePsalm) {
 TEST_F(Lesson9Test, EveryEntryStartsBothPsalmsAfresh) {
   enter();
   answer(2);
-  clickButton(*comp().song2buttonSPR);
+  clickButton(*comp()[Ui::song2buttonSPR]);
   answer(1);
-  clickButton(*comp().HomeMenu_Btn);
+  clickButton(*comp()[Ui::HomeMenu_Btn]);
   EXPECT_EQ(navigations, std::vector<int>{0});
   stage.removeChild(lesson.get());
   enter();
@@ -476,7 +500,8 @@ TEST_F(Lesson9Test, EveryEntryStartsBothPsalmsAfresh) {
     EXPECT_FALSE(lesson->psalm(psalm).finished);
   }
   EXPECT_EQ(spoken(), request(asked()));
-  EXPECT_FALSE(comp().gonextSPR->visible() || comp().ReviewLessonSPR->visible() || comp().nextLessonSPR->visible());
+  EXPECT_FALSE(comp()[Ui::gonextSPR]->visible() || comp()[Ui::ReviewLessonSPR]->visible() ||
+               comp()[Ui::nextLessonSPR]->visible());
 }
 
 // ---- Style, view and GPU resources ----
@@ -484,16 +509,16 @@ TEST_F(Lesson9Test, EveryEntryStartsBothPsalmsAfresh) {
 TEST_F(Lesson9Test, TheLetterStyleSwitchesTheWordPicturesAndABuiltBoardShowsBlockLetters) {
   enter();
   const auto& slots = content.psalm126.slots;
-  clickButton(*comp().Ktav_Btn);
+  clickButton(*comp()[Ui::Ktav_Btn]);
   for (std::size_t i = 1; i < objects().size(); ++i) {
     const auto& block = *objects()[i];
     EXPECT_EQ(pictureShown(block), 2u * static_cast<unsigned>(slots[static_cast<std::size_t>(block.Index)]) + 1)
         << "cell " << block.Index;
   }
-  clickButton(*comp().song2buttonSPR);
+  clickButton(*comp()[Ui::song2buttonSPR]);
   for (std::size_t i = 1; i < objects().size(); ++i)
     EXPECT_EQ(pictureShown(*objects()[i]) % 2, 0u) << "block letters on the new board";
-  clickButton(*comp().Ashuri_Btn);
+  clickButton(*comp()[Ui::Ashuri_Btn]);
   EXPECT_EQ(pictureShown(*objects()[1]),
             2u * static_cast<unsigned>(content.psalm23.slots[static_cast<std::size_t>(objects()[1]->Index)]));
 }
@@ -501,9 +526,9 @@ TEST_F(Lesson9Test, TheLetterStyleSwitchesTheWordPicturesAndABuiltBoardShowsBloc
 TEST_F(Lesson9Test, SwitchingPsalmsAndStylesMakesNoNewGpuResources) {
   enter();
   // Both boards and both styles once: every texture they need exists now.
-  clickButton(*comp().Ktav_Btn);
+  clickButton(*comp()[Ui::Ktav_Btn]);
   lesson->GoToPsalm23();
-  clickButton(*comp().Ktav_Btn);
+  clickButton(*comp()[Ui::Ktav_Btn]);
   lesson->GoToPsalm126();
   const auto gpu = context();
   const int resources = gpu->liveResourceCount();
@@ -521,21 +546,21 @@ TEST_F(Lesson9Test, SwitchingPsalmsAndStylesMakesNoNewGpuResources) {
 
 TEST_F(Lesson9Test, TheFullScreenViewMovesInByFourPointTwoAndLastsAcrossAPsalmSwitch) {
   enter();
-  clickButton(*comp().FullScreen);
+  clickButton(*comp()[Ui::FullScreen]);
   const auto& camera = *lesson->renderer.camera;
   EXPECT_NEAR(camera.positionZ(), 4 - 4.2 * 0.894427, 1e-5);
-  EXPECT_FALSE(comp().song1buttonSPR->visible());
+  EXPECT_FALSE(comp()[Ui::song1buttonSPR]->visible());
   // The board still answers in the view; the board of the psalm it moves
   // to keeps the view's camera, the controls stay hidden.
   answer(50);
   ASSERT_EQ(lesson->current(), Psalm::P23);
   EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4 - 4.2 * 0.894427, 1e-5);
-  EXPECT_FALSE(comp().song1buttonSPR->visible());
+  EXPECT_FALSE(comp()[Ui::song1buttonSPR]->visible());
   answer();
   EXPECT_EQ(lesson->QuestionCounter, 1);
-  clickButton(*comp().SmallScreen);
+  clickButton(*comp()[Ui::SmallScreen]);
   EXPECT_NEAR(lesson->renderer.camera->positionZ(), 4, 1e-9);
-  EXPECT_TRUE(comp().song1buttonSPR->visible());
+  EXPECT_TRUE(comp()[Ui::song1buttonSPR]->visible());
 }
 
 // ---- Content that cannot make a board ----
@@ -553,7 +578,7 @@ TEST_F(Lesson9Test, ATableWithoutColumnsOrWordsGivesAnEmptyBoardAndALogLine) {
   enter();
   EXPECT_EQ(objects().size(), 1u) << "the backdrop only";
   EXPECT_FALSE(lesson->currentQuestion());
-  clickButton(*comp().song2buttonSPR);
+  clickButton(*comp()[Ui::song2buttonSPR]);
   EXPECT_EQ(objects().size(), 1u);
   clickAt(Point{400, 200});
   EXPECT_TRUE(navigations.empty());

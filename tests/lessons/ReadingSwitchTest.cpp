@@ -50,10 +50,10 @@ class ReadingSwitchTest : public BoardFixture {
     settle();
     std::vector<std::string> spoken;
     for (std::size_t i = before; i < p.sound.channels.size(); ++i) spoken.push_back(p.sound.channels[i]->path);
-    clickAt(centreOf(*lesson->comp.Erase_btn));
+    clickAt(centreOf(*lesson->comp[Ui::Erase_btn]));
     frames(40);
-    clickAt(centreOf(*lesson->comp.Erase_btn));
-    clickAt(centreOf(*lesson->comp.Erase_btn));  // a double click clears the board
+    clickAt(centreOf(*lesson->comp[Ui::Erase_btn]));
+    clickAt(centreOf(*lesson->comp[Ui::Erase_btn]));  // a double click clears the board
     settle();
     return spoken;
   }
@@ -65,18 +65,18 @@ class ReadingSwitchTest : public BoardFixture {
 TEST_F(ReadingSwitchTest, AshkenaziChosenInTheMenuIsHeardInALessonVisitedBefore) {
   stage.addChild(menu);
   settle();
-  clickAt(centreOf(*menu->comp.LessonNum05));
+  clickAt(centreOf(*menu->comp[Ui::LessonNum05]));
   settle();
   ASSERT_EQ(lesson->parent(), &stage);
   EXPECT_TRUE(holds(readWithKamaz("Bet"), "sounds/ABSounds2/S/02-bet-ah.mp3"));
   EXPECT_TRUE(holds(readWithKamaz("Taf"), "sounds/ABSounds2/S/09-tav-tet-ah.mp3"));
 
-  clickAt(centreOf(*lesson->comp.HomeMenu_Btn));
+  clickAt(centreOf(*lesson->comp[Ui::HomeMenu_Btn]));
   settle();
   ASSERT_EQ(menu->parent(), &stage);
   clickAt(centreOf(*menu->readingSwitch));
   EXPECT_EQ(globals.dialect, "A");
-  clickAt(centreOf(*menu->comp.LessonNum05));
+  clickAt(centreOf(*menu->comp[Ui::LessonNum05]));
   settle();
   ASSERT_EQ(lesson->parent(), &stage);
   EXPECT_EQ(navigations, (std::vector<int>{5, 0, 5}));

@@ -70,13 +70,13 @@ TEST_F(Lesson3Test, ClickingShurukOpensItsPanelAndSpeaksIt) {
 TEST_F(Lesson3Test, HelpAndCreditPressesKeepThePanelAndEveryOtherPressClosesIt) {
   enter();
   pressBlock("Zere");
-  pressOn(*comp().Help_Btn);
-  pressOn(*comp().star1_Btn);
+  pressOn(*comp()[Ui::Help_Btn]);
+  pressOn(*comp()[Ui::star1_Btn]);
   EXPECT_EQ(openPanels(), std::vector<std::string>{"Zere_infoSPR"}) << "those presses are consumed";
-  pressOn(*comp().Ktav_Btn);
+  pressOn(*comp()[Ui::Ktav_Btn]);
   EXPECT_TRUE(openPanels().empty()) << "a press on the letter-style button";
-  EXPECT_FALSE(comp().Help3Panel->visible());
-  EXPECT_FALSE(comp().CreditPanel->visible());
+  EXPECT_FALSE(comp()[Ui::Help3Panel]->visible());
+  EXPECT_FALSE(comp()[Ui::CreditPanel]->visible());
   pressBlock("Zere");
   clickAt(emptySpot());
   EXPECT_TRUE(openPanels().empty()) << "a press on empty space";
@@ -84,8 +84,8 @@ TEST_F(Lesson3Test, HelpAndCreditPressesKeepThePanelAndEveryOtherPressClosesIt) 
 
 TEST_F(Lesson3Test, TheQuizOpensNoPanelAndHidesTheQuizButtonUntilTheNextVisit) {
   enter();
-  pressOn(*comp().start_quiz_Btn);
-  EXPECT_FALSE(comp().start_quiz_Btn->visible());
+  pressOn(*comp()[Ui::start_quiz_Btn]);
+  EXPECT_FALSE(comp()[Ui::start_quiz_Btn]->visible());
   spoken();
   pressBlock(asked());
   pressBlock(blockNotNamed(asked()));
@@ -93,35 +93,35 @@ TEST_F(Lesson3Test, TheQuizOpensNoPanelAndHidesTheQuizButtonUntilTheNextVisit) {
   // An abandoned quiz: the next visit offers the quiz again.
   leave();
   enter();
-  EXPECT_TRUE(comp().start_quiz_Btn->visible());
+  EXPECT_TRUE(comp()[Ui::start_quiz_Btn]->visible());
   EXPECT_FALSE(marks->Quiz_Mode);
-  pressOn(*comp().start_quiz_Btn);
+  pressOn(*comp()[Ui::start_quiz_Btn]);
   for (int answers = 0; answers < 14 && !endPanelShown(); ++answers) {
     pressBlock(asked());
     spoken();
   }
   ASSERT_TRUE(endPanelShown());
-  EXPECT_FALSE(comp().start_quiz_Btn->visible()) << "not after the end either";
-  pressOn(*comp().ReviewLessonSPR);
-  EXPECT_FALSE(comp().start_quiz_Btn->visible());
+  EXPECT_FALSE(comp()[Ui::start_quiz_Btn]->visible()) << "not after the end either";
+  pressOn(*comp()[Ui::ReviewLessonSPR]);
+  EXPECT_FALSE(comp()[Ui::start_quiz_Btn]->visible());
   EXPECT_EQ(marks->QuestionCounter, 0);
   EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, find(asked())}));
   leave();
   enter();
-  EXPECT_TRUE(comp().start_quiz_Btn->visible()) << "shown at every entry";
+  EXPECT_TRUE(comp()[Ui::start_quiz_Btn]->visible()) << "shown at every entry";
 }
 
 TEST_F(Lesson3Test, APanelOpenedInTheFullScreenViewShowsAndClosesThere) {
   enter();
-  pressOn(*comp().FullScreen);
+  pressOn(*comp()[Ui::FullScreen]);
   pressBlock("Kamaz");
   EXPECT_EQ(openPanels(), std::vector<std::string>{"Kamaz_infoSPR"});
   clickAt(emptySpot({-3, 16}));
   EXPECT_TRUE(openPanels().empty());
   pressBlock("Kamaz");
-  pressOn(*comp().SmallScreen);
+  pressOn(*comp()[Ui::SmallScreen]);
   EXPECT_TRUE(openPanels().empty()) << "the view restores the panels closed";
-  EXPECT_TRUE(comp().start_quiz_Btn->visible());
+  EXPECT_TRUE(comp()[Ui::start_quiz_Btn]->visible());
 }
 
 }  // namespace

@@ -146,12 +146,14 @@ class Lesson6Test : public BoardFixture {
     }
     return played;
   }
-  static Paths task(const std::string& gloss) {
-    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/that_means.mp3",
-            meaningSoundPath(gloss)};
+  // The Hebrew word stands between two pauses, apart from the English.
+  static Paths task(const std::string& gloss, const std::string& dialect = "S") {
+    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", "sounds/pause.mp3", wordSoundPath(gloss, dialect),
+            "sounds/pause.mp3", "sounds/that_means.mp3", meaningSoundPath(gloss)};
   }
   static Paths tryAgain(const std::string& gloss) {
-    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", wordSoundPath(gloss), "sounds/please.mp3"};
+    return {"sounds/drums.mp3", "sounds/create_the_word.mp3", "sounds/pause.mp3", wordSoundPath(gloss, "S"),
+            "sounds/pause.mp3", "sounds/please.mp3"};
   }
   static Paths join(Paths a, const Paths& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -160,9 +162,10 @@ class Lesson6Test : public BoardFixture {
   // Every recording of the prompts of these words loads (and then plays until
   // the test ends it).
   void promptRecordings(const std::vector<std::string>& entries) {
-    recordings({"sounds/drums.mp3", "sounds/create_the_word.mp3", "sounds/that_means.mp3",
+    recordings({"sounds/drums.mp3", "sounds/create_the_word.mp3", "sounds/that_means.mp3", "sounds/pause.mp3",
                 "sounds/thats_wright2.mp3", "sounds/please.mp3", "sounds/congratulations.mp3"});
-    for (const auto& e : entries) recordings({wordSoundPath(splitEntry(e).gloss), meaningSoundPath(splitEntry(e).gloss)});
+    for (const auto& e : entries)
+      recordings({wordSoundPath(splitEntry(e).gloss, globals.dialect), meaningSoundPath(splitEntry(e).gloss)});
   }
 };
 
@@ -189,7 +192,7 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
     const WordEntry asked = lesson->target();
     SCOPED_TRACE(asked.gloss);
     ASSERT_EQ(lesson->QuestionCounter, i);
-    EXPECT_EQ(comp().textF->text(), "Write \"" + asked.gloss + "\" in Hebrew...");
+    EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(asked.gloss) + "\" in Hebrew...");
     build(rowFor(asked.word));
     const std::size_t before = spoken().size();
     pressBuilt();
@@ -205,7 +208,7 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
       ASSERT_GE(after.size(), praise.size());
       EXPECT_EQ(Paths(after.end() - static_cast<long>(praise.size()), after.end()), praise)
           << "the row is read first, then the praise and the next word";
-      EXPECT_FALSE(comp().gonextSPR->visible());
+      EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
     } else {
       EXPECT_EQ(lesson->QuestionCounter, i) << "the finished round stays on the last word";
       ASSERT_FALSE(after.empty());
@@ -214,12 +217,12 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
     }
     lesson->DeleteAll();
   }
-  EXPECT_TRUE(comp().gonextSPR->visible());
-  EXPECT_TRUE(comp().ReviewLessonSPR->visible());
-  EXPECT_TRUE(comp().nextLessonSPR->visible());
+  EXPECT_TRUE(comp()[Ui::gonextSPR]->visible());
+  EXPECT_TRUE(comp()[Ui::ReviewLessonSPR]->visible());
+  EXPECT_TRUE(comp()[Ui::nextLessonSPR]->visible());
   EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), 1);
   EXPECT_EQ(comp().textF->text(), "");
-  clickAt(centreOf(*comp().nextLessonSPR));
+  clickAt(centreOf(*comp()[Ui::nextLessonSPR]));
   EXPECT_EQ(navigations, std::vector<int>{c.lesson + 1});
 }
 
@@ -256,7 +259,7 @@ TEST_P(RowCheckTest, TheRowMustHoldTheWordsOwnBlocks) {
   const std::string gloss = splitEntry(c.entry).gloss;
   if (c.accepted) {
     EXPECT_EQ(after.back(), "sounds/congratulations.mp3");
-    EXPECT_TRUE(comp().gonextSPR->visible());
+    EXPECT_TRUE(comp()[Ui::gonextSPR]->visible());
     // Finished, the round stays on its last word: the same row pressed
     // again repeats the finish.
     const std::size_t again = spoken().size();
@@ -267,10 +270,11 @@ TEST_P(RowCheckTest, TheRowMustHoldTheWordsOwnBlocks) {
     EXPECT_EQ(repeated.back(), "sounds/congratulations.mp3");
     EXPECT_EQ(lesson->QuestionCounter, 0);
   } else {
-    ASSERT_GE(after.size(), 4u);
-    EXPECT_EQ(Paths(after.end() - 4, after.end()), tryAgain(gloss));
-    EXPECT_FALSE(comp().gonextSPR->visible());
-    EXPECT_EQ(comp().textF->text(), "Write \"" + gloss + "\" in Hebrew...");
+    const Paths again = tryAgain(gloss);
+    ASSERT_GE(after.size(), again.size());
+    EXPECT_EQ(Paths(after.end() - static_cast<long>(again.size()), after.end()), again);
+    EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
+    EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(gloss) + "\" in Hebrew...");
   }
 }
 
@@ -333,6 +337,20 @@ TEST_F(Lesson6Test, AfterTenWrongPressesAndARightOneThePraiseWaitsOnlyForWhatHas
   EXPECT_EQ(std::count(all.begin(), all.end(), "sounds/please.mp3"), 1);
 }
 
+// ---- The reading chosen ----
+
+TEST_F(Lesson6Test, TheTaskSaysTheWordInTheReadingChosenWithAPauseOnEitherSide) {
+  globals.dialect = "A";
+  const auto words = LessonContent::builtIn().sound2Letter;
+  promptRecordings(words);
+  make(words);
+  enter();
+  const std::string first = lesson->target().gloss;
+  const Paths played = playOut(task(first, "A").size());
+  EXPECT_EQ(played, task(first, "A"));
+  EXPECT_EQ(played.at(3), "sounds/A/" + lowerCase(first) + "2.mp3");
+}
+
 // ---- Every start speaks its own word ----
 
 TEST_F(Lesson6Test, EnteringAgainWhileTheOldPromptPlaysSpeaksTheNewWord) {
@@ -342,7 +360,7 @@ TEST_F(Lesson6Test, EnteringAgainWhileTheOldPromptPlaysSpeaksTheNewWord) {
   enter();
   auto oldPrompt = channelOf("sounds/drums.mp3");
   ASSERT_TRUE(oldPrompt && oldPrompt->isPlaying());
-  clickAt(centreOf(*comp().HomeMenu_Btn));
+  clickAt(centreOf(*comp()[Ui::HomeMenu_Btn]));
   ASSERT_EQ(navigations, std::vector<int>{0});
   EXPECT_TRUE(oldPrompt->isPlaying()) << "leaving does not silence the lesson's speech";
   EXPECT_EQ(comp().textF->width(), WordBuildingLesson::PlainTextWidth);
@@ -351,7 +369,7 @@ TEST_F(Lesson6Test, EnteringAgainWhileTheOldPromptPlaysSpeaksTheNewWord) {
   enter();
   EXPECT_TRUE(oldPrompt->stopped);
   const std::string gloss = lesson->target().gloss;
-  EXPECT_EQ(comp().textF->text(), "Write \"" + gloss + "\" in Hebrew...");
+  EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(gloss) + "\" in Hebrew...");
   EXPECT_EQ(comp().textF->width(), WordBuildingLesson::TaskTextWidth);
   EXPECT_EQ(playOut(), task(gloss)) << "the new word's prompt, whole, and nothing of the old one";
 }
@@ -363,14 +381,14 @@ TEST_F(Lesson6Test, TheReviewBuildsTheBoardAgainAndAsksFromTheFirstWord) {
   enter();
   build(rowFor(splitEntry(entry).word));
   pressBuilt();
-  ASSERT_TRUE(comp().ReviewLessonSPR->visible());
-  clickAt(centreOf(*comp().ReviewLessonSPR));
-  EXPECT_FALSE(comp().gonextSPR->visible());
-  EXPECT_FALSE(comp().ReviewLessonSPR->visible());
+  ASSERT_TRUE(comp()[Ui::ReviewLessonSPR]->visible());
+  clickAt(centreOf(*comp()[Ui::ReviewLessonSPR]));
+  EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
+  EXPECT_FALSE(comp()[Ui::ReviewLessonSPR]->visible());
   EXPECT_EQ(lesson->objects().size(), 46u) << "the built row is gone";
   EXPECT_EQ(lesson->QuestionCounter, 0);
   EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), 0);
-  EXPECT_TRUE(comp().snd1_Btn->visible()) << "the music is on again";
+  EXPECT_TRUE(comp()[Ui::snd1_Btn]->visible()) << "the music is on again";
   EXPECT_EQ(comp().textF->text(), "Write \"then\" in Hebrew...");
   EXPECT_EQ(playOut(), task("then")) << "the new start silenced the old prompt and the congratulations";
 }
@@ -404,12 +422,12 @@ class HintTest : public Lesson6Test {
     return pic;
   }
   void hold() {
-    const Point at = centreOf(*comp().hint6);
+    const Point at = centreOf(*comp()[Ui::hint6]);
     move(at);
     press(at);
     settle();
   }
-  void letGo() { release(centreOf(*comp().hint6)); }
+  void letGo() { release(centreOf(*comp()[Ui::hint6])); }
   std::shared_ptr<Image> shown() {
     if (lesson->showHint->numChildren() != 1) return nullptr;
     return std::dynamic_pointer_cast<Image>(lesson->showHint->childAt(0));
@@ -444,8 +462,8 @@ TEST_F(HintTest, TheWordsPictureShowsWithItsLightPixelsClearWhileTheButtonIsHeld
     int width;
     bool reversed;
   };
-  for (const Style& s : {Style{"script", *comp().Ktav_Btn, "maps/object_marker2.png", 2, true},
-                         Style{"block", *comp().Ashuri_Btn, "maps/object_marker.png", 4, false}}) {
+  for (const Style& s : {Style{"script", *comp()[Ui::Ktav_Btn], "maps/object_marker2.png", 2, true},
+                         Style{"block", *comp()[Ui::Ashuri_Btn], "maps/object_marker.png", 4, false}}) {
     SCOPED_TRACE(s.name);
     clickAt(centreOf(s.button));
     frames(40);
@@ -477,7 +495,7 @@ TEST_F(HintTest, AMissingOrUndecodablePictureShowsNothingAndLogsOneLine) {
   hold();
   ASSERT_TRUE(shown());
   letGo();
-  clickAt(centreOf(*comp().Ktav_Btn));
+  clickAt(centreOf(*comp()[Ui::Ktav_Btn]));
   auto expectNothingAndOneLine = [&](const char* why) {
     SCOPED_TRACE(why);
     log.clear();
@@ -493,14 +511,14 @@ TEST_F(HintTest, AMissingOrUndecodablePictureShowsNothingAndLogsOneLine) {
   // The lesson goes on: the word is still accepted.
   build(rowFor(splitEntry("object_marker.\u05D0\u05B6\u05EA").word));
   pressBuilt();
-  EXPECT_TRUE(comp().gonextSPR->visible());
+  EXPECT_TRUE(comp()[Ui::gonextSPR]->visible());
 }
 
 TEST_F(HintTest, APressAnywhereElseHidesThePicture) {
   p.files.add("maps/object_marker.png", "block picture");
   pictures["block picture"] = picture(1, 1, {0xFF000000});
   enter();
-  const Point at = centreOf(*comp().hint6);
+  const Point at = centreOf(*comp()[Ui::hint6]);
   move(at);
   press(at);
   settle();
@@ -515,22 +533,22 @@ TEST_F(HintTest, APressAnywhereElseHidesThePicture) {
 TEST_F(Lesson6Test, EachLessonShowsItsTitleAndHelpAndLeadsToTheNext) {
   struct Case {
     int lesson;
-    std::shared_ptr<Container> UserInterface::*title;
+    Ui title;
     double scale;
     Point at;
-    std::shared_ptr<Container> UserInterface::*help;
+    Ui help;
   };
-  for (const Case& c : {Case{6, &UserInterface::LessonNum06, 0.36, {645, 15}, &UserInterface::Help6Panel},
-                        Case{7, &UserInterface::LessonNum07, 0.32, {625, 5}, &UserInterface::Help7Panel},
-                        Case{8, &UserInterface::LessonNum08, 0.32, {635, 10}, &UserInterface::Help8Panel}}) {
+  for (const Case& c : {Case{6, Ui::LessonNum06, 0.36, {645, 15}, Ui::Help6Panel},
+                        Case{7, Ui::LessonNum07, 0.32, {625, 5}, Ui::Help7Panel},
+                        Case{8, Ui::LessonNum08, 0.32, {635, 10}, Ui::Help8Panel}}) {
     SCOPED_TRACE(c.lesson);
     make({"then.\u05D0\u05B8\u05D6"}, c.lesson);
-    const Container& title = *(comp().*c.title);
+    const Container& title = *comp()[c.title];
     EXPECT_EQ(title.parent(), lesson->UI.get());
     EXPECT_DOUBLE_EQ(title.scaleX(), c.scale);
     EXPECT_EQ(title.x(), c.at.x);
     EXPECT_EQ(title.y(), c.at.y);
-    EXPECT_EQ(lesson->frame.helpPanel(), comp().*c.help);
+    EXPECT_EQ(lesson->frame.helpPanel(), comp()[c.help]);
     EXPECT_EQ(lesson->frame.options().nextScene, c.lesson + 1);
   }
 }
@@ -538,18 +556,18 @@ TEST_F(Lesson6Test, EachLessonShowsItsTitleAndHelpAndLeadsToTheNext) {
 TEST_F(Lesson6Test, TheFullScreenViewKeepsTheEraseButtonAtTheCorner) {
   make(LessonContent::builtIn().sound2Letter);
   enter();
-  clickAt(centreOf(*comp().FullScreen));
-  EXPECT_TRUE(comp().Erase_btn->visible());
-  EXPECT_EQ(comp().Erase_btn->x(), 20);
-  EXPECT_EQ(comp().Erase_btn->y(), 432);
-  EXPECT_FALSE(comp().hint6->visible());
+  clickAt(centreOf(*comp()[Ui::FullScreen]));
+  EXPECT_TRUE(comp()[Ui::Erase_btn]->visible());
+  EXPECT_EQ(comp()[Ui::Erase_btn]->x(), 20);
+  EXPECT_EQ(comp()[Ui::Erase_btn]->y(), 432);
+  EXPECT_FALSE(comp()[Ui::hint6]->visible());
   ASSERT_TRUE(dropCopy("Bet", {0, RowY}));
-  clickAt(centreOf(*comp().Erase_btn));
+  clickAt(centreOf(*comp()[Ui::Erase_btn]));
   EXPECT_EQ(lesson->objects().size(), 46u);
-  clickAt(centreOf(*comp().SmallScreen));
-  EXPECT_EQ(comp().Erase_btn->x(), 90);
-  EXPECT_EQ(comp().Erase_btn->y(), 380);
-  EXPECT_TRUE(comp().hint6->visible());
+  clickAt(centreOf(*comp()[Ui::SmallScreen]));
+  EXPECT_EQ(comp()[Ui::Erase_btn]->x(), 90);
+  EXPECT_EQ(comp()[Ui::Erase_btn]->y(), 380);
+  EXPECT_TRUE(comp()[Ui::hint6]->visible());
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class RenderedSceneTest : public ::testing::Test {
   std::shared_ptr<ProbeScene> scene = std::make_shared<ProbeScene>(p.services);
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) stage.onFrame();
+    for (int i = 0; i < n; ++i) platform::runFrame(stage);
   }
   bool stageListens() const {
     for (EventType t : {EventType::EnterFrame, EventType::Resize, EventType::Activate})
@@ -87,9 +87,16 @@ TEST_F(RenderedSceneTest, StartAddsTheLayerAsksForAContextAndTicksOnceItArrives)
   EXPECT_EQ(p.system.freeMemoryGivenBack, 1) << "once built, what the scene before freed goes back";
   frames(3);
   EXPECT_EQ(scene->frames, 3);
-  // Each tick shows the view: drawn once, then kept, as nothing changes.
-  EXPECT_EQ(p.gpu.contexts.back()->presents, 1);
-  EXPECT_EQ(p.gpu.contexts.back()->keptPresents, 2);
+  // The view is drawn once and kept, as nothing changes; the window draws
+  // the one frame that changed, and shows the kept picture in it.
+  platform::testing::FakeGpuContext& gpu = *p.gpu.contexts.back();
+  EXPECT_EQ(gpu.presents, 1);
+  EXPECT_EQ(gpu.shownPictures, 1);
+  // A frame the window draws for another reason shows the kept picture too.
+  stage.invalidate();
+  frames(1);
+  EXPECT_EQ(gpu.presents, 1);
+  EXPECT_EQ(gpu.shownPictures, 2);
 }
 
 // 1200 x 600: the 5:3 box is 999 wide (int(600 x 1.666666)), then 979, at

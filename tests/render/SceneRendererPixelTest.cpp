@@ -71,8 +71,13 @@ class SceneRendererPixelTest : public ::testing::Test {
     renderer.show();
     ASSERT_TRUE(harness.runUntil([&] { return ready; }));
   }
+  // One frame as the app makes it: the renderer's tick, then its picture
+  // put into the window's frame.
   Picture frame() {
-    return harness.drawAndRead([&] { renderer.onEnterFrame(); });
+    return harness.drawAndRead([&] {
+      renderer.onEnterFrame();
+      renderer.showInWindow();
+    });
   }
   // The frame as the list says, always drawn: every object in list order
   // with the blending the meshes set (source alpha) and the depth test Less.
@@ -81,6 +86,7 @@ class SceneRendererPixelTest : public ::testing::Test {
       ASSERT_TRUE(renderer.beginFrame());
       for (const auto& object : renderer.objects) renderer.drawObject(*object, renderer.camera->worldToClipMatrix());
       renderer.endFrame();
+      renderer.showInWindow();
     });
   }
   // Where a world point shows in the window, in pixels from the top-left.

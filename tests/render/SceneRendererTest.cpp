@@ -296,8 +296,10 @@ TEST(SceneRendererMenu, ClearOnlyMakesNoProgramOrBackBufferAndDrawsNothing) {
   EXPECT_EQ(gpu.configureCalls, 0);
   for (int i = 0; i < 3; ++i) menu.onEnterFrame();
   EXPECT_EQ(gpu.clears, 0);
-  EXPECT_EQ(gpu.presents + gpu.keptPresents, 0);
+  EXPECT_EQ(gpu.presents, 0);
   EXPECT_TRUE(gpu.draws.empty());
+  EXPECT_FALSE(menu.showInWindow()) << "no picture: the window shows black behind the layer";
+  EXPECT_EQ(gpu.shownPictures, 0);
   menu.clearListeners();
   EXPECT_TRUE(gpu.isDisposed());
 }
@@ -312,19 +314,21 @@ class SceneRendererSkipTest : public SceneRendererTest {
     platform.scheduler.runTurn();
   }
   enum class Frame { Kept, Partial, Whole, Odd };
-  // Runs one frame and says what it was: the kept picture shown again, a
-  // partial frame (cleared, some objects drawn, presented), or a whole one
-  // (cleared, every object drawn, presented).
+  // Runs one frame and says what it was: nothing drawn, the picture kept
+  // (and it is there for the window to show), a partial frame (cleared,
+  // some objects drawn, presented), or a whole one (cleared, every object
+  // drawn, presented). The frame puts nothing into the window itself.
   Frame runFrame() {
     FakeGpuContext& gpu = context();
-    const int clears = gpu.clears, presents = gpu.presents, kept = gpu.keptPresents;
+    const int clears = gpu.clears, presents = gpu.presents, shown = gpu.shownPictures;
     const std::size_t draws = gpu.draws.size(), partial = gpu.partialFrames.size();
     renderer.onEnterFrame();
-    const bool drawn = gpu.clears == clears + 1 && gpu.presents == presents + 1 && gpu.keptPresents == kept;
+    if (gpu.shownPictures != shown) return Frame::Odd;
+    const bool drawn = gpu.clears == clears + 1 && gpu.presents == presents + 1;
     if (drawn && gpu.partialFrames.size() == partial + 1) return Frame::Partial;
     if (drawn && gpu.partialFrames.size() == partial && gpu.draws.size() == draws + renderer.objects.size())
       return Frame::Whole;
-    if (gpu.clears == clears && gpu.presents == presents && gpu.draws.size() == draws && gpu.keptPresents == kept + 1)
+    if (gpu.clears == clears && gpu.presents == presents && gpu.draws.size() == draws && gpu.keepsPicture())
       return Frame::Kept;
     return Frame::Odd;
   }
@@ -473,8 +477,10 @@ TEST_F(SceneRendererSkipTest, ObjectsSteppedBeforeTheFrameAreDrawnAndAFrameOfThe
     EXPECT_EQ(context().presents, presents + 1);
   }
   // Steps that change nothing leave the kept picture.
+  const int presents = context().presents;
   renderer.onEnterFrame([](Object3D&, std::size_t) {});
-  EXPECT_EQ(context().keptPresents, 1);
+  EXPECT_EQ(context().presents, presents);
+  EXPECT_TRUE(context().keepsPicture());
   // A frame the scene draws itself, in its own way, is not what the renderer
   // compares against.
   ASSERT_TRUE(renderer.beginFrame());
@@ -488,11 +494,11 @@ TEST_F(SceneRendererSkipTest, AMinimisedWindowDrawsNothingButObjectsStillStep) {
   platform.window.drawable = false;
   int steps = 0;
   FakeGpuContext& gpu = context();
-  const int calls = gpu.clears + gpu.presents + gpu.keptPresents;
+  const int calls = gpu.clears + gpu.presents;
   const std::size_t draws = gpu.draws.size();
   renderer.onEnterFrame([&](Object3D&, std::size_t) { ++steps; });
   EXPECT_EQ(steps, 3);
-  EXPECT_EQ(gpu.clears + gpu.presents + gpu.keptPresents, calls);
+  EXPECT_EQ(gpu.clears + gpu.presents, calls);
   EXPECT_EQ(gpu.draws.size(), draws);
   // Shown again, the unchanged view comes from the kept picture.
   platform.window.drawable = true;

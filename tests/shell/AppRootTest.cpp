@@ -265,7 +265,7 @@ TEST_F(AppRootTest, PressesRightAfterASceneChangeAreDropped) {
     root->NavigateScenes(n);
     pressOnce();
     // Held for 0.3 s of the clock, however many frames it draws meanwhile.
-    for (int f = 0; f < 60; ++f) stage->onFrame();
+    for (int f = 0; f < 60; ++f) platform::runFrame(*stage);
     platform.scheduler.advance(0.29);
     pressOnce();
     EXPECT_EQ(presses, 0) << n;

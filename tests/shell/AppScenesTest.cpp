@@ -65,7 +65,7 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   EXPECT_EQ(ending->loops, 2);
   frames(30);
   p.scheduler.advance(AppRoot::SceneChangeHoldSeconds);
-  const Point lesson3 = centreOf(*menu().comp.LessonNum03);
+  const Point lesson3 = centreOf(*menu().comp[Ui::LessonNum03]);
   EXPECT_TRUE(stage.hitTest(lesson3)->isInside(root->collector().get())) << "the form is hit, not the menu";
   clickAt(lesson3);
   EXPECT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
@@ -75,8 +75,8 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   EXPECT_FALSE(form().isShown());
   ending->finish();
   EXPECT_FALSE(menu().endingIsPlaying);
-  EXPECT_EQ(menu().comp.kotelSPR->parent(), nullptr);
-  EXPECT_EQ(menu().comp.plainSPR->parent(), nullptr);
+  EXPECT_EQ(menu().comp[Ui::kotelSPR]->parent(), nullptr);
+  EXPECT_EQ(menu().comp[Ui::plainSPR]->parent(), nullptr);
 
   // Its lesson buttons work again: lesson 3 opens.
   clickAt(lesson3);
@@ -87,8 +87,8 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   // A double click on the lesson's home button leads to the menu, and the
   // second click does not reach the lesson 3 button in the same place.
   auto& lesson = dynamic_cast<StandaloneLesson&>(*root->SceneList()[3]);
-  const Point home = centreOf(*lesson.comp.HomeMenu_Btn);
-  ASSERT_TRUE(menu().comp.LessonNum03->boundsIn(nullptr).contains(home)) << "the two share a place";
+  const Point home = centreOf(*lesson.comp[Ui::HomeMenu_Btn]);
+  ASSERT_TRUE(menu().comp[Ui::LessonNum03]->boundsIn(nullptr).contains(home)) << "the two share a place";
   clickAt(home);
   ASSERT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
   clickAt(home);

@@ -37,7 +37,7 @@ class SceneFixture : public ::testing::Test {
   void TearDown() override { platform::setLogSink({}); }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) stage.onFrame();
+    for (int i = 0; i < n; ++i) platform::runFrame(stage);
   }
   // One turn of the loop: answers context requests and sound loads.
   void turn() { p.scheduler.runTurn(); }

@@ -112,17 +112,17 @@ TEST_F(MenuTest, TheSwitchChangesTheReadingAtOnceAndKeepsIt) {
   clickAt(centreOf(*menu->readingSwitch));
   EXPECT_EQ(globals.dialect, "A");
   EXPECT_EQ(p.storage.files.at("dialect.ini"), "A");
-  EXPECT_EQ(menu->badge, menu->comp.dialect1SPR);
-  EXPECT_EQ(menu->readingSwitch, menu->comp.ReadSephardi_Btn);
-  EXPECT_EQ(menu->comp.dialect0SPR->parent(), nullptr);
-  EXPECT_EQ(menu->comp.ReadAshkenazi_Btn->parent(), nullptr);
-  EXPECT_EQ(menu->comp.ReadSephardi_Btn->scaleX(), 1);
+  EXPECT_EQ(menu->badge, menu->comp[Ui::dialect1SPR]);
+  EXPECT_EQ(menu->readingSwitch, menu->comp[Ui::ReadSephardi_Btn]);
+  EXPECT_EQ(menu->comp[Ui::dialect0SPR]->parent(), nullptr);
+  EXPECT_EQ(menu->comp[Ui::ReadAshkenazi_Btn]->parent(), nullptr);
+  EXPECT_EQ(menu->comp[Ui::ReadSephardi_Btn]->scaleX(), 1);
 
   clickAt(centreOf(*menu->readingSwitch));
   EXPECT_EQ(globals.dialect, "S");
   EXPECT_EQ(p.storage.files.at("dialect.ini"), "S");
-  EXPECT_EQ(menu->badge, menu->comp.dialect0SPR);
-  EXPECT_EQ(menu->readingSwitch, menu->comp.ReadAshkenazi_Btn);
+  EXPECT_EQ(menu->badge, menu->comp[Ui::dialect0SPR]);
+  EXPECT_EQ(menu->readingSwitch, menu->comp[Ui::ReadAshkenazi_Btn]);
   EXPECT_EQ(p.storage.writes, 2);
   EXPECT_TRUE(navigations.empty());
 }
@@ -132,7 +132,7 @@ TEST_F(MenuTest, AChoiceThatCannotBeKeptStillHoldsForThisRun) {
   show();
   clickAt(centreOf(*menu->readingSwitch));
   EXPECT_EQ(globals.dialect, "A");
-  EXPECT_EQ(menu->badge, menu->comp.dialect1SPR);
+  EXPECT_EQ(menu->badge, menu->comp[Ui::dialect1SPR]);
   EXPECT_TRUE(p.storage.files.empty());
   // Switched again and again, the failure is said once, with its reason.
   clickAt(centreOf(*menu->readingSwitch));
@@ -150,8 +150,8 @@ TEST_F(MenuTest, TheBadgeIsBroughtUpToDateWhenTheMenuIsShown) {
   stage.removeChild(menu.get());
   globals.dialect = "A";
   show();
-  EXPECT_EQ(menu->badge, menu->comp.dialect1SPR);
-  EXPECT_EQ(menu->readingSwitch, menu->comp.ReadSephardi_Btn);
+  EXPECT_EQ(menu->badge, menu->comp[Ui::dialect1SPR]);
+  EXPECT_EQ(menu->readingSwitch, menu->comp[Ui::ReadSephardi_Btn]);
   const auto children = names(*menu->menuPicture);
   EXPECT_EQ(children.size(), 13u);
 }
@@ -186,7 +186,7 @@ TEST_F(MenuTest, ShownItHoldsAContextButDrawsNothingIn3D) {
   EXPECT_TRUE(menu->isTicking());
   EXPECT_EQ(gpu->configureCalls, 0);
   EXPECT_EQ(gpu->clears, 0);
-  EXPECT_EQ(gpu->presents + gpu->keptPresents, 0);
+  EXPECT_EQ(gpu->presents + gpu->shownPictures, 0);
   EXPECT_TRUE(gpu->draws.empty());
   EXPECT_TRUE(gpu->programs.empty());
 }
@@ -272,7 +272,7 @@ TEST_F(MenuTest, QuitEndsTheAppExceptOnIosWhereItHidesTheMenuUntilActivated) {
     globals.system = tag;
     p.system.quitRequests = 0;
     show();
-    clickAt(centreOf(*menu->comp.Quit_Btn));
+    clickAt(centreOf(*menu->comp[Ui::Quit_Btn]));
     EXPECT_EQ(p.system.quitRequests, 1);
     EXPECT_TRUE(menu->visible());
     stage.removeChild(menu.get());
@@ -280,7 +280,7 @@ TEST_F(MenuTest, QuitEndsTheAppExceptOnIosWhereItHidesTheMenuUntilActivated) {
   globals.system = "IOS";
   p.system.quitRequests = 0;
   show();
-  clickAt(centreOf(*menu->comp.Quit_Btn));
+  clickAt(centreOf(*menu->comp[Ui::Quit_Btn]));
   EXPECT_EQ(p.system.quitRequests, 0);
   EXPECT_FALSE(menu->visible());
   EXPECT_EQ(menu->parent(), &stage);  // still the scene on display
@@ -294,9 +294,9 @@ TEST_F(MenuTest, QuitEndsTheAppExceptOnIosWhereItHidesTheMenuUntilActivated) {
 
 TEST_F(MenuTest, LessonButtonFeedbackGrowsShrinksAndResetsAllTen) {
   show();
-  auto& three = *menu->comp.LessonNum03;
+  auto& three = *menu->comp[Ui::LessonNum03];
   const Point at = centreOf(three);
-  menu->comp.LessonNum07->setScale(1.5);  // left enlarged by another path
+  menu->comp[Ui::LessonNum07]->setScale(1.5);  // left enlarged by another path
   moveTo(at);
   EXPECT_DOUBLE_EQ(three.scaleX(), 1.03);
   EXPECT_DOUBLE_EQ(three.scaleY(), 1.03);
@@ -315,7 +315,7 @@ TEST_F(MenuTest, QuitButtonGetsDoubleFeedbackAndEndsAtScaleOne) {
   // A wide window, where the menu stands in the middle with room to grow.
   p.window.widthValue = 1600;
   show();
-  auto& quit = *menu->comp.Quit_Btn;
+  auto& quit = *menu->comp[Ui::Quit_Btn];
   const Point at = centreOf(quit);
   moveTo(at);
   EXPECT_DOUBLE_EQ(quit.scaleX(), 1.03 * 1.03);
@@ -359,7 +359,7 @@ TEST_F(MenuTest, AButtonAtTheWindowsEdgeGrowsNoFurtherThanTheWindow) {
   }
   // The quit button was cut short: two growths of 1.03 would have passed
   // the edge.
-  auto& quit = *menu->comp.Quit_Btn;
+  auto& quit = *menu->comp[Ui::Quit_Btn];
   moveTo(centreOf(quit));
   EXPECT_LT(quit.scaleX(), 1.03 * 1.03);
   EXPECT_NEAR(quit.boundsIn(nullptr).right(), 800, 1e-9);
@@ -369,14 +369,14 @@ TEST_F(MenuTest, EndingPutsItsPicturesOverTheMenuAndPlaysTheMusicTwice) {
   show();
   menu->playEnding();
   EXPECT_TRUE(menu->endingIsPlaying);
-  auto& kotel = *menu->comp.kotelSPR;
+  auto& kotel = *menu->comp[Ui::kotelSPR];
   EXPECT_EQ(kotel.parent(), menu->UI.get());
   EXPECT_EQ(menu->UI->childIndex(&kotel), menu->UI->numChildren() - 1);  // on top of the layer
   EXPECT_EQ(kotel.scaleX(), 0.628);
   EXPECT_EQ(kotel.scaleY(), 0.62);
   EXPECT_EQ(kotel.x(), 0);
   EXPECT_EQ(kotel.y(), 0);
-  auto& plain = *menu->comp.plainSPR;
+  auto& plain = *menu->comp[Ui::plainSPR];
   EXPECT_EQ(plain.parent(), menu.get());  // above the layer, not stretched with it
   EXPECT_GT(menu->childIndex(&plain), menu->childIndex(menu->UI.get()));
   EXPECT_EQ(plain.scaleX(), 0.7);
@@ -392,7 +392,7 @@ TEST_F(MenuTest, EndingPutsItsPicturesOverTheMenuAndPlaysTheMusicTwice) {
 TEST_F(MenuTest, FlyingPictureCrossesIn220FramesAndStartsAgain) {
   show();
   menu->playEnding();
-  auto& plain = *menu->comp.plainSPR;
+  auto& plain = *menu->comp[Ui::plainSPR];
   frames(219);
   EXPECT_EQ(plain.x(), -990);
   frames(1);
@@ -410,10 +410,10 @@ TEST_F(MenuTest, FlyingPictureWaitsForTheContext) {
   stage.addChild(menu);
   menu->playEnding();
   frames(5);
-  EXPECT_EQ(menu->comp.plainSPR->x(), 1200);
+  EXPECT_EQ(menu->comp[Ui::plainSPR]->x(), 1200);
   p.gpu.answerRequest();
   frames(5);
-  EXPECT_EQ(menu->comp.plainSPR->x(), 1150);
+  EXPECT_EQ(menu->comp[Ui::plainSPR]->x(), 1150);
 }
 
 TEST_F(MenuTest, EndOfTheMusicTakesTheEndingsPicturesOff) {
@@ -423,11 +423,11 @@ TEST_F(MenuTest, EndOfTheMusicTakesTheEndingsPicturesOff) {
   frames(10);
   channelOf("sounds/s4.mp3")->finish();
   EXPECT_FALSE(menu->endingIsPlaying);
-  EXPECT_EQ(menu->comp.kotelSPR->parent(), nullptr);
-  EXPECT_EQ(menu->comp.plainSPR->parent(), nullptr);
+  EXPECT_EQ(menu->comp[Ui::kotelSPR]->parent(), nullptr);
+  EXPECT_EQ(menu->comp[Ui::plainSPR]->parent(), nullptr);
   EXPECT_EQ(names(*menu->UI), std::vector<std::string>{"mainmenu"});
   // The lesson buttons work again.
-  clickAt(centreOf(*menu->comp.LessonNum05));
+  clickAt(centreOf(*menu->comp[Ui::LessonNum05]));
   EXPECT_EQ(navigations, std::vector<int>{5});
 }
 
@@ -435,7 +435,7 @@ TEST_F(MenuTest, EndOfTheMusicTakesTheEndingsPicturesOff) {
 TEST_F(MenuTest, ButtonsUnderTheEndingDoNotNavigate) {
   show();
   menu->playEnding();
-  clickAt(centreOf(*menu->comp.LessonNum05));
+  clickAt(centreOf(*menu->comp[Ui::LessonNum05]));
   EXPECT_TRUE(navigations.empty());
 }
 
@@ -449,8 +449,8 @@ TEST_F(MenuTest, EndingMusicOutlivesTheVisitAndItsEndStillCleansUp) {
   EXPECT_EQ(navigations, std::vector<int>{3});
   EXPECT_TRUE(music->isPlaying());
   music->finish();
-  EXPECT_EQ(menu->comp.kotelSPR->parent(), nullptr);
-  EXPECT_EQ(menu->comp.plainSPR->parent(), nullptr);
+  EXPECT_EQ(menu->comp[Ui::kotelSPR]->parent(), nullptr);
+  EXPECT_EQ(menu->comp[Ui::plainSPR]->parent(), nullptr);
   // Coming back shows the menu as built, with no ending.
   show();
   EXPECT_EQ(names(*menu), std::vector<std::string>{"UI"});
@@ -464,8 +464,8 @@ TEST_F(MenuTest, EndingWithoutItsMusicEndsAtOnce) {
   menu->playEnding();
   turn();
   EXPECT_FALSE(menu->endingIsPlaying);
-  EXPECT_EQ(menu->comp.kotelSPR->parent(), nullptr);
-  EXPECT_EQ(menu->comp.plainSPR->parent(), nullptr);
+  EXPECT_EQ(menu->comp[Ui::kotelSPR]->parent(), nullptr);
+  EXPECT_EQ(menu->comp[Ui::plainSPR]->parent(), nullptr);
 }
 
 TEST_F(MenuTest, ContextFailureIsLoggedAndTheLayerStillFits) {
@@ -475,7 +475,7 @@ TEST_F(MenuTest, ContextFailureIsLoggedAndTheLayerStillFits) {
   EXPECT_FALSE(menu->isTicking());
   EXPECT_DOUBLE_EQ(menu->UI->width(), 784 * 0.997);
   // The buttons work without the surface.
-  clickAt(centreOf(*menu->comp.LessonNum02));
+  clickAt(centreOf(*menu->comp[Ui::LessonNum02]));
   EXPECT_EQ(navigations, std::vector<int>{2});
 }
 

@@ -58,11 +58,12 @@ class ScenePixelTest : public ::testing::Test {
     return done();
   }
   // One frame as the loop draws it; its pixels before the swap. (Drawn even
-  // where the last one looked the same, which the loop would not swap.)
+  // where the last one looked the same, which the loop would not draw.)
   platform::Picture frame() {
-    rig->window().beginFrame();
     stage->invalidate();
     stage->onFrame();
+    rig->window().beginFrame();
+    stage->onDraw();
     auto picture = platform::GlesRenderer2D::readPixels(0, 0, 800, 480, 480);
     rig->window().swap();
     return picture;
@@ -115,12 +116,12 @@ TEST_F(ScenePixelTest, MenuShowsItsPictureFittedOverBlack) {
   const Rgb middle = at(shot, 400, 120);
   EXPECT_GT(middle.b, middle.r);
   // The quit button, coral, near the top of its face; lesson 1, teal.
-  const Rect quit = menu->comp.Quit_Btn->boundsIn(nullptr);
+  const Rect quit = menu->comp[Ui::Quit_Btn]->boundsIn(nullptr);
   EXPECT_LE(quit.right(), 800);
   const Rgb coral = at(shot, quit.x + quit.width * 0.75, quit.y + quit.height * 0.25);
   EXPECT_GT(coral.r, coral.g + 60);
   EXPECT_GT(coral.r, coral.b + 60);
-  const Rect one = menu->comp.LessonNum01->boundsIn(nullptr);
+  const Rect one = menu->comp[Ui::LessonNum01]->boundsIn(nullptr);
   const Rgb teal = at(shot, one.x + one.width * 0.3, one.y + one.height * 0.7);
   EXPECT_GT(teal.g, teal.r + 40);
   menu->clearListeners();

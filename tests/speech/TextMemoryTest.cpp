@@ -1,7 +1,7 @@
-// The memory the text path takes: text read in pieces through HavaraStream,
-// cut into the sequencer's words (HavaraWords) and each word's recordings
-// found (HavaraSounds::wordFiles), as the command-line reader and a long
-// pasted text read it. This program counts every allocation of its own
+// The memory the text path takes: text read in pieces through
+// TextReadingStream into the sequencer's words, each with its recordings and
+// the offsets of its tokens, as the command-line reader and a long pasted
+// text read it. This program counts every allocation of its own
 // (operator new is replaced below), so the peak of what is allocated while a
 // text is read is known exactly; it must stay under one bound whatever the
 // text's length.
@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "speech/HavaraSounds.h"
-#include "speech/HavaraStream.h"
-#include "speech/HavaraWords.h"
+#include "speech/TextReadingStream.h"
 
 namespace {
 
@@ -95,11 +93,10 @@ Reading readText(std::size_t verses, const std::string& verse = Verse) {
   const std::size_t before = live.load();
   peak.store(before);
   {
-    HavaraWords words([&](HavaraTokens&& word) {
-      ++reading.words;
-      reading.recordings += HavaraSounds::wordFiles(std::move(word), "S").size();
+    TextReadingStream stream("S", [&](const TextReadingStream::Part& part) {
+      reading.words += part.words->size();
+      for (const auto& word : *part.words) reading.recordings += word.files().size();
     });
-    HavaraStream stream(false, false, [&](HavaraToken&& token) { words.push(token); });
     stream.onSkipped = [&](const TextWords::SkippedWord&) { ++reading.skipped; };
     std::size_t left = verses;
     while (left > 0) {
@@ -108,15 +105,15 @@ Reading readText(std::size_t verses, const std::string& verse = Verse) {
       left -= now;
     }
     stream.finish();
-    words.finish();
   }
   reading.peakBytes = peak.load() - before;
   return reading;
 }
 
-// The bound whatever the length: what the longest word read
-// (TextWords::MaxWordLength characters) may need, with its tokens.
-constexpr std::size_t BoundBytes = 256 * 1024;
+// The bound whatever the length: a part of the text read at once
+// (TextReadingStream::PartBytes and the word that ends it), with its tokens
+// and words.
+constexpr std::size_t BoundBytes = 1024 * 1024;
 
 TEST(TextMemory, AnyLengthOfTextIsReadInTheMemoryOfOneWord) {
   // Each verse adds the same words and recordings as the second adds to the first.

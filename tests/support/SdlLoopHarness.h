@@ -12,7 +12,8 @@
 
 namespace lumeno::testing {
 
-// Counts what the loop reports; onFrame runs an optional per-frame hook.
+// Counts what the loop reports; onFrame and onDraw run optional hooks, and
+// frameChanged() answers `changed`.
 class RecordingListener : public platform::WindowListener {
  public:
   void onPointer(const platform::PointerEvent&) override {}
@@ -28,13 +29,23 @@ class RecordingListener : public platform::WindowListener {
     ++frames;
     if (frameHook) frameHook();
   }
+  bool frameChanged() const override { return changed; }
+  void onDraw() override {
+    ++draws;
+    if (drawHook) drawHook();
+  }
+  void onPictureLost() override { ++picturesLost; }
   void onQuitRequested() override {}
 
+  bool changed = true;
   long frames = 0;
+  long draws = 0;  // frames the loop drew into the window
+  int picturesLost = 0;
   int resizes = 0;
   int lastWidth = -1;
   int lastHeight = -1;
   std::function<void()> frameHook;
+  std::function<void()> drawHook;
 };
 
 class SdlLoopHarness {

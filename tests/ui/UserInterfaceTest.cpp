@@ -114,9 +114,12 @@ TEST_F(KitTest, EachControlHoldsThePictureItsTableRowNames) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const Row& row = table[i];
     SCOPED_TRACE(row.control);
-    EXPECT_EQ(UserInterface::controlTable()[i].name, row.control) << "in the order of the kit's fields";
+    const UserInterface::ControlInfo& info = UserInterface::controlTable()[i];
+    EXPECT_EQ(info.name, row.control) << "in the order of Ui";
+    EXPECT_EQ(info.id, static_cast<Ui>(i)) << "each name at the position of its id";
     auto control = std::dynamic_pointer_cast<Container>(kit->getControl(row.control));
     ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control, (*kit)[info.id]) << "the name and the id give one control";
     ASSERT_EQ(control->numChildren(), 1);
     auto image = std::dynamic_pointer_cast<LazyImage>(control->childAt(0));
     ASSERT_NE(image, nullptr);
@@ -135,13 +138,13 @@ TEST_F(KitTest, EachControlHoldsThePictureItsTableRowNames) {
 // Building a kit decodes nothing; a frame decodes the pictures it draws.
 TEST_F(KitTest, PicturesAreDecodedWhenFirstDrawn) {
   EXPECT_EQ(decoder.decodes, 0);
-  place(kit->HomeMenu_Btn, 10, 10, 0.26);
-  place(kit->Help1Panel, 100, 50, 0.5);
-  kit->Help1Panel->setVisible(false);
+  place((*kit)[Ui::HomeMenu_Btn], 10, 10, 0.26);
+  place((*kit)[Ui::Help1Panel], 100, 50, 0.5);
+  (*kit)[Ui::Help1Panel]->setVisible(false);
   stage.drawFrame();
   EXPECT_EQ(decoder.decodes, 1);
-  EXPECT_TRUE(std::dynamic_pointer_cast<LazyImage>(kit->HomeMenu_Btn->childAt(0))->decoded());
-  EXPECT_FALSE(std::dynamic_pointer_cast<LazyImage>(kit->Help1Panel->childAt(0))->decoded());
+  EXPECT_TRUE(std::dynamic_pointer_cast<LazyImage>((*kit)[Ui::HomeMenu_Btn]->childAt(0))->decoded());
+  EXPECT_FALSE(std::dynamic_pointer_cast<LazyImage>((*kit)[Ui::Help1Panel]->childAt(0))->decoded());
   // Hidden, it still counts in its container's bounds at its real size.
   EXPECT_DOUBLE_EQ(layer->width(), 100 + 1000 * 0.5 - 10);
 }
@@ -149,20 +152,20 @@ TEST_F(KitTest, PicturesAreDecodedWhenFirstDrawn) {
 // What a left scene does not show gives its pixels and texture back, and
 // shows as before when it is drawn again; what it shows keeps them.
 TEST_F(KitTest, HiddenPicturesAreReleasedAndDecodedAgainWhenNextDrawn) {
-  place(kit->HomeMenu_Btn, 10, 10, 0.26);
-  place(kit->Help1Panel, 100, 50, 0.5);
+  place((*kit)[Ui::HomeMenu_Btn], 10, 10, 0.26);
+  place((*kit)[Ui::Help1Panel], 100, 50, 0.5);
   auto group = std::make_shared<Container>();
   layer->addChild(group);
-  group->addChild(kit->CreditPanel);
+  group->addChild((*kit)[Ui::CreditPanel]);
   stage.drawFrame();
-  const auto help = std::dynamic_pointer_cast<LazyImage>(kit->Help1Panel->childAt(0));
-  const auto home = std::dynamic_pointer_cast<LazyImage>(kit->HomeMenu_Btn->childAt(0));
-  const auto credit = std::dynamic_pointer_cast<LazyImage>(kit->CreditPanel->childAt(0));
+  const auto help = std::dynamic_pointer_cast<LazyImage>((*kit)[Ui::Help1Panel]->childAt(0));
+  const auto home = std::dynamic_pointer_cast<LazyImage>((*kit)[Ui::HomeMenu_Btn]->childAt(0));
+  const auto credit = std::dynamic_pointer_cast<LazyImage>((*kit)[Ui::CreditPanel]->childAt(0));
   ASSERT_TRUE(help->decoded() && home->decoded() && credit->decoded());
   const int textures = p.renderer2D.liveTextureCount();
   const int decodes = decoder.decodes;
 
-  kit->Help1Panel->setVisible(false);
+  (*kit)[Ui::Help1Panel]->setVisible(false);
   group->setVisible(false);  // the credit panel is hidden by the container above it
   LazyImage::releaseHidden(*layer);
   EXPECT_FALSE(help->decoded());
@@ -170,9 +173,9 @@ TEST_F(KitTest, HiddenPicturesAreReleasedAndDecodedAgainWhenNextDrawn) {
   EXPECT_TRUE(home->decoded()) << "a shown picture is kept";
   EXPECT_EQ(help->picture(), nullptr);
   EXPECT_EQ(p.renderer2D.liveTextureCount(), textures - 2);
-  EXPECT_DOUBLE_EQ(kit->Help1Panel->width(), 1000 * 0.5) << "its size still comes from the picture's header";
+  EXPECT_DOUBLE_EQ((*kit)[Ui::Help1Panel]->width(), 1000 * 0.5) << "its size still comes from the picture's header";
 
-  kit->Help1Panel->setVisible(true);
+  (*kit)[Ui::Help1Panel]->setVisible(true);
   stage.drawFrame();
   EXPECT_TRUE(help->decoded());
   EXPECT_NE(help->picture(), nullptr);
@@ -216,14 +219,42 @@ TEST_F(KitTest, OnlyTheVowelInfoPanelsAreUnsmoothed) {
 
 TEST_F(KitTest, PicturesSharedByKitsAreDecodedOnce) {
   UserInterface second(services);
-  auto mine = std::dynamic_pointer_cast<LazyImage>(kit->Help1Panel->childAt(0));
-  auto theirs = std::dynamic_pointer_cast<LazyImage>(second.Help1Panel->childAt(0));
+  auto mine = std::dynamic_pointer_cast<LazyImage>((*kit)[Ui::Help1Panel]->childAt(0));
+  auto theirs = std::dynamic_pointer_cast<LazyImage>(second[Ui::Help1Panel]->childAt(0));
   mine->decodeNow();
   theirs->decodeNow();
   EXPECT_EQ(decoder.decodes, 1);
   EXPECT_EQ(mine->picture(), theirs->picture());
   // Each kit has controls of its own.
-  EXPECT_NE(second.Help1Panel, kit->Help1Panel);
+  EXPECT_NE(second[Ui::Help1Panel], (*kit)[Ui::Help1Panel]);
+}
+
+TEST_F(KitTest, TheVowelPanelsExplainTheSoundsOfTheReadingChosen) {
+  // The marks the Ashkenazi reading says otherwise have a panel of their own
+  // (qamats o, holam oy, tsere ey), of the same size; the others keep theirs.
+  const std::vector<std::string> own = {"Kamaz", "Zere", "Cholam_chaser", "Cholam_male"};
+  const auto picture = [](const UserInterface::Control& panel) { return panel->childAt(0)->name(); };
+  (*kit)[Ui::Kamaz_infoSPR]->setScale(0.45);
+  (*kit)[Ui::Kamaz_infoSPR]->setVisible(true);
+  kit->showReading("A");
+  for (const auto& v : LessonContent::builtIn().NikudList) {
+    const bool changes = std::find(own.begin(), own.end(), v) != own.end();
+    EXPECT_EQ(picture(kit->vowelInfoPanel(v)), v + (changes ? "_info_A" : "_info")) << v;
+    const Rect shown = LazyImage::headerBounds(BuiltInPictures::ui(picture(kit->vowelInfoPanel(v))));
+    const Rect usual = LazyImage::headerBounds(BuiltInPictures::ui(v + "_info"));
+    EXPECT_FALSE(shown.isEmpty()) << v;
+    EXPECT_EQ(shown.width, usual.width) << v;
+    EXPECT_EQ(shown.height, usual.height) << v;
+  }
+  EXPECT_EQ((*kit)[Ui::Kamaz_infoSPR]->numChildren(), 1);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::Kamaz_infoSPR]->scaleX(), 0.45);
+  EXPECT_TRUE((*kit)[Ui::Kamaz_infoSPR]->visible());
+  // C says what S says; back in S every panel is the usual one again.
+  kit->showReading("C");
+  EXPECT_EQ(picture((*kit)[Ui::Kamaz_infoSPR]), "Kamaz_info");
+  kit->showReading("A");
+  kit->showReading("S");
+  for (const auto& v : own) EXPECT_EQ(picture(kit->vowelInfoPanel(v)), v + "_info");
 }
 
 TEST_F(KitTest, ComputedNamesReachHelpAndVowelInfoPanels) {
@@ -232,15 +263,15 @@ TEST_F(KitTest, ComputedNamesReachHelpAndVowelInfoPanels) {
     ASSERT_NE(panel, nullptr) << lesson;
     EXPECT_EQ(panel->name(), "Help" + std::to_string(lesson) + "Panel");
   }
-  EXPECT_EQ(kit->helpPanel(3), kit->Help3Panel);
+  EXPECT_EQ(kit->helpPanel(3), (*kit)[Ui::Help3Panel]);
   EXPECT_EQ(kit->helpPanel(0), nullptr);
   EXPECT_EQ(kit->helpPanel(10), nullptr);
 
   const auto vowels = LessonContent::builtIn().NikudList;
   ASSERT_EQ(vowels.size(), 14u);
   for (const auto& v : vowels) EXPECT_EQ(nameOf(kit->vowelInfoPanel(v)), v + "_infoSPR");
-  EXPECT_EQ(kit->vowelInfoPanel("Kamaz"), kit->Kamaz_infoSPR);
-  EXPECT_EQ(kit->vowelInfoPanel("shuruk"), kit->shuruk_infoSPR);
+  EXPECT_EQ(kit->vowelInfoPanel("Kamaz"), (*kit)[Ui::Kamaz_infoSPR]);
+  EXPECT_EQ(kit->vowelInfoPanel("shuruk"), (*kit)[Ui::shuruk_infoSPR]);
   // Names are case-sensitive, as the tables are.
   EXPECT_EQ(kit->vowelInfoPanel("Shuruk"), nullptr);
   EXPECT_EQ(kit->vowelInfoPanel("Alef"), nullptr);
@@ -259,16 +290,16 @@ TEST_F(KitTest, FeedbackListHasTheNineteenControlsWithTheirRestScales) {
 // Pointer in, press, release: 1.03, then 1.03 x 0.95 of the placed scale,
 // then the rest scale; the roll-over sound, then the press sound.
 TEST_F(KitTest, RollOverPressReleaseEndsAtTheRestScaleWithTwoClicks) {
-  place(kit->Help_Btn, 100, 100, 0.24);  // a 184-pixel picture: 44 pixels on screen
+  place((*kit)[Ui::Help_Btn], 100, 100, 0.24);  // a 184-pixel picture: 44 pixels on screen
   pointer(PointerAction::Move, 101, 101);
-  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24 * 1.03);
-  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleY(), 0.24 * 1.03);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::Help_Btn]->scaleX(), 0.24 * 1.03);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::Help_Btn]->scaleY(), 0.24 * 1.03);
   pointer(PointerAction::Down, 101, 101);
-  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24 * 1.03 * 0.95);
-  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleY(), 0.24 * 1.03 * 0.95);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::Help_Btn]->scaleX(), 0.24 * 1.03 * 0.95);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::Help_Btn]->scaleY(), 0.24 * 1.03 * 0.95);
   pointer(PointerAction::Up, 101, 101);
-  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24);
-  EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleY(), 0.24);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::Help_Btn]->scaleX(), 0.24);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::Help_Btn]->scaleY(), 0.24);
   EXPECT_EQ(playedPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/clickerx.mp3"}));
 }
 
@@ -289,12 +320,12 @@ TEST_F(KitTest, AControlGrowsOnlyAsFarAsTheWindowsEdge) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
-    place(kit->Help_Btn, c.x, c.y, 0.24);
+    place((*kit)[Ui::Help_Btn], c.x, c.y, 0.24);
     pointer(PointerAction::Move, std::min(c.x + 1, 799.0), c.y + 1);
-    EXPECT_NEAR(kit->Help_Btn->scaleX(), c.scale, 1e-12);
-    EXPECT_NEAR(kit->Help_Btn->scaleY(), c.scale, 1e-12);
+    EXPECT_NEAR((*kit)[Ui::Help_Btn]->scaleX(), c.scale, 1e-12);
+    EXPECT_NEAR((*kit)[Ui::Help_Btn]->scaleY(), c.scale, 1e-12);
     pointer(PointerAction::Move, 5, 5);
-    EXPECT_DOUBLE_EQ(kit->Help_Btn->scaleX(), 0.24) << "back at rest";
+    EXPECT_DOUBLE_EQ((*kit)[Ui::Help_Btn]->scaleX(), 0.24) << "back at rest";
   }
   // Off the stage there is no window to keep to.
   Container loose;
@@ -305,10 +336,10 @@ TEST_F(KitTest, AControlGrowsOnlyAsFarAsTheWindowsEdge) {
 
 TEST_F(KitTest, LeavingOneControlResetsAllNineteen) {
   for (const auto& e : kit->feedbackList()) e.control->setScale(2);
-  kit->LessonNum01->setScale(2);  // not in the list: untouched
-  place(kit->HomeMenu_Btn, 300, 300, 1);
+  (*kit)[Ui::LessonNum01]->setScale(2);  // not in the list: untouched
+  place((*kit)[Ui::HomeMenu_Btn], 300, 300, 1);
   // Another path left Ashuri_Btn enlarged and pressed.
-  kit->Ashuri_Btn->setScaleX(5);
+  (*kit)[Ui::Ashuri_Btn]->setScaleX(5);
   pointer(PointerAction::Move, 301, 301);
   pointer(PointerAction::Move, 10, 10);  // out
   for (const auto& [name, rest] : kFeedback) {
@@ -316,23 +347,23 @@ TEST_F(KitTest, LeavingOneControlResetsAllNineteen) {
     EXPECT_DOUBLE_EQ(c->scaleX(), rest) << name;
     EXPECT_DOUBLE_EQ(c->scaleY(), rest) << name;
   }
-  EXPECT_EQ(kit->LessonNum01->scaleX(), 2);
+  EXPECT_EQ((*kit)[Ui::LessonNum01]->scaleX(), 2);
 }
 
 // Placed at 0.4, the end-of-lesson buttons return to 0.39 after the first
 // feedback.
 TEST_F(KitTest, EndOfLessonButtonsSettleAtPointThreeNine) {
-  place(kit->nextLessonSPR, 200, 200, 0.4);
+  place((*kit)[Ui::nextLessonSPR], 200, 200, 0.4);
   pointer(PointerAction::Move, 201, 201);
-  EXPECT_DOUBLE_EQ(kit->nextLessonSPR->scaleX(), 0.4 * 1.03);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::nextLessonSPR]->scaleX(), 0.4 * 1.03);
   pointer(PointerAction::Move, 500, 10);
-  EXPECT_DOUBLE_EQ(kit->nextLessonSPR->scaleX(), 0.39);
+  EXPECT_DOUBLE_EQ((*kit)[Ui::nextLessonSPR]->scaleX(), 0.39);
 }
 
 TEST_F(KitTest, FeedbackRunsBeforeTheScenesActionAndDoesNotConsume) {
-  place(kit->Erase_btn, 100, 100, 1);
+  place((*kit)[Ui::Erase_btn], 100, 100, 1);
   double scaleSeen = 0;
-  kit->Erase_btn->addListener(EventType::Press, [&](Event&) { scaleSeen = kit->Erase_btn->scaleX(); });
+  (*kit)[Ui::Erase_btn]->addListener(EventType::Press, [&](Event&) { scaleSeen = (*kit)[Ui::Erase_btn]->scaleX(); });
   int stagePresses = 0;
   stage.addListener(EventType::Press, [&](Event&) { ++stagePresses; });
   pointer(PointerAction::Move, 101, 101);
@@ -342,19 +373,19 @@ TEST_F(KitTest, FeedbackRunsBeforeTheScenesActionAndDoesNotConsume) {
 }
 
 TEST_F(KitTest, ControlsOutsideTheListHaveNoFeedback) {
-  place(kit->LessonNum03, 100, 100, 1);
-  place(kit->CreditPanel, 200, 200, 1);
+  place((*kit)[Ui::LessonNum03], 100, 100, 1);
+  place((*kit)[Ui::CreditPanel], 200, 200, 1);
   pointer(PointerAction::Move, 101, 101);
   pointer(PointerAction::Down, 101, 101);
   pointer(PointerAction::Up, 101, 101);
   pointer(PointerAction::Move, 201, 201);
-  EXPECT_EQ(kit->LessonNum03->scaleX(), 1);
-  EXPECT_EQ(kit->CreditPanel->scaleX(), 1);
+  EXPECT_EQ((*kit)[Ui::LessonNum03]->scaleX(), 1);
+  EXPECT_EQ((*kit)[Ui::CreditPanel]->scaleX(), 1);
   EXPECT_TRUE(playedPaths().empty());
 }
 
 TEST_F(KitTest, QuickRepeatsPlayFreshOverlappingSounds) {
-  place(kit->Orvel_Btn, 100, 100, 1);
+  place((*kit)[Ui::Orvel_Btn], 100, 100, 1);
   pointer(PointerAction::Move, 101, 101);
   pointer(PointerAction::Move, 50, 50);
   pointer(PointerAction::Move, 101, 101);
@@ -366,14 +397,14 @@ TEST_F(KitTest, QuickRepeatsPlayFreshOverlappingSounds) {
 
 TEST_F(KitTest, AMissingClickSoundStaysSilent) {
   p.sound.files.clear();
-  place(kit->Orvel_Btn, 100, 100, 1);
+  place((*kit)[Ui::Orvel_Btn], 100, 100, 1);
   pointer(PointerAction::Move, 101, 101);
   EXPECT_TRUE(playedPaths().empty());
-  EXPECT_EQ(kit->Orvel_Btn->scaleX(), 1.03);
+  EXPECT_EQ((*kit)[Ui::Orvel_Btn]->scaleX(), 1.03);
 }
 
 TEST_F(KitTest, ControlsThatOutliveTheirKitNoLongerReact) {
-  auto button = kit->Help_Btn;
+  auto button = (*kit)[Ui::Help_Btn];
   place(button, 100, 100, 1);
   pointer(PointerAction::Move, 101, 101);  // the click sound is still loading
   kit.reset();
@@ -466,14 +497,14 @@ TEST(KitUtilities, SearchAndReplace) {
 
 TEST_F(KitTest, GetChildrenOfListsBottomFirst) {
   EXPECT_TRUE(UserInterface::getChildrenOf(*layer).empty());
-  layer->addChild(kit->Hint);
-  layer->addChild(kit->Hint2);
+  layer->addChild((*kit)[Ui::Hint]);
+  layer->addChild((*kit)[Ui::Hint2]);
   layer->addChildAt(kit->textF, 0);
   const auto children = UserInterface::getChildrenOf(*layer);
   ASSERT_EQ(children.size(), 3u);
   EXPECT_EQ(children[0], kit->textF);
-  EXPECT_EQ(children[1], kit->Hint);
-  EXPECT_EQ(children[2], kit->Hint2);
+  EXPECT_EQ(children[1], (*kit)[Ui::Hint]);
+  EXPECT_EQ(children[2], (*kit)[Ui::Hint2]);
 }
 
 TEST_F(KitTest, ShuffleArrayOnEmptyAndOneEntryLists) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "MarkOrder.h"
+#include "speech/MarkOrder.h"
 #include "platform/Utf8.h"
 
 namespace lumeno::tools {
@@ -31,7 +31,7 @@ char16_t markWithoutLetter(std::string_view word) {
   for (char16_t unit : utf8ToUtf16(word)) {
     if (isLetter(unit)) {
       onLetter = true;
-    } else if (MarkOrder::isMark(unit)) {
+    } else if (lumeno::MarkOrder::isMark(unit)) {
       if (!onLetter) return unit;
     } else if (!isOtherMark(unit)) {
       onLetter = false;
@@ -104,7 +104,7 @@ void PreparedText::word(std::string_view bytes) {
     if (const char16_t mark = markWithoutLetter(bytes))
       return fail(2, where() + ": the mark " + hex(mark) + " has no letter before it (a mark follows its letter)");
   }
-  const MarkOrder::Result ordered = MarkOrder::toAppOrder(bytes);
+  const lumeno::MarkOrder::Result ordered = lumeno::MarkOrder::toAppOrder(bytes);
   lettersMoved_ += ordered.lettersMoved;
   put(ordered.text);
 }

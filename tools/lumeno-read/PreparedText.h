@@ -7,7 +7,7 @@
 // The pass cuts the input into words (TextWords) and, word by word, makes
 // Windows line ends plain, drops one final line break, checks the text
 // (well-formed UTF-8, no NUL byte, no mark without a letter before it) and
-// puts each letter's marks into the app's order (MarkOrder). A word longer
+// puts each letter's marks into the app's order (speech/MarkOrder). A word longer
 // than TextWords::MaxWordLength is skipped and told.
 
 #include <cstdio>

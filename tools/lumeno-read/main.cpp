@@ -12,8 +12,8 @@
 // The text is read word by word and never held whole: a first pass makes it
 // ready in a temporary file (PreparedText), and each part of the output (the
 // text, its tokens, its words' recordings, the notes) reads it again through
-// the engine's text stream (HavaraStream), so any length of text takes the
-// memory of one word.
+// the shared text path (TextReadingStream), so any length of text takes the
+// memory of a few words.
 
 #include <unistd.h>
 
@@ -28,13 +28,12 @@
 #include <vector>
 
 #include "CheckedOutput.h"
-#include "MarkOrder.h"
 #include "PreparedText.h"
 #include "platform/Utf8.h"
 #include "speech/HavaraSounds.h"
-#include "speech/HavaraStream.h"
-#include "speech/HavaraWords.h"
 #include "speech/HavaraWriter.h"
+#include "speech/ReadingNotes.h"
+#include "speech/TextReadingStream.h"
 #include "speech/TextWords.h"
 
 namespace {
@@ -63,8 +62,9 @@ constexpr const char* Usage =
     "--json   one line of JSON: text, tokens, queue and notes (and tokens_in).\n"
     "\n"
     "Where the app reads a word otherwise than its letters (the divine name as\n"
-    "Adonai, the word kol with o), a note says why. Options come first; \"--\"\n"
-    "ends them.\n"
+    "Adonai, the word kol with o, a sounded sheva, a qamats read o, a patah said\n"
+    "before its letter, a dagesh that doubles), a note says why. Options come\n"
+    "first; \"--\" ends them.\n"
     "\n"
     "Exit status: 0 when all was read and written; 2 for bad input (text that is\n"
     "not UTF-8, a NUL byte, a mark with no letter before it, a name that is no\n"
@@ -194,26 +194,18 @@ std::string jsonString(std::string_view text, bool quotes = true) {
   return out;
 }
 
-// The notes of one word (upper-cased, as the sequencer reads it) that reads
-// otherwise than its letters.
-void wordNotes(HavaraTokens word, std::size_t number, const std::string& dialect, std::vector<std::string>& notes) {
-  const std::string name = "word " + std::to_string(number);
-  const auto reading = lumeno::HavaraSounds::applyWordRules(word, dialect);
-  if (reading.divineName)
-    notes.push_back(name + " is the divine name: it is read Adonai (a-do-nai), as it is said, not letter by letter");
-  if (reading.kol) notes.push_back(name + " is kol: its qamats is read o, not a");
-}
-
 // Writes the reading of `text` to `out` in the form the options ask for.
 class Listing {
  public:
   Listing(const Options& options, lumeno::tools::PreparedText& text, lumeno::tools::CheckedOutput& out)
-      : options_(options), text_(text), out_(out), tafWithDagesh_(lumeno::HavaraSounds::tellsTavByDagesh(options.dialect)) {}
+      : options_(options), text_(text), out_(out) {}
 
   // False when the temporary file or a notes file failed (problem() says why).
   bool write() {
     notesFile_.reset(std::tmpfile());
-    if (!notesFile_) return failed(std::string("cannot make a temporary file: ") + std::strerror(errno));
+    queueFile_.reset(std::tmpfile());
+    if (!notesFile_ || !queueFile_)
+      return failed(std::string("cannot make a temporary file: ") + std::strerror(errno));
     const bool json = options_.json;
     if (json) out_.write("{");
     if (options_.tokens) {
@@ -228,10 +220,11 @@ class Listing {
         }))
       return failed(text_.problem());
     out_.write(json ? "\",\"tokens\":[" : "\ntokens:");
-    std::size_t count = 0;
-    if (!read([&](HavaraToken&& token) { writeToken(token, count++ == 0); })) return false;
+    // One reading: the tokens go out, the words' recordings and notes wait
+    // in files of their own for their place after them.
+    if (!readTokensAndWords()) return false;
     out_.write(json ? "],\"queue\":[" : "\n");
-    if (!readWords()) return false;
+    if (!copy(queueFile_.get())) return false;
     out_.write(json ? "],\"notes\":[" : "");
     if (!writeNotes()) return false;
     out_.write(json ? "]}\n" : "");
@@ -258,9 +251,11 @@ class Listing {
     out_.write(jsonString(token));
   }
 
-  // The prepared text through the engine's stream, token by token.
-  bool read(const std::function<void(HavaraToken&&)>& onToken) {
-    lumeno::HavaraStream stream(false, tafWithDagesh_, onToken);
+  using Part = lumeno::TextReadingStream::Part;
+
+  // The prepared text through the shared text path, part by part.
+  bool read(const std::function<void(const Part&)>& onPart) {
+    lumeno::TextReadingStream stream(options_.dialect, onPart);
     if (!text_.replay([&](std::string_view piece) {
           stream.feed(piece);
           return !out_.failed();
@@ -270,37 +265,49 @@ class Listing {
     return true;
   }
 
-  // Each word's recordings, and its notes into the notes file.
-  bool readWords() {
-    std::size_t number = 0;
-    std::vector<std::string> notes;
-    lumeno::HavaraWords words([&](HavaraTokens&& word) {
-      ++number;
-      notes.clear();
-      wordNotes(word, number, options_.dialect, notes);
-      for (const std::string& note : notes) keepNote(note);
-      const lumeno::SoundEntry files = lumeno::HavaraSounds::wordFiles(std::move(word), options_.dialect);
-      if (options_.json) {
-        out_.write(number == 1 ? "[" : ",[");
-        for (std::size_t i = 0; i < files.size(); ++i) {
-          if (i) out_.put(',');
-          out_.write(jsonString(files[i]));
+  // The tokens to the output; each word's recordings to the queue file, its
+  // notes to the notes file.
+  bool readTokensAndWords() {
+    std::size_t tokens = 0;
+    std::string queue;
+    const bool readAll = read([&](const Part& part) {
+      for (const HavaraToken& token : *part.tokens) writeToken(token, tokens++ == 0);
+      queue.clear();
+      for (std::size_t w = 0; w < part.words->size(); ++w) {
+        const lumeno::TextReading::Word& word = (*part.words)[w];
+        const std::size_t number = part.firstWord + w;
+        for (const auto& note : lumeno::ReadingNotes::forWord(word, part.text))
+          keepNote(lumeno::ReadingNotes::numbered(number, note));
+        const lumeno::SoundEntry files = word.files();
+        if (options_.json) {
+          queue += number == 1 ? "[" : ",[";
+          for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i) queue += ',';
+            queue += jsonString(files[i]);
+          }
+          queue += ']';
+        } else {
+          queue += "word " + std::to_string(number) + ":";
+          if (files.empty()) queue += " (nothing sounded)";
+          for (const std::string& path : files) queue += ' ' + path;
+          queue += '\n';
         }
-        out_.write("]");
-      } else {
-        out_.write("word " + std::to_string(number) + ":");
-        if (files.empty()) out_.write(" (nothing sounded)");
-        for (const std::string& path : files) {
-          out_.put(' ');
-          out_.write(path);
-        }
-        out_.put('\n');
       }
+      std::fwrite(queue.data(), 1, queue.size(), queueFile_.get());
     });
-    if (!read([&](HavaraToken&& token) { words.push(token); })) return false;
-    words.finish();
-    if (std::fflush(notesFile_.get()) != 0)
+    if (!readAll) return false;
+    if (std::fflush(notesFile_.get()) != 0 || std::fflush(queueFile_.get()) != 0 || std::ferror(queueFile_.get()))
       return failed(std::string("cannot write its temporary file: ") + std::strerror(errno));
+    return true;
+  }
+
+  // A temporary file's whole text to the output.
+  bool copy(std::FILE* file) {
+    std::rewind(file);
+    std::vector<char> block(64 * 1024);
+    for (std::size_t n; !out_.failed() && (n = std::fread(block.data(), 1, block.size(), file)) > 0;)
+      out_.write(std::string_view(block.data(), n));
+    if (std::ferror(file)) return failed(std::string("cannot read its temporary file back: ") + std::strerror(errno));
     return true;
   }
 
@@ -344,8 +351,8 @@ class Listing {
   const Options& options_;
   lumeno::tools::PreparedText& text_;
   lumeno::tools::CheckedOutput& out_;
-  bool tafWithDagesh_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> notesFile_{nullptr, std::fclose};
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> queueFile_{nullptr, std::fclose};
   std::string problem_;
 };
 

@@ -169,6 +169,10 @@ def render(recipe, wav_path, work_dir):
       {"gap": seconds}  a pause
     recipe["sustain"] (seconds) stretches the whole result to about that length,
     which lets a consonant be heard on its own for as long as a syllable.
+    recipe["fadeOut"] (seconds) is how long the end fades into silence: a
+    syllable keeps a few milliseconds, so that the syllables of a word join;
+    a recording heard on its own fades for longer, so that it does not stop
+    at full voice.
     """
     rate = audio.SPEECH_RATE
     samples = []
@@ -184,7 +188,7 @@ def render(recipe, wav_path, work_dir):
     audio.write_wav(raw, rate, samples)
     # A stop ends in its burst, which the usual fade-out would swallow.
     ends_in_burst = recipe["parts"][-1].get("beforeVowel", False)
-    effects = audio.trim_silence_effects(fade_out=0.0015 if ends_in_burst else 0.008)
+    effects = audio.trim_silence_effects(fade_out=0.0015 if ends_in_burst else recipe.get("fadeOut", 0.008))
     if "sustain" in recipe:
         seconds = max(len(samples), 1) / rate
         factor = max(0.1, min(1.0, seconds / recipe["sustain"]))

@@ -13,14 +13,18 @@ import os
 import subprocess
 
 
+HARD_G = "g"
+
+
 class ReadingFailed(RuntimeError):
     pass
 
 
-def read_queue(reader, word):
-    """The engine's queue for `word`: a list of entries (one per word), each a list
-    of file names relative to the syllable folder."""
-    result = subprocess.run([reader, "--json", word], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+def read_queue(reader, word, dialect="S"):
+    """The engine's queue for `word` in `dialect`: a list of entries (one per
+    word), each a list of file names relative to the syllable folder."""
+    result = subprocess.run([reader, "--dialect", dialect, "--json", word], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
     if result.returncode != 0:
         raise ReadingFailed(f"{reader} could not read '{word}': {result.stderr.decode(errors='replace')}")
     try:
@@ -34,16 +38,45 @@ def read_queue(reader, word):
 
 
 class SyllableTable:
-    """File name of a syllable recording to the sound it holds."""
+    """File name of a syllable recording to the sound it holds, in dialect S
+    (the table's stems) or in a dialect named per token (its "dialects"
+    tables: a_bet-kamaz.mp3)."""
 
-    def __init__(self, table):
+    def __init__(self, table, dialect="S"):
         self._units = {}
-        for stem in table["stems"]:
-            for suffix, vowel in table["vowels"].items():
-                self._units[stem["stem"] + suffix + ".mp3"] = (stem["consonant"], vowel)
         self.furtive = {f["file"]: f["phonemes"] for f in table["furtive"]}
         self.silence_file = table["silence"]["file"]
         self.drums_file = table["drums"]["file"]
+        if dialect == "S":
+            for stem in table["stems"]:
+                for suffix, vowel in table["vowels"].items():
+                    self._units[stem["stem"] + suffix + ".mp3"] = (stem["consonant"], vowel)
+            return
+        dialects = table["dialects"]
+        own = dialects.get(dialect, {})
+        stems = {stem["stem"]: stem["consonant"] for stem in table["stems"]}
+        letters = dict(dialects["letters"], **own.get("letters", {}))
+        vowels = dict(dialects["vowels"], **own.get("vowels", {}))
+        prefix = dialect.lower() + "_"
+        for letter, stem in letters.items():
+            self._units[f"{prefix}{letter}.mp3"] = (stems[stem], None)
+            for name, vowel in vowels.items():
+                self._units[f"{prefix}{letter}-{name}.mp3"] = (stems[stem], vowel)
+        for name, vowel in vowels.items():
+            self._units[f"{prefix}-{name}.mp3"] = (stems[letters[dialects["alone"]]], vowel)
+        # The files named after a whole token say what their file of S says.
+        s_names = {f["file"]: f["phonemes"] for f in table["furtive"]}
+        for name, file in dialects["specials"].items():
+            path = f"{prefix}{name}.mp3"
+            if file in s_names:
+                self.furtive[path] = s_names[file]
+            elif file == self.silence_file:
+                self.silence_file = path
+            elif file == self.drums_file:
+                self.drums_file = path
+            else:
+                consonant = next(s["consonant"] for s in table["stems"] if file == s["stem"] + ".mp3")
+                self._units[path] = (consonant, None)
 
     def syllables(self, files):
         """The syllables of one queue entry: [onset, vowel, coda] lists. A consonant
@@ -85,6 +118,11 @@ def phonemes(queue, table, stress_from_end=1):
         syllables = table.syllables(entry)
         if not syllables:
             continue
+        # espeak-ng's g between two vowels does not close and is heard as a y
+        # (ba-ne-yev): said twice, it closes as a stop does (ba-ne-gev).
+        for before, syllable in zip(syllables, syllables[1:]):
+            if before[1] and not before[2] and syllable[0] == HARD_G:
+                syllable[0] = HARD_G * 2
         voiced = [i for i, s in enumerate(syllables) if s[1]]
         if voiced:
             stressed = voiced[max(0, len(voiced) - stress_from_end)]

@@ -515,21 +515,16 @@ void GlesGpuContext::present() {
   if (disposed_ || !framebuffer_) return;
   if (!frameOpen_) placeView();
   frameOpen_ = false;
-  pictureKept_ = false;
   // A partial frame resolves its rectangle only: the rest of the kept
   // picture is the last frame's.
   const Area drawn = partial_.width > 0 ? partial_ : Area{viewLeft_, viewBottom_, width_, height_};
   partial_ = Area{};
-  const Window* window = placement_ ? placement_->window : nullptr;
-  if (!window || !window->isDrawable()) return;
-  unsigned kept = framebuffer_;
   if (samples_ > 0) {
     const GLint x0 = drawn.x, y0 = drawn.y, x1 = drawn.x + drawn.width, y1 = drawn.y + drawn.height;
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer_);
     glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    kept = keptFramebuffer_;
   }
   // The next frame clears the multisampled buffer first: its contents need
   // not be kept, which spares tiled GPUs writing them back to memory. A
@@ -539,7 +534,6 @@ void GlesGpuContext::present() {
   const GLsizei discarded = (samples_ > 0 ? 1 : 0) + (hasDepth_ ? 1 : 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   if (discarded > 0) glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, discarded, discard);
-  copyToWindow(kept);
   pictureKept_ = true;
   keptLeft_ = viewLeft_;
   keptBottom_ = viewBottom_;
@@ -564,13 +558,11 @@ bool GlesGpuContext::beginPartialFrame(int x, int y, int width, int height) {
   return true;
 }
 
-bool GlesGpuContext::presentKept() {
+bool GlesGpuContext::showPicture() {
   if (!keptPictureShowsHere() || frameOpen_) return false;
-  const Window* window = placement_ ? placement_->window : nullptr;
-  if (!window || !window->isDrawable()) return true;
   copyToWindow(samples_ > 0 ? keptFramebuffer_ : framebuffer_);
   restoreSharedState();
-  checkErrors("presentKept");
+  checkErrors("showPicture");
   return true;
 }
 

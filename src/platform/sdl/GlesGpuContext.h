@@ -3,20 +3,20 @@
 // contract). It draws into its own framebuffer: a 4x multisampled colour
 // renderbuffer with a depth-and-stencil renderbuffer, where the view is the
 // configured size at the surface position. present() resolves that picture
-// into a single-sampled colour buffer of its own, the kept picture, and
-// copies that into the window's framebuffer; afterwards the multisampled
-// buffer's contents are undefined until the next clear. presentKept() copies
-// the kept picture into the window again, which costs a small part of a
-// clear and a resolve of the multisampled buffer; a partial frame clears,
-// draws and resolves only its rectangle (a scissor) and then copies the kept
-// picture. (Without multisampling the back buffer itself is single-sampled
-// and holds the kept picture.)
+// into a single-sampled colour buffer of its own, the kept picture;
+// afterwards the multisampled buffer's contents are undefined until the next
+// clear. showPicture() copies the kept picture into the window, which costs
+// a small part of a clear and a resolve of the multisampled buffer; a partial
+// frame clears, draws and resolves only its rectangle (a scissor). (Without
+// multisampling the back buffer itself is single-sampled and holds the kept
+// picture.)
 //
 // All scenes share the window's one GL context with the 2D renderer, so this
 // class never relies on GL state left from an earlier call: every call binds
 // what it uses. After each call it leaves the shared bindings at their
 // defaults (no buffer bound to the copy targets, texture unit 0 active with
-// no texture), and present() also restores what the 2D pass starts from:
+// no texture), and present() and showPicture() also restore what the 2D pass
+// starts from:
 // framebuffer 0 bound for drawing and reading, the full-window viewport, no
 // program, vertex array 0, and depth test, culling, blending and scissor off.
 
@@ -71,7 +71,8 @@ class GlesGpuContext : public GpuContext {
   void clear(float red, float green, float blue, float alpha, float depth, std::uint32_t stencil) override;
   void drawTriangles(GpuHandle indexBuffer) override;
   void present() override;
-  bool presentKept() override;
+  bool keepsPicture() const override { return keptPictureShowsHere(); }
+  bool showPicture() override;
   bool beginPartialFrame(int x, int y, int width, int height) override;
   std::uint64_t uploadCount() const override { return uploads_; }
   void dispose() override;
@@ -129,8 +130,8 @@ class GlesGpuContext : public GpuContext {
   std::vector<Resource> resources_;  // handle h is resources_[h - 1]
   unsigned vertexArray_ = 0;
   unsigned framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
-  // The kept picture of a multisampled back buffer: resolved into here, then
-  // copied into the window. It also spares the resolve into a window whose
+  // The kept picture of a multisampled back buffer: resolved into here, and
+  // copied into the window from here. It also spares the resolve into a window whose
   // colour format is not the back buffer's, which GL ES does not allow.
   unsigned keptFramebuffer_ = 0, keptColourBuffer_ = 0;
   bool pictureKept_ = false;

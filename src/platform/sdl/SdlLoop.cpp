@@ -233,9 +233,13 @@ bool SdlLoop::runTurn(SdlWindow& window, WindowListener& listener, bool wait) {
     --framesOwed_;
     listener.onPictureLost();
   }
-  if (drawable) window.beginFrame();
   listener.onFrame();
-  if (drawable && (owed || listener.frameChanged())) window.swap();
+  // A frame like the last one shown is neither cleared, nor drawn, nor swapped.
+  if (drawable && (owed || listener.frameChanged())) {
+    window.beginFrame();
+    listener.onDraw();
+    window.swap();
+  }
   return true;
 }
 

@@ -3,8 +3,8 @@
 // activation, quit) go to the listener; due timers fire; tasks posted before
 // the turn run; turn hooks run (backends that poll, such as the HTTP client);
 // and when a frame is due (60 a second, counted from the start, whatever the
-// display's refresh) the listener draws it and the window swaps, when the
-// frame changed anything. After a window event that may change or lose what
+// display's refresh) the listener runs its tick and, when the frame changed
+// anything, the window is cleared, the listener draws into it and it swaps. After a window event that may change or lose what
 // the window shows (a new size, uncovered, shown, restored, maximised, moved
 // to another display) the loop owes the window a few frames drawn whole and
 // shown (SdlWindow::FramesAfterWindowEvent), whether or not they change.

@@ -126,9 +126,9 @@ bool FakeGpuContext::beginPartialFrame(int x, int y, int width, int height) {
   return true;
 }
 
-bool FakeGpuContext::presentKept() {
-  if (disposed || !pictureKept || inPartialFrame) return false;
-  ++keptPresents;
+bool FakeGpuContext::showPicture() {
+  if (!keepsPicture()) return false;
+  ++shownPictures;
   return true;
 }
 

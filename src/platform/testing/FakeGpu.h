@@ -3,7 +3,8 @@
 // the next turn of the FakeScheduler), and a context that keeps what was
 // uploaded and records every draw with the state it used. The context keeps
 // a picture as the real one does: from a present() until the next clear,
-// draw (outside a partial frame) or back-buffer configuration.
+// draw (outside a partial frame) or back-buffer configuration; showPicture()
+// counts the times it was put into the window.
 
 #include <array>
 #include <map>
@@ -67,7 +68,8 @@ class FakeGpuContext : public GpuContext {
   void clear(float red, float green, float blue, float alpha, float depth, std::uint32_t stencil) override;
   void drawTriangles(GpuHandle indexBuffer) override;
   void present() override;
-  bool presentKept() override;
+  bool keepsPicture() const override { return !disposed && pictureKept && !inPartialFrame; }
+  bool showPicture() override;
   bool beginPartialFrame(int x, int y, int width, int height) override;
   std::uint64_t uploadCount() const override { return uploads; }
   void dispose() override;
@@ -81,8 +83,8 @@ class FakeGpuContext : public GpuContext {
   std::vector<Draw> draws;
   int clears = 0;
   int presents = 0;
-  int keptPresents = 0;  // successful presentKept() calls
-  bool pictureKept = false;  // what presentKept() would find; a test may drop it
+  int shownPictures = 0;  // successful showPicture() calls
+  bool pictureKept = false;  // what keepsPicture() finds; a test may drop it
   std::vector<Area> partialFrames;  // the rectangle of every partial frame begun, cut to the view
   bool inPartialFrame = false;
   std::uint64_t uploads = 0;

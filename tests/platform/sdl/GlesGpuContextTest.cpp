@@ -181,6 +181,7 @@ TEST_F(GlesGpuContextTest, ShowsItsTexelsUprightAtTheSurfacePosition) {
     gpu->clear(0, 0, 0, 1, 1, 0);
     drawQuad(*gpu, program, quad, texture, {0.5f, 1, 1, 1});
     gpu->present();
+    gpu->showPicture();
   });
   // The view covers x 30..129, y 20..69 of the window; its corners show the
   // texels (clamped to the edge), the red one halved by fc1.
@@ -212,6 +213,7 @@ TEST_F(GlesGpuContextTest, CounterClockwiseTrianglesAreCulledAndCullingCanBeOff)
     gpu->clear(0, 0, 0, 1, 1, 0);
     drawQuad(*gpu, program, backwards, texture);
     gpu->present();
+    gpu->showPicture();
   });
   EXPECT_TRUE(near(pixelAt(shot, 5, 5), {0, 0, 0}, 0));
   gpu->setCulling(CullMode::None);
@@ -219,6 +221,7 @@ TEST_F(GlesGpuContextTest, CounterClockwiseTrianglesAreCulledAndCullingCanBeOff)
     gpu->clear(0, 0, 0, 1, 1, 0);
     drawQuad(*gpu, program, backwards, texture);
     gpu->present();
+    gpu->showPicture();
   });
   EXPECT_TRUE(near(pixelAt(shot, 5, 5), {255, 0, 0}, 2));
 }
@@ -248,6 +251,7 @@ TEST_F(GlesGpuContextTest, BackBufferIsMultisampledSoEdgesShowPartialCoverage) {
     gpu->setTexture(0, texture);
     gpu->drawTriangles(indices);
     gpu->present();
+    gpu->showPicture();
   });
   int partial = 0, full = 0;
   for (int y = 0; y < 100; ++y)
@@ -326,6 +330,7 @@ TEST_F(GlesGpuContextTest, ZeroSizeConfiguresNothingAndRaisesNoError) {
   const Picture shot = harness.drawAndRead([&] {
     gpu->clear(1, 1, 1, 1, 1, 0);
     gpu->present();
+    gpu->showPicture();
   });
   EXPECT_TRUE(near(pixelAt(shot, 79, 39), {255, 255, 255}, 0));
   EXPECT_TRUE(near(pixelAt(shot, 80, 39), {0, 0, 0}, 0));
@@ -357,6 +362,7 @@ TEST_F(GlesGpuContextTest, DrawsTheSameWhateverStateThe2DRendererLeftAndRestores
     gpu->clear(0, 0, 0, 1, 1, 0);
     drawQuad(*gpu, program, quad, texture);
     gpu->present();
+    gpu->showPicture();
   };
   const Picture clean = harness.drawAndRead(frame);
 
@@ -413,47 +419,56 @@ TEST_F(GlesGpuContextTest, DrawsTheSameWhateverStateThe2DRendererLeftAndRestores
   glDeleteVertexArrays(1, &otherArray);
 }
 
-// The picture of the last present() comes back on a later frame, exactly,
-// with or without multisampling, until something makes it stale.
-TEST_F(GlesGpuContextTest, KeptPictureIsShownAgainUntilTheBufferIsDrawnIntoOrTheViewMoves) {
+// present() keeps the frame's picture and puts nothing into the window;
+// showPicture() puts it there, exactly, with or without multisampling, in
+// every frame until something makes it stale.
+TEST_F(GlesGpuContextTest, KeptPictureIsShownUntilTheBufferIsDrawnIntoOrTheViewMoves) {
   auto unconfigured = requestContext();
   ASSERT_TRUE(unconfigured);
-  EXPECT_FALSE(unconfigured->presentKept());
+  EXPECT_FALSE(unconfigured->keepsPicture());
+  EXPECT_FALSE(unconfigured->showPicture());
   unconfigured->dispose();
   for (int samples : {4, 0}) {
     SCOPED_TRACE(samples);
     auto gpu = viewAt30x20(samples);
     ASSERT_TRUE(gpu);
     const auto [program, texture, quad] = makeQuadScene(*gpu);
-    bool kept = true;
-    EXPECT_FALSE(gpu->presentKept());  // configured, never presented
-    const Picture drawn = harness.drawAndRead([&] {
+    EXPECT_FALSE(gpu->keepsPicture());  // configured, never presented
+    const Picture presented = harness.drawAndRead([&] {
       gpu->clear(0, 0, 0, 1, 1, 0);
       drawQuad(*gpu, program, quad, texture);
       gpu->present();
     });
+    EXPECT_TRUE(near(pixelAt(presented, 80, 45), {0, 0, 0}, 0)) << "present() drew into the window";
+    EXPECT_TRUE(gpu->keepsPicture());
+    bool shown = false;
+    const Picture drawn = harness.drawAndRead([&] { shown = gpu->showPicture(); });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(near(pixelAt(drawn, 80, 45), {128, 128, 128}, 6));  // the quad is there
     // The window was cleared and swapped since; the view comes from the copy.
-    const Picture again = harness.drawAndRead([&] { kept = gpu->presentKept(); });
-    EXPECT_TRUE(kept);
+    const Picture again = harness.drawAndRead([&] { shown = gpu->showPicture(); });
+    EXPECT_TRUE(shown);
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 200; ++x) ASSERT_EQ(again.getPixel32(x, y), drawn.getPixel32(x, y)) << x << ", " << y;
-    EXPECT_TRUE(near(pixelAt(again, 80, 45), {128, 128, 128}, 6));  // the quad is there
 
     harness.surface->setPosition(31, 20);
-    EXPECT_FALSE(gpu->presentKept()) << "the view moved";
+    EXPECT_FALSE(gpu->keepsPicture()) << "the view moved";
+    EXPECT_FALSE(gpu->showPicture()) << "the view moved";
     harness.surface->setPosition(30, 20);
-    EXPECT_TRUE(gpu->presentKept()) << "back where the picture was";
+    EXPECT_TRUE(gpu->keepsPicture()) << "back where the picture was";
     gpu->clear(0, 0, 0, 1, 1, 0);
-    EXPECT_FALSE(gpu->presentKept()) << "cleared since";
+    EXPECT_FALSE(gpu->keepsPicture()) << "cleared since";
+    EXPECT_FALSE(gpu->showPicture()) << "a frame is open";
     gpu->present();
-    EXPECT_TRUE(gpu->presentKept());
+    EXPECT_TRUE(gpu->keepsPicture());
     drawQuad(*gpu, program, quad, texture);
-    EXPECT_FALSE(gpu->presentKept()) << "drawn into since";
+    EXPECT_FALSE(gpu->keepsPicture()) << "drawn into since";
     gpu->present();
     gpu->configureBackBuffer(100, 50, samples, true);
-    EXPECT_FALSE(gpu->presentKept()) << "configured anew";
+    EXPECT_FALSE(gpu->keepsPicture()) << "configured anew";
     gpu->dispose();
-    EXPECT_FALSE(gpu->presentKept());
+    EXPECT_FALSE(gpu->keepsPicture());
+    EXPECT_FALSE(gpu->showPicture());
     EXPECT_TRUE(log.empty()) << log.front();
   }
 }
@@ -474,6 +489,7 @@ TEST_F(GlesGpuContextTest, LessOrEqualLetsALaterDrawWinATieAndLessKeepsTheFirst)
       gpu->setDepthTest(test);
       drawQuad(*gpu, program, quad, texture, {0, 0, 1, 1});  // at the same depth
       gpu->present();
+      gpu->showPicture();
     });
     const Rgb expected = test == DepthTest::Less ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
     EXPECT_TRUE(near(pixelAt(shot, 50, 25), expected, 0)) << (test == DepthTest::Less ? "Less" : "LessOrEqual");
@@ -513,6 +529,7 @@ TEST_F(GlesGpuContextTest, PartialFrameRedrawsItsRectangleOverTheKeptPicture) {
       gpu->clear(0, 0, 0, 1, 1, 0);
       drawQuad(*gpu, program, quad, texture, {1, 0, 0, 1});
       gpu->present();
+      gpu->showPicture();
     });
     EXPECT_FALSE(gpu->beginPartialFrame(100, 0, 10, 10)) << "outside the view";
     bool begun = false;
@@ -522,6 +539,7 @@ TEST_F(GlesGpuContextTest, PartialFrameRedrawsItsRectangleOverTheKeptPicture) {
       gpu->clear(0, 0, 0, 1, 1, 0);
       drawQuad(*gpu, program, quad, texture, {0, 0, 1, 1});
       gpu->present();
+      gpu->showPicture();
     });
     ASSERT_TRUE(begun);
     for (auto [x, y] : {std::pair{40, 25}, {59, 34}, {50, 30}})
@@ -529,7 +547,7 @@ TEST_F(GlesGpuContextTest, PartialFrameRedrawsItsRectangleOverTheKeptPicture) {
     for (auto [x, y] : {std::pair{39, 25}, {60, 30}, {50, 24}, {50, 35}, {31, 21}, {128, 68}})
       EXPECT_TRUE(near(pixelAt(shot, x, y), {255, 0, 0}, 0)) << x << ", " << y;
     // That picture is kept as a whole.
-    const Picture again = harness.drawAndRead([&] { EXPECT_TRUE(gpu->presentKept()); });
+    const Picture again = harness.drawAndRead([&] { EXPECT_TRUE(gpu->showPicture()); });
     EXPECT_EQ(again.getPixel32(50, 30), shot.getPixel32(50, 30));
     EXPECT_EQ(again.getPixel32(70, 30), shot.getPixel32(70, 30));
     EXPECT_TRUE(near(pixelAt(again, 80, 40), {255, 0, 0}, 0));
@@ -538,8 +556,9 @@ TEST_F(GlesGpuContextTest, PartialFrameRedrawsItsRectangleOverTheKeptPicture) {
       ASSERT_TRUE(gpu->beginPartialFrame(90, 40, 50, 50));
       gpu->clear(0, 1, 0, 1, 1, 0);
       gpu->present();
+      gpu->showPicture();
     });
-    const Picture cut = harness.drawAndRead([&] { EXPECT_TRUE(gpu->presentKept()); });
+    const Picture cut = harness.drawAndRead([&] { EXPECT_TRUE(gpu->showPicture()); });
     EXPECT_TRUE(near(pixelAt(cut, 129, 69), {0, 255, 0}, 0));
     EXPECT_TRUE(near(pixelAt(cut, 130, 69), {0, 0, 0}, 0));
     EXPECT_TRUE(near(pixelAt(cut, 119, 59), {255, 0, 0}, 0));

@@ -50,7 +50,8 @@ class GlesTestHarness : public WindowListener {
     const long target = loop.frameCount() + frames;
     runUntil([&] { return loop.frameCount() >= target; });
   }
-  // Draws one frame with `draw` and reads the window right after it.
+  // Draws one frame with `draw` (after the loop has begun the window's frame,
+  // cleared to black) and reads the window right after it.
   Picture drawAndRead(const std::function<void()>& draw) {
     Picture shot;
     bool taken = false;
@@ -71,7 +72,9 @@ class GlesTestHarness : public WindowListener {
     if (onResizeDo) onResizeDo(width, height);
   }
   void onActivate() override {}
-  void onFrame() override {
+  void onFrame() override {}
+  // Every frame of the loop draws (frameChanged is true).
+  void onDraw() override {
     if (onFrameDo) onFrameDo();
   }
   void onQuitRequested() override {}

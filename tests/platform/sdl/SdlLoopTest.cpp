@@ -107,17 +107,17 @@ int redAtOrigin() {
 }  // namespace
 
 // A window sized 0 by 0, or minimised, is not drawn: the frame tick goes on
-// but the loop neither clears nor swaps, and no GL error comes of it.
+// but the loop neither clears nor draws nor swaps, and no GL error comes of it.
 class UndrawableWindow : public ::testing::TestWithParam<SDL_WindowEventID> {};
 
 TEST_P(UndrawableWindow, DrawsNothingAndRaisesNoGlError) {
   SdlLoopHarness h;
   REQUIRE_WINDOW(h);
-  std::vector<int> redSeenInFrames;  // -1 for a frame that was not drawable
-  h.listener.frameHook = [&] { redSeenInFrames.push_back(h.window->isDrawable() ? redAtOrigin() : -1); };
+  std::vector<int> redSeenInDraws;
+  h.listener.drawHook = [&] { redSeenInDraws.push_back(redAtOrigin()); };
   h.runFor(0.1);
-  ASSERT_FALSE(redSeenInFrames.empty());
-  EXPECT_EQ(redSeenInFrames.back(), 0) << "a drawable frame starts cleared to black";
+  ASSERT_FALSE(redSeenInDraws.empty());
+  EXPECT_EQ(redSeenInDraws.back(), 0) << "a drawn frame starts cleared to black";
 
   if (GetParam() == SDL_WINDOWEVENT_SIZE_CHANGED)
     pushWindowEvent(*h.window, SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0);
@@ -129,23 +129,58 @@ TEST_P(UndrawableWindow, DrawsNothingAndRaisesNoGlError) {
   // Paint the back buffer red; an undrawable turn must leave it alone.
   glClearColor(1, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  redSeenInFrames.clear();
+  redSeenInDraws.clear();
+  const long framesBefore = h.listener.frames;
   h.runFor(0.2);
-  EXPECT_GE(redSeenInFrames.size(), 6u) << "frames tick on while nothing is drawn";
-  for (int seen : redSeenInFrames) EXPECT_EQ(seen, -1);
-  EXPECT_EQ(redAtOrigin(), 255) << "the loop drew into an undrawable window";
+  EXPECT_GE(h.listener.frames - framesBefore, 6) << "frames tick on while nothing is drawn";
+  EXPECT_TRUE(redSeenInDraws.empty()) << "the loop drew an undrawable window";
+  EXPECT_EQ(redAtOrigin(), 255) << "the loop cleared an undrawable window";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   if (GetParam() == SDL_WINDOWEVENT_SIZE_CHANGED)
     pushWindowEvent(*h.window, SDL_WINDOWEVENT_SIZE_CHANGED, 320, 200);
   else
     pushWindowEvent(*h.window, SDL_WINDOWEVENT_RESTORED);
-  redSeenInFrames.clear();
   h.runFor(0.1);
   ASSERT_TRUE(h.window->isDrawable());
-  ASSERT_FALSE(redSeenInFrames.empty());
-  EXPECT_EQ(redSeenInFrames.back(), 0) << "drawing resumes, cleared to black";
+  ASSERT_FALSE(redSeenInDraws.empty());
+  EXPECT_EQ(redSeenInDraws.back(), 0) << "drawing resumes, cleared to black";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A frame that changes nothing costs the window nothing: it is neither
+// cleared, nor drawn, nor swapped. After a window event that may have lost
+// the picture the loop owes the window a few frames drawn whole, changed or
+// not, and then none again.
+TEST(SdlLoop, OnlyFramesThatChangeOrAreOwedToAWindowEventAreDrawn) {
+  SdlLoopHarness h;
+  REQUIRE_WINDOW(h);
+  h.runFor(0.1);  // the window's own first events
+  h.listener.changed = false;
+  std::vector<int> redSeenInDraws;
+  h.listener.drawHook = [&] { redSeenInDraws.push_back(redAtOrigin()); };
+  const long drawsBefore = h.listener.draws;
+  h.runFor(0.1);
+  EXPECT_EQ(h.listener.draws, drawsBefore) << "frames that changed nothing were drawn";
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  h.runFor(0.1);
+  EXPECT_EQ(redAtOrigin(), 255) << "the loop cleared a frame that changed nothing";
+
+  for (SDL_WindowEventID event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    SCOPED_TRACE(int(event));
+    redSeenInDraws.clear();
+    const int lostBefore = h.listener.picturesLost;
+    pushWindowEvent(*h.window, event, h.window->width(), h.window->height());
+    h.runFor(0.2);
+    ASSERT_EQ(redSeenInDraws.size(), std::size_t(lumeno::platform::SdlWindow::FramesAfterWindowEvent));
+    for (int red : redSeenInDraws) EXPECT_EQ(red, 0) << "an owed frame starts cleared to black";
+    EXPECT_EQ(h.listener.picturesLost - lostBefore, lumeno::platform::SdlWindow::FramesAfterWindowEvent);
+  }
+  h.listener.changed = true;
+  const long draws = h.listener.draws;
+  h.runFor(0.1);
+  EXPECT_GT(h.listener.draws, draws + 3) << "frames that change are drawn";
 }
 
 // A minimised window comes back drawable whichever event tells of it: some

@@ -14,7 +14,8 @@
 #include "platform/Utf8.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
-#include "speech/HavaraStream.h"
+#include "speech/TextReading.h"
+#include "speech/TextReadingStream.h"
 #include "speech/HavaraWriter.h"
 
 using namespace lumeno;
@@ -65,13 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkWriting(tokens);
 
   // The same bytes in pieces (of a size the first byte picks) read as a
-  // stream: the same tokens, since no word here is longer than it may be.
+  // stream: the tokens of the whole text, since no word here is longer than
+  // it may be.
+  const char* dialect = tafWithDagesh ? "A" : "S";
   HavaraTokens streamed;
-  HavaraStream stream(shvanaOnDagesh, tafWithDagesh, [&](HavaraToken&& t) { streamed.push_back(std::move(t)); });
+  std::size_t words = 0;
+  TextReadingStream stream(dialect, [&](const TextReadingStream::Part& part) {
+    streamed.insert(streamed.end(), part.tokens->begin(), part.tokens->end());
+    words += part.words->size();
+  });
   const std::size_t piece = size > 0 ? 1 + data[0] % 7 : 1;
   for (std::size_t at = 0; at < size; at += piece) stream.feed(bytes.substr(at, piece));
   stream.finish();
-  if (size <= TextWords::MaxWordLength) require(streamed == tokens);
+  if (size <= TextWords::MaxWordLength) {
+    const TextReading::Reading whole = TextReading::read(bytes, dialect);
+    require(streamed == whole.tokens);
+    require(words == whole.words.size());
+  }
 
   // The bytes as 16-bit units, lone surrogates and all.
   std::u16string units(size / 2, u'\0');

@@ -146,10 +146,11 @@ TEST(LumenoRead, MarksInAnotherOrderArePutIntoTheAppsOrder) {
     ASSERT_FALSE(j["notes"].empty()) << c.name;
     EXPECT_NE(j["notes"][0].get<std::string>().find("app's order"), std::string::npos) << c.name;
   }
-  // Text in the app's order is read as it is, without a note.
+  // Text in the app's order is read as it is, without a note of the order
+  // (its one note is of its sounded sheva).
   const Json same = onlyLine(runTool({"--json", WorkedExample}));
   EXPECT_EQ(same["text"], WorkedExample);
-  EXPECT_EQ(same["notes"], Json::array());
+  EXPECT_EQ(same["notes"], Json({"word 1: the sheva under bet is sounded, a short e: it opens the word"}));
   // The readable listing says it too.
   const ToolRun r = runTool({utf8("05E9 05B8 05C1 05DC 05D5 05B9 05DD")});
   EXPECT_NE(r.out.find("note: the marks of 1 letter were put into the app's order"), std::string::npos) << r.out;
@@ -164,6 +165,10 @@ TEST(LumenoRead, WordsReadOtherwiseThanTheirLettersSayWhy) {
   EXPECT_EQ(kol["notes"], Json({"word 1 is kol: its qamats is read o, not a"}));
   // A word of two letters with qamats that is not kol has no note.
   EXPECT_EQ(onlyLine(runTool({"--json", utf8("05D0 05B8 05D6")}))["notes"], Json::array());
+  // The notes of the other rules, numbered by word: hin-ne, then ru-ach.
+  const Json two = onlyLine(runTool({"--json", utf8("05D4 05B4 05E0 05BC 05B5 05D4 0020 05E8 05D5 05BC 05D7 05B7")}));
+  EXPECT_EQ(two["notes"], Json({"word 1: the dagesh in nun doubles it: it closes the syllable before and opens its own",
+                                "word 2: the patah under the last letter, chet, is said before it, not after"}));
 }
 
 TEST(LumenoRead, QamatsQatanAndHolamForVavAreReadAsO) {

@@ -1,11 +1,10 @@
-#include "MarkOrder.h"
+#include "speech/MarkOrder.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/Utf8.h"
 
-namespace lumeno::tools {
+namespace lumeno {
 
 namespace {
 
@@ -29,22 +28,29 @@ bool MarkOrder::isMark(char16_t unit) {
   return unit != 0x05BE && unit != 0x05C0 && unit != 0x05C3 && unit != 0x05C6;
 }
 
-MarkOrder::Result MarkOrder::toAppOrder(std::string_view text) {
-  std::u16string units = utf8ToUtf16(text);
-  Result result;
+int MarkOrder::toAppOrder(std::u16string& units) {
+  int moved = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     if (!isLetter(units[i])) continue;
     std::size_t end = i + 1;
     while (end < units.size() && isMark(units[end])) ++end;
     const auto first = units.begin() + static_cast<std::ptrdiff_t>(i + 1);
     const auto last = units.begin() + static_cast<std::ptrdiff_t>(end);
-    const std::u16string before(first, last);
-    std::stable_sort(first, last, [](char16_t a, char16_t b) { return rank(a) < rank(b); });
-    if (!std::equal(first, last, before.begin())) ++result.lettersMoved;
+    if (!std::is_sorted(first, last, [](char16_t a, char16_t b) { return rank(a) < rank(b); })) {
+      std::stable_sort(first, last, [](char16_t a, char16_t b) { return rank(a) < rank(b); });
+      ++moved;
+    }
     i = end - 1;
   }
+  return moved;
+}
+
+MarkOrder::Result MarkOrder::toAppOrder(std::string_view text) {
+  std::u16string units = utf8ToUtf16(text);
+  Result result;
+  result.lettersMoved = toAppOrder(units);
   result.text = utf16ToUtf8(units);
   return result;
 }
 
-}  // namespace lumeno::tools
+}  // namespace lumeno

@@ -5,12 +5,13 @@
 // usually in Unicode's canonical order, which puts the vowel first; the
 // reading rules would then misread it (a qamats before the shin dot is taken
 // for the dot). The app's own texts are already in its order and are never
-// changed; this is for the command-line reader only.
+// changed; this is for text from outside (the command-line reader, the
+// reading room's own text).
 
 #include <string>
 #include <string_view>
 
-namespace lumeno::tools {
+namespace lumeno {
 
 class MarkOrder {
  public:
@@ -21,6 +22,8 @@ class MarkOrder {
 
   // `text` is UTF-8; ill-formed parts come back as U+FFFD.
   static Result toAppOrder(std::string_view text);
+  // The same on 16-bit units, in place; returns how many letters moved.
+  static int toAppOrder(std::u16string& units);
 
   // True for the marks that follow a letter: points, cantillation, dagesh,
   // meteg, rafe, the shin and sin dots, the upper and lower dots and the
@@ -29,4 +32,4 @@ class MarkOrder {
   static bool isMark(char16_t unit);
 };
 
-}  // namespace lumeno::tools
+}  // namespace lumeno
