@@ -79,7 +79,9 @@ class MarkPen:
     script style uses round dots and rounded bars.
     """
 
-    def __init__(self, h, style, fill):
+    def __init__(self, h, style, fill, weight=1.0):
+        """`weight` makes the dots and bars heavier (not longer nor further
+        apart), for a picture that is shown small."""
         self.h = h
         self.style = style
         self.fill = fill
@@ -93,6 +95,8 @@ class MarkPen:
             self.t = 0.105 * h      # bar thickness
             self.bar = 0.27 * h     # half length of a patah bar
             self.spread = 0.2 * h   # half distance of two side-by-side dots
+        self.r *= weight
+        self.t *= weight
         # Half the width of a dot: a diamond reaches further than its radius.
         self.dot_half = self.r * (1.25 if style == "block" else 1.0)
         # A hataf's sheva stands as far from its vowel as the sheva's own two

@@ -185,8 +185,10 @@ def outline_word(clusters, style, body_px, fill="#1B2A4A", faint="#A8BCCB", trac
     return ink
 
 
-def shaped_word(clusters, body_px, fill="#1B2A4A"):
-    """Draws clusters as one Pango-shaped text run in the block face."""
+def shaped_word(clusters, body_px, fill="#1B2A4A", weight=0.0):
+    """Draws clusters as one Pango-shaped text run in the block face; `weight`
+    (pixels) outlines letters and points alike in their own colour, which
+    makes both heavier for a picture shown small."""
     f = fonts.face("block")
     base, top = BODY["block"]
     k = body_px / (top - base)
@@ -211,7 +213,10 @@ def shaped_word(clusters, body_px, fill="#1B2A4A"):
             if mb:      # marks hang from the letter; only their height is taken
                 ink.union(box[0], -mb[3] * k, box[2], -mb[1] * k)
     ink.union(ink.x0, -body_px, ink.x1, 0)
+    if weight:
+        ink.union(ink.x0 - weight / 2, ink.y0 - weight / 2, ink.x1 + weight / 2, ink.y1 + weight / 2)
     text = escape(hebrew.plain_text(clusters))
+    outline = (f' stroke="{fill}" stroke-width="{weight:.1f}" stroke-linejoin="round"' if weight else "")
     ink.svg = (f'<text x="{-advance / 2:.1f}" y="0" font-family="{f.family}" font-weight="bold" '
-               f'font-size="{size:.1f}" text-anchor="middle" fill="{fill}">{text}</text>')
+               f'font-size="{size:.1f}" text-anchor="middle" fill="{fill}"{outline}>{text}</text>')
     return ink

@@ -3,7 +3,9 @@ placed here, since the face places its points badly.
 
 The letters are spaced by their shapes, not by the face's advances: each letter
 (with the marks it carries) stands a fixed clear gap from its neighbour at the
-nearest point of the two, so a word never falls apart into two. A mark is put
+nearest point of the two, so a word never falls apart into two. A letter is
+taken for its outline's convex hull there, so that no letter nests in the bay
+of another (a gimel over the long foot of the script nun). A mark is put
 where it belongs and then moved, down under the letter or within its open
 space, until it is clear of every stroke; a dagesh in bet, kaf and pe sits
 in the letter's mouth: within its outline, with a stroke to its right.
@@ -207,6 +209,32 @@ def _clear_below(shape, pen, kind, cx, top, h, around=None):
     return top
 
 
+def _top_ends(shape, h, x0, x1):
+    """The left and right ends of the letter's ink at the top of its body."""
+    spans = [span for b, row in shape.spans.items() if -1.05 * h <= (b + 0.5) * shape.band <= -0.8 * h for span in row]
+    if not spans:
+        return x0, x1
+    return min(a for a, _ in spans), max(b for _, b in spans)
+
+
+def _over(shape, pen, x, h):
+    """The height of a dot over the body at x, moved up until it is clear of
+    the letter's ink."""
+    y = -1.2 * h
+    clear = CLEAR * h
+    while y > -1.8 * h and shape.hits(x - pen.r - clear, y - pen.r - clear, x + pen.r + clear, y + pen.r + clear):
+        y -= 0.02 * h
+    return y
+
+
+def _foot_centre(shape, h, fallback):
+    """The middle of the letter's ink just above the line it stands on."""
+    spans = [span for b, row in shape.spans.items() if -0.3 * h <= (b + 0.5) * shape.band <= 0.05 * h for span in row]
+    if not spans:
+        return fallback
+    return (min(x0 for x0, _ in spans) + max(x1 for _, x1 in spans)) / 2
+
+
 def _inside_spot(shape, pen, kind, box, h):
     """A point held inside the letter (final kaf): the open space left of its stem,
     under its head."""
@@ -239,31 +267,41 @@ def _cluster_marks(c, polys, shape, box, pen, h, around=None, before=""):
     holam = "holam" in c.vowels
     is_vav = c.letter == hebrew.VAV
     if c.dagesh:
-        if is_vav and not below and not holam:      # shuruk: the dot beside the vav
-            marks.append(_dot_mark("dagesh", pen, x0 + w * 0.15 - pen.r * 2.2, -h * 0.45, DAGESH_SCALE))
+        if is_vav and not below and not holam:      # shuruk: the dot beside the vav, just clear of it
+            y = -h * 0.45
+            row = [a for b, spans in shape.spans.items() if abs((b + 0.5) * shape.band - y) <= shape.band
+                   for a, _ in spans]
+            edge = min(row) if row else x0 + w * 0.15
+            marks.append(_dot_mark("dagesh", pen, edge - CLEAR * h - pen.r * DAGESH_SCALE, y, DAGESH_SCALE))
         else:
             hull = convex_hull([p for poly in polys for p in poly]) if c.letter in MOUTHS else None
             spot = _dagesh_spot(shape, box, h, pen.r * DAGESH_SCALE, hull)
             x, y, radius = spot if spot else (x0 - pen.r * 1.6 - CLEAR * h, (y0 + y1) / 2, pen.r * DAGESH_SCALE)
             marks.append(_dot_mark("dagesh", pen, x, y, radius / pen.r))
+    # The dots over a letter stand over the ends of its top (a slanted
+    # letter's box reaches far beyond its ink there), just clear of the ink.
+    left, right = _top_ends(shape, h, x0, x1)
     if c.dot:
-        y = y0 - h * 0.2
         # Over the arm, kept in from the letter's edge so that a tall neighbour
         # (a lamed) does not meet it.
-        x = x1 - pen.r * 1.2 if c.dot == "shin" else x0 + pen.r * 1.2 + w * 0.08
-        marks.append(_dot_mark(c.dot + "_dot", pen, x, y))
+        x = right - pen.r * 1.2 if c.dot == "shin" else left + pen.r * 1.2 + w * 0.08
+        marks.append(_dot_mark(c.dot + "_dot", pen, x, _over(shape, pen, x, h)))
     if holam:
         # Before a lamed, whose ascender rises beside it, further in still.
-        x = x0 + w * 0.7 if is_vav else x0 + pen.r + w * (0.36 if before == LAMED else 0.12)
-        marks.append(_dot_mark("holam", pen, x, y0 - h * 0.2))
+        x = left + (right - left) * 0.7 if is_vav else left + pen.r + w * (0.24 if before == LAMED else 0.0)
+        marks.append(_dot_mark("holam", pen, x, _over(shape, pen, x, h)))
     for kind in below:
         if c.letter == FINAL_KAF:
             spot = _inside_spot(shape, pen, kind, box, h)
             if spot:
                 marks.append(_below_mark(kind, pen, *spot))
                 continue
-        cx = x0 + w * (0.66 if c.letter == KUF else 0.45)
-        top = _clear_below(shape, pen, kind, cx, h * 0.12, h, around)
+        # Under the foot of the letter, where the slanted stroke meets the
+        # line (the qof's right part, clear of its tail). The letters beside
+        # keep clear of the point by their spacing, so it is not pushed down
+        # under theirs: the points of a word stand on one line.
+        cx = x0 + w * 0.66 if c.letter == KUF else _foot_centre(shape, h, (x0 + x1) / 2)
+        top = _clear_below(shape, pen, kind, cx, h * 0.12, h)
         marks.append(_below_mark(kind, pen, cx, top))
     return marks
 
@@ -283,30 +321,32 @@ def _beside(right, left, gap, fallback=False):
     return math.inf
 
 
-def script_word(clusters, body_px, fill="#1B2A4A", paint=None):
+def script_word(clusters, body_px, fill="#1B2A4A", paint=None, mark_scale=1.0):
     """The word right to left, with its right edge at x = 0 and the baseline at
     y = 0. `paint(role, index, kind)`, when given, colours each letter ("letter",
     its index, its character) and each mark ("mark", its letter's index, its
     kind) on its own, for the tests that look at them apart. The Ink also holds
-    `letters_svg`, `marks_svg` and `marks` [(kind, letter index)]."""
+    `letters_svg`, `marks_svg` and `marks` [(kind, letter index)].
+    `mark_scale` draws the points heavier (for a picture shown small)."""
     face = fonts.face("script")
     base, top = BODY["script"]
     k = body_px / (top - base)
     h = body_px
     band = BAND * h
-    pen = hebrew.MarkPen(h, "script", fill)
+    pen = hebrew.MarkPen(h, "script", fill, weight=mark_scale)
     placed = []                 # (cluster, origin, box, marks)
     word_letters = word_marks = word_all = None
     for n, c in enumerate(clusters):
         polys = _letter_polys(face, c.letter, k, base)
         shape = letter_shape(polys, band)
+        outline = letter_shape([convex_hull([p for poly in polys for p in poly])], band)
         xs = [x for poly in polys for x, _ in poly]
         ys = [y for poly in polys for _, y in poly]
         box = (min(xs), min(ys), max(xs), max(ys))
         origin = None
         around = None
         if word_letters is not None:
-            origin = _beside(word_letters, shape, GAP * h, fallback=True)
+            origin = _beside(word_hulls, shape, GAP * h, fallback=True)
             around = Shape(band)
             around.add_shape(word_all, -origin)
         following = clusters[n + 1].letter if n + 1 < len(clusters) else ""
@@ -320,6 +360,7 @@ def script_word(clusters, body_px, fill="#1B2A4A", paint=None):
         if word_letters is None:
             origin = -max(whole.right_edges().values())
             word_letters, word_marks, word_all = Shape(band), Shape(band), Shape(band)
+            word_hulls = Shape(band)
         else:
             # Letters stand GAP apart at their nearest; marks only keep clear of
             # whatever is beside them (a point goes lower first, see above), so
@@ -327,6 +368,7 @@ def script_word(clusters, body_px, fill="#1B2A4A", paint=None):
             for right, left in ((word_all, own_marks), (word_marks, whole)):
                 origin = min(origin, _beside(right, left, NEIGHBOUR_CLEAR * h))
         word_letters.add_shape(shape, origin)
+        word_hulls.add_shape(outline, origin)
         word_marks.add_shape(own_marks, origin)
         word_all.add_shape(whole, origin)
         placed.append((c, origin, box, marks))

@@ -9,9 +9,14 @@ squeezed across by 1 / 2.67 and then reads with its own proportions in both.
 The hint also turns every pixel lighter than 0x8B8B8B transparent: the word is
 drawn in the dark ink and everything else in colours above that line.
 
-Script words are all brought to one ink height (letters and marks from top to
-bottom), long ones included: that height is chosen so that the longest word
-still fits across.
+Words of both styles are brought to one ink height (letters and marks from
+top to bottom), about three quarters of the face, so that on lesson 9's
+blocks (the face some 24 pixels high in an 800 x 480 window) every word is at
+least 16 pixels high. A word too long for the face at that height is first
+drawn narrower, down to CONDENSE of its own width (the block stretches the
+face across more than the hint does, so a narrowed word still reads there at
+about its own proportions), and only then smaller. The marks are drawn
+heavier than in print, so that a dot is still two pixels across there.
 """
 
 import json
@@ -28,7 +33,10 @@ SQUEEZE = 0.375          # = 1 / (0.8 / 0.3)
 BODY_MAX = 80
 MARGIN_X, MARGIN_Y = 8, 14
 ZOOM = 2                 # the word is drawn at twice the final height, for detail
-SCRIPT_INK_HEIGHT = 105  # pixels of the final picture
+INK_HEIGHT = 160         # pixels of the final picture, of the face window's 223
+CONDENSE = 0.62          # the narrowest a long word is drawn, against its own width
+SCRIPT_MARKS = 1.35      # the script points, against those of print
+BLOCK_WEIGHT = 0.05      # the block word's outline, in body heights: heavier letters and points
 
 
 def split_entry(entry):
@@ -45,24 +53,35 @@ def _natural_size():
 
 def _ink(clusters, style, paint=None):
     if style == "block":
-        return layout.shaped_word(clusters, BODY_MAX)
-    return script.script_word(clusters, BODY_MAX, paint=paint)
+        return layout.shaped_word(clusters, BODY_MAX, weight=BLOCK_WEIGHT * BODY_MAX)
+    return script.script_word(clusters, BODY_MAX, paint=paint, mark_scale=SCRIPT_MARKS)
 
 
-def _scale(ink, style):
+def _scale(ink):
+    """(scale, narrowed): the word at INK_HEIGHT, narrowed (to `narrowed` of
+    its own width, 1 for none) or made smaller as far as the face needs."""
     nat_w, nat_h = _natural_size()
     avail_w = nat_w - 2 * MARGIN_X / SQUEEZE * ZOOM
     avail_h = nat_h - 2 * MARGIN_Y * ZOOM
-    s = min(ZOOM, avail_w / ink.width, avail_h / ink.height)
-    if style == "script":
-        s = min(s, SCRIPT_INK_HEIGHT * ZOOM / ink.height)
-    return s
+    down = min(avail_h, INK_HEIGHT * ZOOM) / ink.height
+    across = min(down, avail_w / ink.width)
+    if across < down * CONDENSE:
+        down = across / CONDENSE
+    return down, across / down
 
 
-def _placed(ink, s, svg):
+def _placed_document(ink, scale, svg, background=None):
+    """The word at its own proportions and `scale`, centred in a document as
+    high as the face window and as much wider than it as the word is to be
+    narrowed: stretched into the window, the document narrows it. (The word
+    is never drawn with a transform that scales across and down apart: the
+    text shaper then misplaces anchored text.)"""
     nat_w, nat_h = _natural_size()
-    return (f'<g transform="translate({nat_w / 2:.1f},{nat_h / 2:.1f}) scale({s:.4f}) '
-            f'translate({-(ink.x0 + ink.x1) / 2:.1f},{-(ink.y0 + ink.y1) / 2:.1f})">{svg}</g>')
+    s, narrowed = scale
+    w = nat_w / narrowed
+    placed = (f'<g transform="translate({w / 2:.1f},{nat_h / 2:.1f}) scale({s:.4f}) '
+              f'translate({-(ink.x0 + ink.x1) / 2:.1f},{-(ink.y0 + ink.y1) / 2:.1f})">{svg}</g>')
+    return S.document(round(w), round(nat_h), placed, background=background)
 
 
 def word_picture(name, word, style):
@@ -73,9 +92,7 @@ def word_picture(name, word, style):
         raise ValueError(f"no Hebrew letters in '{word}'")
     ink = _ink(clusters, style)
     x0, y0, x1, y1 = textures.window_px(WIDTH, HEIGHT)
-    nat_w, nat_h = _natural_size()
-    inner = S.document(round(nat_w), round(nat_h), _placed(ink, _scale(ink, style), ink.svg),
-                       background=S.PAPER)
+    inner = _placed_document(ink, _scale(ink), ink.svg, background=S.PAPER)
     body = (f'<rect x="{x0 - 1:.1f}" y="{y0 - 1:.1f}" width="{x1 - x0 + 2:.1f}" height="{y1 - y0 + 2:.1f}" '
             f'rx="6" fill="{S.PAPER}"/>'
             f'<image x="{x0:.2f}" y="{y0:.2f}" width="{x1 - x0:.2f}" height="{y1 - y0:.2f}" '
@@ -104,13 +121,13 @@ def script_layers(name, word):
         return _code("mark", mark_count[0] - 1)
 
     ink = _ink(clusters, "script", paint)
-    s = _scale(ink, "script")
-    nat_w, nat_h = _natural_size()
-    pictures = [render.Picture(f"{name}.{layer}", S.document(round(nat_w), round(nat_h), _placed(ink, s, svg)))
+    s = _scale(ink)
+    pictures = [render.Picture(f"{name}.{layer}", _placed_document(ink, s, svg))
                 for layer, svg in (("letters", ink.letters_svg), ("marks", ink.marks_svg))]
     about = {
         "word": word,
-        "body": BODY_MAX * s,
+        "body": BODY_MAX * s[0],
+        "narrowed": s[1],
         "letters": [{"colour": _code("letter", i), "letter": c.letter, "dagesh": c.dagesh}
                     for i, c in enumerate(clusters)],
         "marks": [{"colour": _code("mark", j), "kind": kind, "letter": i} for j, (kind, i) in enumerate(ink.marks)],

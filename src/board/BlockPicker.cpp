@@ -30,6 +30,34 @@ std::optional<PickRay> pickingRay(const render::Camera3D& camera, const render::
   return ray;
 }
 
+std::optional<glm::dvec3> pointOnPlane(const PickRay& ray, double z) {
+  if (ray.direction.z == 0) return std::nullopt;
+  const double t = (z - ray.origin.z) / ray.direction.z;
+  if (!(t > 0)) return std::nullopt;
+  return ray.origin + t * ray.direction;
+}
+
+double drawnFrontDepth(const render::Object3D& object) {
+  if (object.BoundingBox.empty()) return 0;
+  double front = -std::numeric_limits<double>::infinity();
+  for (const glm::dvec3& corner : object.BoundingBox)
+    front = std::max(front, (object.modelToWorld * glm::dvec4(corner, 1)).z);
+  return front - object.modelToWorld[3].z;
+}
+
+std::optional<PickRay> drawnRay(const render::Camera3D& camera, const render::ViewFit& fit, Point pointer) {
+  const auto ndc = viewCoordinates(fit, pointer);
+  if (!ndc) return std::nullopt;
+  const glm::dmat4& toClip = camera.worldToClipMatrix();
+  if (glm::determinant(toClip) == 0) return std::nullopt;
+  glm::dvec4 far = glm::inverse(toClip) * glm::dvec4(ndc->x, ndc->y, 1, 1);
+  if (far.w == 0) return std::nullopt;
+  PickRay ray;
+  ray.origin = glm::dvec3(camera.positionX(), camera.positionY(), camera.positionZ());
+  ray.direction = glm::normalize(glm::dvec3(far) / far.w - ray.origin);
+  return ray;
+}
+
 double drawnBoxDistance(const render::Object3D& object, const PickRay& ray) {
   if (object.BoundingBox.empty()) return NaN;
   glm::dvec3 low = object.BoundingBox.front(), high = low;

@@ -35,6 +35,13 @@ std::optional<glm::dvec2> viewCoordinates(const render::ViewFit& fit, Point poin
 // The camera's picking ray through the pointer; nullopt when the view has no area.
 std::optional<PickRay> pickingRay(const render::Camera3D& camera, const render::ViewFit& fit, Point pointer);
 
+// The ray from the camera through what the view draws under the pointer:
+// every point on it is drawn at the pointer (the camera's projection turned
+// back). The camera's picking ray opens a little wider than the picture
+// (see Camera3D::getPickingRay), by up to several pixels at the edges of a
+// large window. nullopt when the view has no area.
+std::optional<PickRay> drawnRay(const render::Camera3D& camera, const render::ViewFit& fit, Point pointer);
+
 enum class PickTest {
   Box,     // Object3D::intersectRay, the angular box test
   Sphere,  // Object3D::intersectRay2, the sphere test
@@ -59,6 +66,14 @@ struct PickHit {
   double distance = 0;
   std::size_t index = 0;
 };
+
+// Where the ray meets the plane z = `z` ahead of its origin; nullopt when it
+// runs along the plane or away from it.
+std::optional<glm::dvec3> pointOnPlane(const PickRay& ray, double z);
+
+// How far the front of the object's drawn box (its largest z) stands in
+// front of its translation; 0 for an object without a box.
+double drawnFrontDepth(const render::Object3D& object);
 
 // Where the ray enters the object's drawn box (see PickTest::DrawnBox), or
 // NaN when it passes by. Negative when the ray starts inside the box.

@@ -57,7 +57,9 @@ bool BoardReading::deleteItem(Objects& objects, const render::Object3D* block) c
   return false;
 }
 
-std::optional<HavaraTokens> BoardReading::readRow(Objects& objects, const render::Object3D* released) const {
+std::optional<HavaraTokens> BoardReading::readRow(Objects& objects, const render::Object3D* released,
+                                                  std::vector<TokenBlocks>* blocks) const {
+  if (blocks) blocks->clear();
   if (!released || released->isBackGroundObject || released->posZ > BoardZ + scale_) return std::nullopt;
   const auto builtBegin = objects.begin() + static_cast<std::ptrdiff_t>(std::min(fixed_, objects.size()));
   if (std::none_of(builtBegin, objects.end(), [&](const auto& o) { return o.get() == released; }))
@@ -67,7 +69,7 @@ std::optional<HavaraTokens> BoardReading::readRow(Objects& objects, const render
   // order. It keeps blocks that the walks remove, for the rest of this read.
   // It holds its blocks, so that a block taken off the list stays alive
   // until the read is over.
-  std::vector<std::shared_ptr<const render::Object3D>> row;
+  std::vector<std::shared_ptr<render::Object3D>> row;
   for (auto it = builtBegin; it != objects.end(); ++it)
     if ((*it)->posZ == BoardZ) row.push_back(*it);
   std::set<const render::Object3D*> removed;
@@ -141,28 +143,41 @@ std::optional<HavaraTokens> BoardReading::readRow(Objects& objects, const render
   objects.erase(std::remove_if(built, objects.end(), [&](const auto& o) { return !keep.count(o.get()); }),
                 objects.end());
 
-  // The tokens, column by column.
+  // The tokens, column by column, with the blocks each was read from.
+  auto held = [&](const render::Object3D* b) {
+    for (const auto& r : row)
+      if (r.get() == b) return r;
+    return std::shared_ptr<render::Object3D>{};
+  };
   HavaraTokens tokens;
+  std::vector<TokenBlocks> from;
   for (std::size_t j = 0; j < heads.size(); ++j) {
     const std::string& n = heads[j]->Name;
     if (isNikudMale(n)) {
-      if (!tokens.empty() && j > 0 && !isNikudMale(heads[j - 1]->Name))
+      if (!tokens.empty() && j > 0 && !isNikudMale(heads[j - 1]->Name)) {
         tokens.back() += "-" + n;
-      else if (tokens.empty() && sameName(n, "shuruk"))
+        from.back().push_back(held(heads[j]));
+      } else if (tokens.empty() && sameName(n, "shuruk")) {
         tokens.push_back(n);
+        from.push_back({held(heads[j])});
+      }
       continue;
     }
     if (const render::Object3D* m = marks[j]) {
       if (j + 1 < heads.size() && sameName(heads[j + 1]->Name, "Chirik_male") && sameName(m->Name, "Chirik_Chaser")) {
         tokens.push_back(n + "-Chirik_male");
+        from.push_back({held(heads[j]), held(m), held(heads[j + 1])});
         ++j;
       } else {
         tokens.push_back(n + "-" + m->Name);
+        from.push_back({held(heads[j]), held(m)});
       }
       continue;
     }
     tokens.push_back(n);
+    from.push_back({held(heads[j])});
   }
+  if (blocks) *blocks = std::move(from);
   return tokens;
 }
 

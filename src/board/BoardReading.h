@@ -40,14 +40,21 @@ class BoardReading {
   // The number of fixed objects at the start of a building lesson's list.
   static constexpr std::size_t FixedObjects = 46;
 
+  // The blocks one token was read from, in reading order: its letter (or a
+  // shuruk that starts the row), the mark under it, and the row mark read
+  // with it.
+  using TokenBlocks = std::vector<std::shared_ptr<render::Object3D>>;
+
   BoardReading(double scale, std::size_t fixedCount = FixedObjects) : scale_(scale), fixed_(fixedCount) {}
 
   // Reads the row of `released` and removes from `objects` the built blocks
   // that are not part of it (and under-marks found standing in it). Returns
   // the row's tokens, or nullopt (nothing removed) when `released` is none,
   // the backdrop, lies above the board level, is no built block, or is an
-  // under-mark with no letter over it.
-  std::optional<HavaraTokens> readRow(Objects& objects, const render::Object3D* released) const;
+  // under-mark with no letter over it. With `blocks`, it also receives, for
+  // each token, the blocks it was read from (empty when nothing is read).
+  std::optional<HavaraTokens> readRow(Objects& objects, const render::Object3D* released,
+                                      std::vector<TokenBlocks>* blocks = nullptr) const;
 
   // Removes `block` from `objects` when it is a built block (at or after the
   // fixed objects); returns whether it did.

@@ -21,6 +21,13 @@ struct PickResult {
   // The block's translation at the press.
   double Original_X = 0;
   double Original_Y = 0;
+  // Where the press took hold of the block: the point of its drawn front
+  // face (as pressed, at 90 %) under the pointer, as an offset from the
+  // block's position in x and y, and the depth of that face in front of the
+  // position. A drag step keeps this point under the pointer.
+  double Grab_X = 0;
+  double Grab_Y = 0;
+  double Grab_Depth = 0;
 };
 
 }  // namespace lumeno

@@ -9,12 +9,6 @@
 
 namespace lumeno {
 
-namespace {
-// The part of the pointer's offset that a dragged block follows: 90 % across,
-// 110 % up and down.
-constexpr double DragDamping = 0.1;
-}  // namespace
-
 Scene3D::Scene3D(Globals& g) : RenderedScene(g.platform, render::SceneRenderer::Content::LitObjects),
                                globals(g),
                                blocks_(g.platform.images) {}
@@ -29,6 +23,8 @@ void Scene3D::onShown() {
   MouseIsDown = false;
   pointerMoved_ = false;
   LetterCollection = HavaraTokens{};
+  LetterBlocks.clear();
+  endFlash();
 }
 
 void Scene3D::buildScene() {
@@ -36,6 +32,7 @@ void Scene3D::buildScene() {
   picked.reset();
   prev_clicked.reset();
   MouseIsDown = false;
+  endFlash();
   Create_objects();
   // The pointer handlers of this visit, registered once however often the
   // board is built.
@@ -51,6 +48,7 @@ void Scene3D::buildScene() {
 
 void Scene3D::onCleanUp() {
   pointerHandlers_ = false;
+  endFlash();
   picked.reset();
   prev_clicked.reset();
   MouseIsDown = false;
@@ -63,9 +61,11 @@ void Scene3D::onCleanUp() {
 
 std::optional<PickResult> Scene3D::pick(Point pointer) const {
   if (!renderer.camera) return std::nullopt;
-  const auto ray = board::pickingRay(*renderer.camera, renderer.lastFit(), pointer);
+  const auto ray = pointerRay(pointer);
   if (!ray) return std::nullopt;
-  const auto hit = board::pickNearest(renderer.objects, *ray);
+  board::PickOptions drawn;
+  drawn.test = board::PickTest::DrawnBox;
+  const auto hit = board::pickNearest(renderer.objects, *ray, drawn);
   if (!hit) return std::nullopt;
   const glm::dvec4& t = hit->object->modelToWorld[3];
   PickResult result;
@@ -79,10 +79,14 @@ std::optional<PickResult> Scene3D::pick(Point pointer) const {
 }
 
 std::optional<glm::dvec3> Scene3D::pointerRayDirection(Point pointer) const {
-  if (!renderer.camera) return std::nullopt;
-  const auto ray = board::pickingRay(*renderer.camera, renderer.lastFit(), pointer);
+  const auto ray = pointerRay(pointer);
   if (!ray) return std::nullopt;
   return ray->direction;
+}
+
+std::optional<board::PickRay> Scene3D::pointerRay(Point pointer) const {
+  if (!renderer.camera) return std::nullopt;
+  return board::drawnRay(*renderer.camera, renderer.lastFit(), pointer);
 }
 
 // ---- Moving blocks ----
@@ -100,8 +104,9 @@ void Scene3D::Freeze(render::Object3D& a, render::Object3D& b) { board::BoardPla
 // ---- Reading ----
 
 std::optional<HavaraTokens> Scene3D::AutoRead(const std::optional<PickResult>& p) {
+  LetterBlocks.clear();
   if (!p || !p->obj) return std::nullopt;
-  auto tokens = reading().readRow(renderer.objects, p->obj.get());
+  auto tokens = reading().readRow(renderer.objects, p->obj.get(), &LetterBlocks);
   if (tokens && Player) Player->PlayHavara(Player->txt2havara(Player->Havara2text(*tokens)), true);
   return tokens;
 }
@@ -109,6 +114,39 @@ std::optional<HavaraTokens> Scene3D::AutoRead(const std::optional<PickResult>& p
 void Scene3D::deleteItem(const render::Object3D* block) {
   reading().deleteItem(renderer.objects, block);
   forgetRemoved();
+}
+
+// ---- Flashing ----
+
+void Scene3D::flash(std::shared_ptr<render::Object3D> block) {
+  endFlash();
+  if (!block || !onBoard(block.get())) return;
+  flashing_ = std::move(block);
+  flashFrame_ = 0;
+}
+
+void Scene3D::endFlash() {
+  if (!flashing_) return;
+  if (flashing_->Selected)
+    flashing_->SelectObject();
+  else
+    flashing_->UnSelectObject();
+  flashing_.reset();
+}
+
+void Scene3D::onFrame() {
+  if (flashing_) {
+    if (!onBoard(flashing_.get()) || flashFrame_ >= FlashFrames) {
+      endFlash();
+    } else {
+      // In its own colour and in the other one by turns, the other first.
+      const bool other = (flashFrame_ / FlashHalfPeriod) % 2 == 0;
+      render::Object3D& b = *flashing_;
+      b.MaterialColor = other == b.Selected ? &b.DiffuseColor : &b.SelectionColor;
+      ++flashFrame_;
+    }
+  }
+  RenderedScene::onFrame();
 }
 
 bool Scene3D::onBoard(const render::Object3D* block) const {
@@ -152,6 +190,15 @@ void Scene3D::press(Point pointer, bool onControl) {
   render::Object3D& block = *hit->obj;
   block.SelectObject();
   board::showPressed(block);
+  // The point of the pressed block's face under the pointer, which a drag
+  // keeps there.
+  const glm::dvec4& t = block.modelToWorld[3];
+  picked->Grab_Depth = board::drawnFrontDepth(block);
+  if (const auto ray = pointerRay(pointer))
+    if (const auto grab = board::pointOnPlane(*ray, t.z + picked->Grab_Depth)) {
+      picked->Grab_X = grab->x - t.x;
+      picked->Grab_Y = grab->y - t.y;
+    }
   if (prev_clicked && prev_clicked != hit->obj) prev_clicked->UnSelectObject();
   prev_clicked = hit->obj;
   MouseClickedObject(*picked);
@@ -168,19 +215,25 @@ void Scene3D::onMouse_Move(Event& event) {
   if (!MouseIsDown || picked->obj->Locked) return;
   const Point pointer{event.stageX, event.stageY};
   if (pointer.x != pressPoint_.x || pointer.y != pressPoint_.y) pointerMoved_ = true;
-  const auto direction = pointerRayDirection(pointer);
-  if (!direction) return;
+  const auto ray = pointerRay(pointer);
+  if (!ray) return;
   render::Object3D& block = *picked->obj;
-  // The block moves on a sphere about the camera, held at the press's distance.
-  double x = direction->x * picked->distanceOfObj + picked->X_Diff;
-  double y = direction->y * picked->distanceOfObj + picked->Y_Diff;
-  x -= (x - picked->Original_X) * DragDamping;
-  y += (y - picked->Original_Y) * DragDamping;
-  block.posX = x;
-  block.posY = y;
-  block.posZ = block.modelToWorld[3].z;
-  stopAtLimit(block);
-  simulateCollision(block);
+  // The grabbed point goes where the ray meets the plane of the block's
+  // face: on the board plane first; where the block covers others there it
+  // is lifted, and the place is found again in its lifted face's plane (a
+  // block on the edge of a stack keeps the higher of the two).
+  double z = BoardZ;
+  for (int pass = 0; pass < 4; ++pass) {
+    const auto grab = board::pointOnPlane(*ray, z + picked->Grab_Depth);
+    if (!grab) return;
+    block.posX = grab->x - picked->Grab_X;
+    block.posY = grab->y - picked->Grab_Y;
+    stopAtLimit(block);
+    simulateCollision(block);
+    if (block.posZ <= z) break;
+    z = block.posZ;
+  }
+  block.posZ = z;
   Snap(block, false);
   board::writePosition(block);
   MouseDraggingObject(*picked);

@@ -14,7 +14,13 @@
 //   board plane z = -22; "on the board level": z <= -22 + s
 //   drag limits: x from -7.2 to 5.7, y from 8.52 to 17.5
 //   stacking and snapping: see BoardPlacement
-//   drag damping: x follows 90 % of the pointer's offset, y 110 %
+//
+// Picking takes the block whose box, as drawn, the pointer's ray enters
+// first, so a press anywhere on a block's face picks that block. A dragged
+// block keeps the point of its face where it was pressed under the pointer:
+// each step puts that point where the pointer's ray meets the plane of the
+// block's front face (at the block's height: a block lifted onto another
+// moves in the plane of its lifted face).
 //
 // The pointer: presses, moves and releases of the whole window. A press that
 // lands on a 2D control (any visible object that takes the pointer) only
@@ -37,6 +43,7 @@
 #include <glm/vec3.hpp>
 
 #include "board/BlockFactory.h"
+#include "board/BlockPicker.h"
 #include "board/BoardPlacement.h"
 #include "board/BoardReading.h"
 #include "board/PickResult.h"
@@ -81,8 +88,10 @@ class Scene3D : public render::RenderedScene {
   // ---- Board operations ----
   // The block under the pointer (window pixels), or nullopt.
   std::optional<PickResult> pick(Point pointer) const;
-  // The unit direction of the camera's ray through the pointer; nullopt when
-  // there is no camera or the view has no area.
+  // The ray from the camera through what the view draws under the pointer
+  // (board::drawnRay), and its unit direction; nullopt when there is no
+  // camera or the view has no area.
+  std::optional<board::PickRay> pointerRay(Point pointer) const;
   std::optional<glm::dvec3> pointerRayDirection(Point pointer) const;
   // Keeps the block's logical x and y inside the drag limits.
   void stopAtLimit(render::Object3D& block) const;
@@ -101,6 +110,14 @@ class Scene3D : public render::RenderedScene {
   std::optional<HavaraTokens> AutoRead(const std::optional<PickResult>& pick);
   // Removes a built block (at or after the fixed objects) from the board.
   void deleteItem(const render::Object3D* block);
+  // Makes a block of the board flash for a moment (FlashFrames frames,
+  // changing colour every FlashHalfPeriod): a lesson shows where a row went
+  // wrong. One block flashes at a time; a new flash ends the one before.
+  void flash(std::shared_ptr<render::Object3D> block);
+  static constexpr int FlashFrames = 150;
+  static constexpr int FlashHalfPeriod = 15;
+  // The block that flashes now, or none.
+  std::shared_ptr<render::Object3D> flashing() const { return flashing_; }
   static bool isNikud(std::string_view name) { return board::isNikud(name); }
   static bool isNikudMale(std::string_view name) { return board::isNikudMale(name); }
 
@@ -118,6 +135,9 @@ class Scene3D : public render::RenderedScene {
   glm::dvec2 BottomRightLimit{5.7, 8.52};            // largest x, smallest y of a drag
   // The tokens of the last release's read; nullopt when it read nothing.
   std::optional<HavaraTokens> LetterCollection = HavaraTokens{};
+  // For each token of LetterCollection, the blocks it was read from (the
+  // letter first); empty when the last release read nothing.
+  std::vector<board::BoardReading::TokenBlocks> LetterBlocks;
 
   // The scene's drawing list (the backdrop first), its camera and context.
   std::vector<std::shared_ptr<render::Object3D>>& objects() { return renderer.objects; }
@@ -134,6 +154,7 @@ class Scene3D : public render::RenderedScene {
   void onShown() override;
   void buildScene() override;
   void onCleanUp() override;
+  void onFrame() override;
 
   double scale = 1;
   // The objects at the start of the list that are never read or removed (the
@@ -154,7 +175,11 @@ class Scene3D : public render::RenderedScene {
   board::BoardReading reading() const { return board::BoardReading(scale, fixedObjects); }
   board::BoardPlacement placement() const { return board::BoardPlacement(scale, TopLeftLimit, BottomRightLimit); }
 
+  void endFlash();
+
   bool pointerHandlers_ = false;
+  std::shared_ptr<render::Object3D> flashing_;
+  int flashFrame_ = 0;
   // Where the press was, and whether the pointer moved since: a press and a
   // release without a move never leaves a copy.
   Point pressPoint_;

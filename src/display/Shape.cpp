@@ -40,6 +40,24 @@ void Shape::fillDisc(double centreX, double centreY, double radius, std::uint32_
       Rect{centreX - radius, centreY - radius, 2 * radius, 2 * radius});
 }
 
+void Shape::fillRoundRect(double x, double y, double width, double height, double radius, std::uint32_t rgb,
+                          double alpha) {
+  if (width <= 0 || height <= 0) return;
+  const double r = std::clamp(radius, 0.0, std::min(width, height) / 2);
+  if (r <= 0) {
+    fillRect(x, y, width, height, rgb, alpha);
+    return;
+  }
+  const Rect bounds{x, y, width, height};
+  add(Command{Command::Kind::Rect, x + r, y, width - 2 * r, height, 0, rgb, alpha}, bounds);
+  if (height > 2 * r) {
+    add(Command{Command::Kind::Rect, x, y + r, r, height - 2 * r, 0, rgb, alpha}, bounds);
+    add(Command{Command::Kind::Rect, x + width - r, y + r, r, height - 2 * r, 0, rgb, alpha}, bounds);
+  }
+  for (const double cx : {x + r, x + width - r})
+    for (const double cy : {y + r, y + height - r}) add(Command{Command::Kind::Disc, cx, cy, r, 0, 0, rgb, alpha}, bounds);
+}
+
 void Shape::drawLine(double x0, double y0, double x1, double y1, double lineWidth, std::uint32_t rgb, double alpha) {
   if (lineWidth <= 0) return;
   const double h = lineWidth / 2;

@@ -27,6 +27,11 @@ class Shape : public Container {
   // Only a frame, no fill.
   void strokeRect(double x, double y, double width, double height, Border border, double alpha = 1);
   void fillDisc(double centreX, double centreY, double radius, std::uint32_t rgb, double alpha = 1);
+  // A rectangle with round corners of `radius` (at most half its shorter
+  // side), made of rectangles and discs: with `alpha` below 1 its parts
+  // overlap visibly, so it is meant for opaque colours.
+  void fillRoundRect(double x, double y, double width, double height, double radius, std::uint32_t rgb,
+                     double alpha = 1);
   // A line of `lineWidth` pixels with round ends.
   void drawLine(double x0, double y0, double x1, double y1, double lineWidth, std::uint32_t rgb, double alpha = 1);
 

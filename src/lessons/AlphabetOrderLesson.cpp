@@ -91,6 +91,8 @@ void AlphabetOrderLesson::Create_objects() {
     block->Index = i;
     list.push_back(block);
   }
+  // A new table: its time runs from here to its last letter.
+  frame.progress().tableStarted();
 }
 
 void AlphabetOrderLesson::onEntry() {
@@ -140,6 +142,7 @@ void AlphabetOrderLesson::lock(render::Object3D& block) {
     return;
   }
   TextReader.PlaySoundList({PraiseSound, DrumsSound, EndSound});
+  frame.progress().tableFinished();
   frame.showEndOfLesson();
   comp.progressFill->setScaleX(1);
 }

@@ -19,7 +19,14 @@ FindQuizLesson::FindQuizLesson(Globals& globals, LessonFrame::Options options, s
       Alef_Bet_Letters(std::move(items)),
       start_(start),
       emptyPress_(emptyPress),
-      clicks_(globals.platform.sound) {}
+      clicks_(globals.platform.sound) {
+  // The end of what the reader says while a question is asked is the end of
+  // its asking: the answer's time runs from there.
+  TextReader.onQueueEnded = [this] {
+    if (asking_) frame.progress().questionSpoken(frame.lesson());
+  };
+  frame.addCleanup([this] { asking_ = false; });
+}
 
 // ---- Names ----
 
@@ -65,6 +72,7 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
 // ---- Visits ----
 
 void FindQuizLesson::onEntry() {
+  asking_ = false;
   resetQuestions();
   comp.textF->setText("");
   if (start_ == Start::Explore) {
@@ -100,11 +108,14 @@ void FindQuizLesson::beginQuiz() {
   QuestionCounter = 0;
   setProgress(0);
   frame.hideEndOfLesson();
+  asking_ = false;
   if (QuestionsList.empty()) {
     platform::debugLog(logName() + ": no items to ask for, the quiz asks nothing");
     comp.textF->setText("");
     return;
   }
+  frame.progress().quizStarted(frame.lesson());
+  asking_ = true;
   const std::string& first = QuestionsList.front();
   comp.textF->setText(questionText(first));
   TextReader.PlaySoundList({DrumsSound, findSoundPath(first, globals.dialect)});
@@ -114,6 +125,8 @@ void FindQuizLesson::quizClick(const std::string& name) {
   clicks_.play(ClickSound);
   if (QuestionCounter < 0 || static_cast<std::size_t>(QuestionCounter) >= QuestionsList.size()) return;
   const std::string& asked = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
+  // Presses after the quiz's end (it stays on) are no answers of the run.
+  if (asking_) frame.progress().quizAnswered(frame.lesson(), name == asked);
   if (name != asked) {
     comp.textF->setText(wrongText(asked));
     TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked, globals.dialect)});
@@ -130,6 +143,8 @@ void FindQuizLesson::quizClick(const std::string& name) {
   }
   // The last question: the counter stays on it, so a further press on a
   // block of its name ends the lesson again.
+  if (asking_) frame.progress().quizFinished(frame.lesson());
+  asking_ = false;
   comp.textF->setText("");
   TextReader.PlaySoundList({CongratulationsSound});
   frame.showEndOfLesson();

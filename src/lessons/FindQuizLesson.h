@@ -16,6 +16,10 @@
 // panel shows. The quiz stays on after its end, so further presses repeat
 // the ending (a block of the last name) or the prompt (any other).
 //
+// The learner's record is told each quiz's start, the end of each question's
+// asking (the end of what the reader says while it is asked), every answer
+// and the quiz's end; it works out the times.
+//
 // A lesson gives its items (the letters or the marks) and its rules (explore
 // or quiz from the entry, whether a press on empty space empties the text),
 // builds its board in Create_objects and adds its controls in CreateUI.
@@ -105,6 +109,9 @@ class FindQuizLesson : public StandaloneLesson {
 
   Start start_;
   EmptyPress emptyPress_;
+  // A quiz is under way and told to the learner's record: from its start to
+  // its last right answer.
+  bool asking_ = false;
   SoundEffects clicks_;
 };
 

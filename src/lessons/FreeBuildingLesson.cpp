@@ -40,10 +40,18 @@ void FreeBuildingLesson::CreateUI() {
 }
 
 void FreeBuildingLesson::onEntry() {
+  rowRead_ = false;
   QuestionCounter = 0;
   Quiz_Mode = false;
   QuestionsList.clear();
   for (const auto& entry : Alef_Bet_Letters) QuestionsList.push_back(entry.value_or(""));
+}
+
+void FreeBuildingLesson::MouseUp(const PickResult&) {
+  // LetterCollection holds a row only after a built row was read.
+  if (rowRead_ || !LetterCollection) return;
+  rowRead_ = true;
+  frame.progress().goalReached(frame.lesson());
 }
 
 void FreeBuildingLesson::reviewLesson() {

@@ -2,7 +2,9 @@
 // FreeBuildingLesson: lesson 5, free building. The palette of all letters and
 // vowel marks stands in the upper part of the board; the learner drags blocks
 // down to build syllables and words, and every release of a built block reads
-// its row aloud. There is no question, no score and no end of lesson.
+// its row aloud. There is no question, no score and no end of lesson; for the
+// learner's record, a visit in which a built row was read aloud has done what
+// the lesson is for.
 
 #include "lessons/BuildingLesson.h"
 
@@ -23,6 +25,10 @@ class FreeBuildingLesson : public BuildingLesson {
 
  protected:
   void onEntry() override;
+  void MouseUp(const PickResult& pick) override;
+
+ private:
+  bool rowRead_ = false;  // this visit
 };
 
 }  // namespace lumeno

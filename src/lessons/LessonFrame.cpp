@@ -200,6 +200,7 @@ void LessonFrame::setShown(const std::shared_ptr<DisplayObject>& control, bool s
 // ---- The four moments ----
 
 void LessonFrame::onEntry() {
+  progress().lessonOpened(options_.lesson);
   // A visit left in the full-screen view starts with the controls back.
   if (fullScreen_) endViewWithoutCamera();
   cameraShifted_ = false;

@@ -30,6 +30,7 @@
 
 #include "board/BlockFactory.h"
 #include "content/Globals.h"
+#include "content/ProgressSink.h"
 #include "display/Container.h"
 #include "display/DisplayObject.h"
 #include "platform/Sound.h"
@@ -165,6 +166,10 @@ class LessonFrame {
   std::shared_ptr<platform::Sound> BGsnd;
   std::shared_ptr<platform::SoundChannel> BGsndChannel;
   bool isFullScreen() const { return fullScreen_; }
+  // What the lesson tells the record of the learner learning now; the frame
+  // itself reports each visit (onEntry).
+  ProgressSink& progress() const { return globals_.progress(); }
+  int lesson() const { return options_.lesson; }
   bool musicIsOn() const;
   UserInterface::Control helpPanel() const { return helpPanel_; }
   const Options& options() const { return options_; }

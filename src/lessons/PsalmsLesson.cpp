@@ -1,10 +1,13 @@
 #include "lessons/PsalmsLesson.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "board/BlockFactory.h"
 #include "content/AssetPaths.h"
+#include "content/ProgressRecord.h"
 #include "platform/Log.h"
+#include "ui/KitColours.h"
 
 namespace lumeno {
 
@@ -115,16 +118,74 @@ void PsalmsLesson::CreateUI() {
   onClick(c[Ui::say_it_againSPR], [this] { repeatWord(); });
   // Never offered (the lesson ends in the menu's ending), but a reset must
   // also show the reset board.
-  frame.onReview = [this] {
-    onReviewLesson();
-    start_Q();
-  };
+  frame.onReview = [this] { startAgain(); };
   frame.applyStyle = [this](board::LetterStyle style) { showStyle(style); };
+
+  // "Start again", asking first: the words found are kept between visits.
+  startAgainButton = std::make_shared<TextButton>(globals.platform, "Start again", StartAgainSize.x, StartAgainSize.y,
+                                                  kit::Coral);
+  startAgainButton->setName("startAgain");
+  startAgainButton->onClick = [this] {
+    confirm->ask("Start both psalms again? The words found so far are forgotten.", "Start again", "Keep them",
+                 [this] { startAgain(); });
+  };
+  confirm = std::make_shared<ConfirmBox>(globals.platform);
+  frame.addControls({
+      R::scaled(startAgainButton, 1, StartAgainAt),
+      R::scaled(confirm, 1, {0, 0}, false),
+  });
+  frame.addCleanup([this] { confirm->close(); });
 }
 
 // ---- Entry and the board ----
 
-void PsalmsLesson::onEntry() { onReviewLesson(); }
+void PsalmsLesson::onEntry() {
+  // The words found on earlier visits (and runs) stay found.
+  ProgressSink& record = frame.progress();
+  const std::vector<int> found126 = record.psalmWordsFound(ProgressRecord::Psalm126);
+  const std::vector<int> found23 = record.psalmWordsFound(ProgressRecord::Psalm23);
+  onReviewLesson();
+  markFound(psalm126_, found126);
+  markFound(psalm23_, found23);
+  if (psalm126_.finished && psalm23_.finished && !(found126.empty() && found23.empty())) {
+    // Both psalms found whole (the lesson's end was never reached): a new round.
+    record.psalmsRestarted();
+    onReviewLesson();
+  }
+  if (psalm126_.finished && !psalm23_.finished) current_ = Psalm::P23;
+  QuestionsList = now().QuestionsList;
+  QuestionCounter = now().QuestionCounter;
+  setProgress(now().ProgBar);
+}
+
+void PsalmsLesson::markFound(PsalmState& p, const std::vector<int>& slots) {
+  const auto& cells = p.table.slots;
+  std::vector<std::string> found;  // the glosses of the cells found, in cell order
+  for (const int slot : slots) {
+    const auto s = static_cast<std::size_t>(slot);
+    if (slot < 0 || s >= cells.size() || cells[s] == PsalmTable::EmptySlot || p.finishedOnes[s]) continue;
+    p.finishedOnes[s] = 1;
+    found.push_back(gloss(cells[s]));
+  }
+  if (found.empty()) return;
+  // Their questions come first, as if they had been asked; the others keep
+  // their shuffled order.
+  std::vector<std::string> rest = p.QuestionsList;
+  for (const std::string& g : found) rest.erase(std::find(rest.begin(), rest.end(), g));
+  p.QuestionsList = found;
+  p.QuestionsList.insert(p.QuestionsList.end(), rest.begin(), rest.end());
+  const int count = static_cast<int>(p.QuestionsList.size());
+  const int done = static_cast<int>(found.size());
+  p.finished = done >= count;
+  p.QuestionCounter = std::min(done, count - 1);
+  p.ProgBar = static_cast<double>(done) / count;
+}
+
+void PsalmsLesson::startAgain() {
+  frame.progress().psalmsRestarted();
+  onReviewLesson();
+  start_Q();
+}
 
 void PsalmsLesson::onReviewLesson() {
   resetPsalm(psalm126_);
@@ -230,8 +291,10 @@ void PsalmsLesson::onBlockPressed(render::Object3D& block) {
   PsalmState& p = now();
   block.DiffuseColor = render::Object3D::getColorVector(board::BlockFactory::SelectionColour);
   block.Locked = true;
-  if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < p.finishedOnes.size())
+  if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < p.finishedOnes.size()) {
     p.finishedOnes[static_cast<std::size_t>(block.Index)] = 1;
+    frame.progress().psalmWordFound(number(current_), block.Index);
+  }
   std::vector<std::string> said{ThatsRight, Drums, TheWord, PauseSoundPath, word(asked), PauseSoundPath,
                                 Means, meaningSoundPath(asked), Drums};
   const int count = static_cast<int>(QuestionsList.size());
@@ -256,6 +319,9 @@ void PsalmsLesson::onBlockPressed(render::Object3D& block) {
 
 void PsalmsLesson::finishLesson() {
   setProgress(1);
+  // Done: the next visit reads both psalms afresh.
+  frame.progress().goalReached(frame.lesson());
+  frame.progress().psalmsRestarted();
   // The clean-up stops the music; the praise plays on into the ending.
   clearListeners();
   if (globals.NavigateScenes) globals.NavigateScenes(MenuEnding);

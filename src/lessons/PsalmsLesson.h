@@ -12,8 +12,11 @@
 // finished, leaves for the main menu's ending (scene 11). A finished psalm
 // opened again shows every word found and asks nothing.
 //
-// Everything is reset at each entry: no progress lasts from one visit to
-// the next.
+// The words found last from one visit (and run) to the next, in the
+// learner's record: an entry shows them found again, the question list of
+// each psalm taking them as asked already. "Start again" (asking first)
+// forgets them, and so does the lesson's end, so that the next visit reads
+// both psalms afresh.
 //
 // Make one with StandaloneLesson::create<PsalmsLesson>(arguments...).
 
@@ -27,7 +30,9 @@
 #include "content/PsalmTable.h"
 #include "content/WordPictureList.h"
 #include "lessons/StandaloneLesson.h"
+#include "ui/ConfirmBox.h"
 #include "ui/SoundEffects.h"
+#include "ui/TextButton.h"
 
 namespace lumeno {
 
@@ -50,7 +55,7 @@ class PsalmsLesson : public StandaloneLesson {
   static constexpr const char* ClickSound = "sounds/clickerx.mp3";
 
   // One psalm: its table and grid, fixed at construction, and its progress,
-  // reset at each entry.
+  // set again at each entry from the words the record keeps found.
   struct PsalmState {
     PsalmTable table;     // the word cells; columns is ColumnsNum
     double XPosition = 0;  // the first column's x
@@ -78,9 +83,16 @@ class PsalmsLesson : public StandaloneLesson {
   void GoToPsalm23();
   // Speaks the asked word again (nothing when the psalm asks nothing).
   void repeatWord();
-  // The reset of every entry: both psalms back to their start (questions
-  // shuffled), Psalm 126 current.
+  // Both psalms back to their start (questions shuffled), Psalm 126 current.
   void onReviewLesson();
+  // "Start again": the record forgets the words found, both psalms start
+  // afresh and Psalm 126's board is built.
+  void startAgain();
+  // The start-again button and the question it asks first.
+  static constexpr Point StartAgainAt{360, 66};
+  static constexpr Point StartAgainSize{130, 34};
+  std::shared_ptr<TextButton> startAgainButton;
+  std::shared_ptr<ConfirmBox> confirm;
   // Builds the current psalm's board again (new camera) and asks its
   // question; the music starts again from its beginning while it is on.
   void start_Q();
@@ -111,6 +123,10 @@ class PsalmsLesson : public StandaloneLesson {
 
   void setUpPsalm(PsalmState& psalm, const char* name);
   void resetPsalm(PsalmState& psalm);
+  // Shows the cells `slots` found, their questions as asked already.
+  void markFound(PsalmState& psalm, const std::vector<int>& slots);
+  // 126 or 23.
+  static int number(Psalm which) { return which == Psalm::P126 ? 126 : 23; }
   void switchTo(Psalm which);
   void finishLesson();
   void setProgress(double share);

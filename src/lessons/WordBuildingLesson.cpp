@@ -16,15 +16,6 @@ LessonFrame::Options lessonOptions(int lesson) {
   return o;
 }
 
-std::string joined(const HavaraTokens& tokens) {
-  std::string out;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (i > 0) out += '.';
-    out += tokens[i];
-  }
-  return lowerCase(out);
-}
-
 }  // namespace
 
 WordBuildingLesson::WordBuildingLesson(Globals& globals, BlockList blocks, std::vector<std::string> words, int lesson)
@@ -96,6 +87,7 @@ void WordBuildingLesson::reviewLesson() {
 }
 
 void WordBuildingLesson::askFromTheStart() {
+  roundFinished_ = false;
   QuestionCounter = 0;
   showProgress(0);
   QuestionsList = words_;
@@ -127,16 +119,16 @@ void WordBuildingLesson::showProgress(double share) { comp.progressFill->setScal
 
 // ---- The word check ----
 
-std::string WordBuildingLesson::wordReading(const std::string& word) const {
-  return UserInterface::searchAndReplace(joined(Player->txt2havara(word)), "saf", "taf");
-}
+std::string WordBuildingLesson::wordReading(const std::string& word) const { return WordCheck(*Player, word).reading(); }
 
-std::string WordBuildingLesson::rowReading(const HavaraTokens& row) { return joined(row); }
-
-void WordBuildingLesson::MouseUp(const PickResult&) {
+void WordBuildingLesson::MouseUp(const PickResult& pick) {
   if (!LetterCollection || QuestionsList.empty()) return;
   const WordEntry asked = target();
-  if (rowReading(*LetterCollection) != wordReading(asked.word)) {
+  const WordCheck::Verdict verdict = WordCheck(*Player, asked.word).check(*LetterCollection);
+  // A finished round stays on its last word: building it again is no new word.
+  if (!roundFinished_) frame.progress().wordTried(frame.lesson(), asked.gloss, verdict.right);
+  if (!verdict.right) {
+    showWhereWrong(pick, verdict);
     giveVerdict({"sounds/drums.mp3", "sounds/create_the_word.mp3", PauseSoundPath,
                  wordSoundPath(asked.gloss, globals.dialect), PauseSoundPath, "sounds/please.mp3"},
                 true);
@@ -153,10 +145,22 @@ void WordBuildingLesson::MouseUp(const PickResult&) {
     return;
   }
   // The last word: the round is finished, and stays on that word.
+  if (!roundFinished_) frame.progress().goalReached(frame.lesson());
+  roundFinished_ = true;
   comp.textF->setText("");
   giveVerdict({"sounds/congratulations.mp3"}, false);
   frame.showEndOfLesson();
   showProgress(1);
+}
+
+void WordBuildingLesson::showWhereWrong(const PickResult& pick, const WordCheck::Verdict& verdict) {
+  if (verdict.token < LetterBlocks.size() && !LetterBlocks[verdict.token].empty()) {
+    const auto& blocks = LetterBlocks[verdict.token];
+    flash(verdict.differs == WordCheck::Verdict::Differs::Letter ? blocks.front() : blocks.back());
+    return;
+  }
+  // A row that makes no token (a row mark alone): the block pressed.
+  flash(pick.obj);
 }
 
 void WordBuildingLesson::giveVerdict(const std::vector<std::string>& sounds, bool guard) {

@@ -10,11 +10,12 @@
 // One class, three scenes: lesson 6 asks the two-letter words, 7 the
 // three-letter words and 8 the longer ones, the list shuffled at every start.
 //
-// The comparison: the word's tokens (txt2havara) and the row's tokens, each
-// joined with "." and lower-cased, the word's every "saf" read as "taf": the
-// palette has one tav block, "Taf", which stands for both. So the row must
-// hold the word's letters (with or without dagesh as written, final forms,
-// its silent letters as blocks of their own) and its vowel marks.
+// The comparison (WordCheck): the row must hold the word's letters in its
+// order (with or without dagesh as written, final forms, its silent letters
+// as blocks of their own) and read as the word, in any of the spellings the
+// palette allows (a hiriq under the letter and a Yud beside it, or the
+// Chirik_male block). A wrong row makes its first block that differs from
+// the word flash while the request to try again is given.
 //
 // One sequencer (Player) reads the rows and speaks the prompts, so a prompt's
 // guard also holds back the reading of a row. A verdict is appended after
@@ -32,6 +33,7 @@
 #include "content/LessonContent.h"
 #include "display/Container.h"
 #include "lessons/BuildingLesson.h"
+#include "lessons/WordCheck.h"
 #include "platform/Picture.h"
 
 namespace lumeno {
@@ -68,8 +70,6 @@ class WordBuildingLesson : public BuildingLesson {
   WordEntry target() const;
   // The word's reading as the check compares it ("alef-segol.taf").
   std::string wordReading(const std::string& word) const;
-  // A row's reading as the check compares it.
-  static std::string rowReading(const HavaraTokens& row);
   // A copy of `picture` with every pixel lighter than HintLightest cleared
   // (all four channels 0); the other pixels keep colour and alpha.
   static std::shared_ptr<platform::Picture> hintPicture(const platform::Picture& picture);
@@ -92,6 +92,8 @@ class WordBuildingLesson : public BuildingLesson {
   // Appended with `guard`, in place of the verdicts that have not started.
   void giveVerdict(const std::vector<std::string>& sounds, bool guard);
   void showProgress(double share);
+  // Flashes the block of the last read row where the check found it wrong.
+  void showWhereWrong(const PickResult& pick, const WordCheck::Verdict& verdict);
   void hintReady(std::uint64_t request, std::shared_ptr<platform::Picture> picture);
   void hintFailed(std::uint64_t request, const std::string& path, const std::string& why);
 
@@ -100,6 +102,9 @@ class WordBuildingLesson : public BuildingLesson {
   LessonContent content_ = LessonContent::builtIn();
   // Counts the hint's loads: only the newest one may show its picture.
   std::uint64_t hintRequest_ = 0;
+  // The last word of this round was built: the round counts as done for the
+  // learner's record (which is told each row checked before that).
+  bool roundFinished_ = false;
 };
 
 }  // namespace lumeno

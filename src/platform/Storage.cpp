@@ -1,5 +1,8 @@
 #include "platform/Storage.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/Log.h"
 
 namespace lumeno::platform {
@@ -66,10 +69,22 @@ bool Storage::save(const std::string& name, const std::string& text, IfHeld ifHe
     held_.erase(name);
   }
   if (writeFile(name, text, error)) return true;
-  if (!error.empty())
-    logOnce(name, "write\n" + error,
-            "cannot save " + name + " in " + place() + " (" + error + "); it keeps what it held before");
+  if (error.empty()) return false;
+  // A full or read-only folder fails every file alike: it is said once, for
+  // the first file it stops. Anything else is said once for each file.
+  if (stopsEveryFile(error)) {
+    if (said_.insert("\nfolder\n" + error).second)
+      debugLog("cannot save " + name + " in " + place() + " (" + error +
+               "); it and every file saved after it keep what they held before");
+    return false;
+  }
+  logOnce(name, "write\n" + error,
+          "cannot save " + name + " in " + place() + " (" + error + "); it keeps what it held before");
   return false;
+}
+
+bool Storage::stopsEveryFile(const std::string& reason) {
+  return reason == std::strerror(ENOSPC) || reason == std::strerror(EDQUOT) || reason == std::strerror(EROFS);
 }
 
 void Storage::logOnce(const std::string& name, const std::string& key, const std::string& line) {

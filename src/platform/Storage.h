@@ -10,7 +10,8 @@
 //     setting, the held file is first set aside under a fresh name beside it,
 //     so that nothing the learner had is lost;
 //   - a save replaces the whole file atomically, and a failed save is said
-//     once in the log for each file and reason.
+//     once in the log for each file and reason; a full or read-only folder
+//     once for all its files.
 // A backend (the real folder, the test memory) provides the four file
 // operations at the bottom. Used on the loop's thread only.
 
@@ -86,6 +87,9 @@ class Storage {
 
  private:
   void logOnce(const std::string& name, const std::string& key, const std::string& line);
+  // A reason that stops every file of the folder alike (full, over its
+  // quota, read-only), as the backends give it (the system's words).
+  static bool stopsEveryFile(const std::string& reason);
 
   std::map<std::string, std::string> held_;  // name -> why it is held
   std::set<std::string> said_;               // name and reason of every line written

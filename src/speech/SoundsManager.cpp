@@ -131,6 +131,8 @@ void SoundsManager::playFromHere() {
     }
     is_Playing = false;
     Dont_Interrupt = false;
+    // Last: the listener may start a new queue.
+    if (onQueueEnded) onQueueEnded();
     return;
   }
 }

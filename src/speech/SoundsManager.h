@@ -100,6 +100,10 @@ class SoundsManager {
 
   // Called by HighlightWord (tests and scenes may listen).
   std::function<void()> onHighlightWord;
+  // Called when the queue has run out: its last recording ended (or could
+  // not be loaded). Not when it is replaced by a new queue or stopped. The
+  // listener may start a new queue.
+  std::function<void()> onQueueEnded;
 
   // ---- State (read by scenes and tests; changed only by the calls above) ----
 

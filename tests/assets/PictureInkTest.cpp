@@ -158,28 +158,96 @@ TEST(ScriptWordInk, NoMarkTouchesALetter) {
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
+TEST(ScriptWordInk, NoLetterStandsInTheOutlineOfALetterBeforeIt) {
+  // A letter that stands in the bay of the letter before it (a gimel over the
+  // long foot of the script nun) reads as one garbled letter: no ink of a
+  // letter lies in the convex hull of a letter to its right. (Under the
+  // overhang of a later letter, a lamed's ascender, a letter may stand.)
+  std::vector<std::string> problems;
+  for (const ScriptWord& w : words()) {
+    for (const auto& [i, outline] : w.letters) {
+      const std::vector<Point> hull = convexHull(outline);
+      for (const auto& [j, ink] : w.letters) {
+        if (j <= i) continue;
+        const auto inside = std::count_if(ink.begin(), ink.end(), [&](Point p) { return insideHull(hull, p); });
+        if (inside > 0)
+          problems.push_back(w.name + ": " + std::to_string(inside) + " pixels of letter " + std::to_string(j) +
+                             " stand in the outline of letter " + std::to_string(i));
+      }
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST(ScriptWordInk, EveryMarkStandsByItsOwnLetter) {
+  // A mark belongs to the letter it stands by: within 0.7 of the letter body
+  // of its letter's ink, and its middle across over the letter (a quarter
+  // body either way), not pushed down into a column under its neighbours.
+  std::vector<std::string> problems;
+  for (const ScriptWord& w : words()) {
+    const double body = w.about["body"].get<double>();
+    for (std::size_t j = 0; j < w.about["marks"].size(); ++j) {
+      const auto& mark = w.about["marks"][j];
+      const int letter = mark["letter"].get<int>();
+      const auto dots = w.marks.find(static_cast<int>(j));
+      const auto own = w.letters.find(letter);
+      if (dots == w.marks.end() || own == w.letters.end()) continue;
+      double nearest = 1e9, middle = 0;
+      int left = 1 << 20, right = -1;
+      for (Point q : own->second) left = std::min(left, q.x), right = std::max(right, q.x);
+      for (Point p : dots->second) middle += p.x;
+      middle /= static_cast<double>(dots->second.size());
+      // Every third pixel of each: the distance is wanted to a pixel or two.
+      for (std::size_t a = 0; a < dots->second.size(); a += 3)
+        for (std::size_t k = 0; k < own->second.size(); k += 3) {
+          const double dx = dots->second[a].x - own->second[k].x, dy = dots->second[a].y - own->second[k].y;
+          nearest = std::min(nearest, dx * dx + dy * dy);
+        }
+      nearest = std::sqrt(nearest);
+      const std::string what = w.name + ": the " + mark["kind"].get<std::string>() + " of letter " + std::to_string(letter);
+      if (nearest > 0.7 * body)
+        problems.push_back(what + " stands " + std::to_string(nearest / body) + " bodies from it");
+      if (middle < left - 0.25 * body || middle > right + 0.25 * body) problems.push_back(what + " is not over it");
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+// Per row, the left and right ends of a convex outline (the hull's edges met
+// by the row).
+std::map<int, std::pair<double, double>> rowEnds(const std::vector<Point>& hull) {
+  std::map<int, std::pair<double, double>> ends;
+  for (std::size_t k = 0; k < hull.size(); ++k) {
+    const Point a = hull[k], b = hull[(k + 1) % hull.size()];
+    for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y) {
+      const double x = a.y == b.y ? a.x : a.x + double(b.x - a.x) * (y - a.y) / (b.y - a.y);
+      auto [it, fresh] = ends.emplace(y, std::make_pair(x, x));
+      if (a.y == b.y) it->second.first = std::min({it->second.first, double(a.x), double(b.x)});
+      if (a.y == b.y) it->second.second = std::max({it->second.second, double(a.x), double(b.x)});
+      if (!fresh) it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
+    }
+  }
+  return ends;
+}
+
 TEST(ScriptWordInk, NoGapInsideAWordIsWiderThanHalfTheLetterBody) {
-  // The gap between two neighbouring letters is where they come nearest across,
-  // over the rows both reach; a gap like a word space makes one word read as two.
+  // The gap between two neighbouring letters is where their outlines come
+  // nearest across, over the rows both reach: the eye takes a letter for its
+  // outline, the bay over a nun's long foot included (no letter may stand in
+  // it); a gap like a word space makes one word read as two.
   std::vector<std::string> problems;
   double widest = 0;
   std::string widestAt;
   for (const ScriptWord& w : words()) {
     const double body = w.about["body"].get<double>();
     for (std::size_t i = 0; i + 1 < w.about["letters"].size(); ++i) {
-      std::map<int, int> rightLeftmost, leftRightmost;  // row -> x
-      for (Point p : w.letters.at(static_cast<int>(i))) {
-        auto [it, fresh] = rightLeftmost.emplace(p.y, p.x);
-        if (!fresh) it->second = std::min(it->second, p.x);
-      }
-      for (Point p : w.letters.at(static_cast<int>(i + 1))) {
-        auto [it, fresh] = leftRightmost.emplace(p.y, p.x);
-        if (!fresh) it->second = std::max(it->second, p.x);
-      }
-      int gap = 1 << 20;
-      for (const auto& [row, x] : rightLeftmost)
-        if (const auto other = leftRightmost.find(row); other != leftRightmost.end()) gap = std::min(gap, x - other->second - 1);
-      if (gap == 1 << 20) continue;  // no shared rows: nothing to measure across
+      const auto right = rowEnds(convexHull(w.letters.at(static_cast<int>(i))));
+      const auto left = rowEnds(convexHull(w.letters.at(static_cast<int>(i + 1))));
+      double gap = 1e9;
+      for (const auto& [row, ends] : right)
+        if (const auto other = left.find(row); other != left.end())
+          gap = std::min(gap, ends.first - other->second.second - 1);
+      if (gap == 1e9) continue;  // no shared rows: nothing to measure across
       if (gap / body > widest) std::tie(widest, widestAt) = std::make_pair(gap / body, w.name);
       if (gap > 0.5 * body)
         problems.push_back(w.name + ": letters " + std::to_string(i) + " and " + std::to_string(i + 1) + " stand " +

@@ -90,24 +90,18 @@ class BoardFixture : public SceneFixture {
   }
 
   // The pointer position at which the block held by `held` lands on the
-  // world point (x, y): Newton steps through the board's own drag rule
-  // (the ray, the press distance, the damping).
+  // world point (x, y): where the point of its face that the press took
+  // hold of is drawn when the block lies there, at the height the board
+  // gives it there (on the plane, or lifted onto the blocks it covers).
   static Point dropPoint(const Scene3D& board, const PickResult& held, glm::dvec2 target) {
-    auto landing = [&](Point q) {
-      const auto d = *board.pointerRayDirection(q);
-      const double x = d.x * held.distanceOfObj + held.X_Diff, y = d.y * held.distanceOfObj + held.Y_Diff;
-      return glm::dvec2(x - (x - held.Original_X) * 0.1, y + (y - held.Original_Y) * 0.1);
-    };
-    Point q = drawnAt(board, glm::dvec3(target, -22));
-    for (int i = 0; i < 20; ++i) {
-      const glm::dvec2 e = landing(q) - target;
-      const glm::dvec2 dx = (landing(Point{q.x + 0.01, q.y}) - landing(q)) / 0.01;
-      const glm::dvec2 dy = (landing(Point{q.x, q.y + 0.01}) - landing(q)) / 0.01;
-      const double det = dx.x * dy.y - dy.x * dx.y;
-      q.x -= (dy.y * e.x - dy.x * e.y) / det;
-      q.y -= (-dx.y * e.x + dx.x * e.y) / det;
-    }
-    return q;
+    render::Object3D& block = *held.obj;
+    const glm::dvec3 was(block.posX, block.posY, block.posZ);
+    block.posX = target.x;
+    block.posY = target.y;
+    board.simulateCollision(block);
+    const double z = block.posZ;
+    block.posX = was.x, block.posY = was.y, block.posZ = was.z;
+    return drawnAt(board, glm::dvec3(target.x + held.Grab_X, target.y + held.Grab_Y, z + held.Grab_Depth));
   }
   // Presses `block` at its face, moves and releases where it lands on the
   // world point (x, y).

@@ -112,6 +112,32 @@ TEST_F(BoardReadingTest, RowsReadAsTheirBlocksSay) {
   }
 }
 
+TEST_F(BoardReadingTest, EachTokenKnowsTheBlocksItWasReadFrom) {
+  // shuruk, Bet with Chirik_Chaser before Chirik_male, Lamed with its
+  // Cholam_male, Tet alone; a row mark that adds nothing belongs to no token.
+  build({{"shuruk", 0, 0},
+         {"Bet", -Beside, 0},
+         {"Chirik_Chaser", -Beside, Under},
+         {"Chirik_male", -2 * Beside, 0},
+         {"Lamed", -3 * Beside, 0},
+         {"Cholam_male", -4 * Beside, 0},
+         {"shuruk", -5 * Beside, 0},
+         {"Tet", -6 * Beside, 0}});
+  std::vector<BoardReading::TokenBlocks> blocks;
+  const auto tokens = BoardReading(scale).readRow(objects, built(4), &blocks);
+  ASSERT_TRUE(tokens.has_value());
+  EXPECT_EQ(*tokens, (HavaraTokens{"shuruk", "Bet-Chirik_male", "Lamed-Cholam_male", "Tet"}));
+  std::vector<std::vector<std::string>> names;
+  for (const auto& token : blocks) {
+    names.emplace_back();
+    for (const auto& b : token) names.back().push_back(b ? b->Name : "(none)");
+  }
+  EXPECT_EQ(names, (std::vector<std::vector<std::string>>{
+                       {"shuruk"}, {"Bet", "Chirik_Chaser", "Chirik_male"}, {"Lamed", "Cholam_male"}, {"Tet"}}));
+  BoardReading(scale).readRow(objects, objects[3].get(), &blocks);
+  EXPECT_TRUE(blocks.empty()) << "a read of nothing holds no blocks";
+}
+
 TEST_F(BoardReadingTest, WhatReadsNothingLeavesTheBoardAlone) {
   build({{"Kamaz", 0, 0}, {"Bet", 5, 5}, {"Tet", 8, 0, -22 + 1.2 * 0.7}});
   EXPECT_FALSE(read(0).has_value()) << "a lone mark";

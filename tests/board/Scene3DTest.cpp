@@ -176,6 +176,79 @@ TEST_F(Scene3DTest, LimitsHoldADragButASnapMayReachPastThem) {
 
 // ---- The pointer ----
 
+struct WindowSize {
+  int width, height;
+};
+const std::vector<WindowSize> WindowSizes = {{800, 480}, {1024, 768}, {2400, 1080}, {800, 800}};
+
+double pixels(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+TEST_F(Scene3DTest, APressAnywhereOnABlocksDrawnFacePicksThatBlock) {
+  // Gimel and, under it, Kaf and Chaf, where the palette has them: the top
+  // few pixels of Kaf's face once picked Gimel.
+  for (const WindowSize& size : {WindowSizes[0], WindowSizes[2]}) {
+    windowSize(size.width, size.height);
+    show({{"Gimel", {2.0, 16.7, -22}}, {"Kaf", {2.0, 15.4, -22}}, {"Chaf", {0.9, 15.4, -22}}});
+    for (std::size_t i = 1; i <= 3; ++i)
+      for (double fx : {0.02, 0.5, 0.98})
+        for (double fy : {0.02, 0.5, 0.98}) {
+          const auto hit = board->pick(facePoint(*board, at(i), fx, fy));
+          ASSERT_TRUE(hit) << at(i).Name << " at " << fx << ", " << fy;
+          EXPECT_EQ(hit->obj->Name, at(i).Name) << "pressed at " << fx << ", " << fy << " of its face, "
+                                                 << size.width << "x" << size.height;
+        }
+    stage.removeChild(board.get());
+  }
+}
+
+TEST_F(Scene3DTest, ADraggedBlockStaysUnderThePointerWhereItWasGrabbedAtEveryWindowSize) {
+  // The grabbed point: the point of the pressed block's face drawn under the
+  // pointer at the press, found on the drawn face by Newton steps.
+  auto grabbedPoint = [&](const render::Object3D& block, Point at) {
+    glm::dvec2 f(0.5, 0.5);
+    for (int i = 0; i < 30; ++i) {
+      const Point p = facePoint(*board, block, f.x, f.y);
+      const Point px = facePoint(*board, block, f.x + 1e-4, f.y), py = facePoint(*board, block, f.x, f.y + 1e-4);
+      const double a = (px.x - p.x) / 1e-4, b = (py.x - p.x) / 1e-4, c = (px.y - p.y) / 1e-4, d = (py.y - p.y) / 1e-4;
+      const double ex = p.x - at.x, ey = p.y - at.y, det = a * d - b * c;
+      f -= glm::dvec2((d * ex - b * ey) / det, (-c * ex + a * ey) / det);
+    }
+    return f;
+  };
+  for (const WindowSize& size : WindowSizes)
+    for (glm::dvec2 grip : {glm::dvec2(0.5, 0.5), glm::dvec2(0.1, 0.92)}) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + ", grabbed at " +
+                   std::to_string(grip.x) + ", " + std::to_string(grip.y));
+      windowSize(size.width, size.height);
+      show({{"Bet", {5.3, 16.7, -22}, true}});
+      render::Object3D& block = at(1);
+      const Point from = facePoint(*board, block, grip.x, grip.y);
+      move(from);
+      press(from);
+      ASSERT_TRUE(board->picked);
+      const glm::dvec2 held = grabbedPoint(block, from);
+      const Point centre = faceCentre(*board, block);
+      const Point offset{centre.x - from.x, centre.y - from.y};
+      // Across the board from the palette's top right to its lower left,
+      // short of the limits.
+      const Point to = drawnAt(*board, glm::dvec3(-6.2, 9.6, -22));
+      double worst = 0, worstCentre = 0;
+      for (int i = 1; i <= 24; ++i) {
+        const Point q{from.x + (to.x - from.x) * i / 24, from.y + (to.y - from.y) * i / 24};
+        move(q);
+        worst = std::max(worst, pixels(facePoint(*board, block, held.x, held.y), q));
+        worstCentre = std::max(worstCentre, pixels(faceCentre(*board, block), Point{q.x + offset.x, q.y + offset.y}));
+      }
+      EXPECT_LT(worst, 2.0) << "the grabbed point left the pointer";
+      if (grip == glm::dvec2(0.5, 0.5)) {
+        EXPECT_LT(worstCentre, 2.0) << "the block's centre left the pointer";
+      }
+      EXPECT_LT(block.posX, -5.5) << "it went the whole way";
+      release(to);
+      stage.removeChild(board.get());
+    }
+}
+
 TEST_F(Scene3DTest, APressSelectsAndShrinksTheBlockAndTheReleaseRestoresIt) {
   show({{"Bet", {0, 13, -22}}, {"Tet", {2, 13, -22}}});
   clickAt(face(1));

@@ -261,5 +261,16 @@ TEST_F(PixelTest, ADiscIsRoundWithASmoothEdge) {
   EXPECT_GT(partial, 40) << "the rim is smoothed";
 }
 
+TEST_F(PixelTest, ARoundRectangleFillsItsBoxButItsCorners) {
+  auto shape = std::make_shared<Shape>();
+  shape->fillRoundRect(300, 200, 200, 80, 20, 0x00FF00);
+  stage->addChild(shape);
+  const Picture& p = frame();
+  for (const auto& [x, y] : {std::pair{310, 240}, {400, 202}, {400, 277}, {489, 240}, {306, 206}, {493, 273}})
+    EXPECT_EQ(at(p, x, y).g, 255) << x << "," << y;  // the edges and the inside of each corner's disc
+  for (const auto& [x, y] : {std::pair{301, 201}, {498, 201}, {301, 278}, {498, 278}, {299, 240}, {400, 281}})
+    EXPECT_EQ(at(p, x, y).g, 0) << x << "," << y;  // the cut corners and outside
+}
+
 }  // namespace
 }  // namespace lumeno::testing

@@ -590,7 +590,7 @@ def board_drop(app, world_from, world_to):
     """Drags the block at `world_from` (from its face centre) so that it
     lands at the board point `world_to` (x, y)."""
     start = block_face_centre(app.width, app.height, world_from, BOARD_BLOCK_SIZE)
-    app.drag(start, drop_pointer(app.width, app.height, world_from, world_to, start))
+    app.drag(start, drop_pointer(app.width, app.height, world_from, world_to, start, size=BOARD_BLOCK_SIZE))
 
 
 def _sub(a, b):
@@ -687,94 +687,75 @@ def drag_block(app, grabbed, drop, size=BUILDING_BLOCK_SIZE, camera=None, steps=
     """Drags the block at world position `grabbed` (pressed at its face) so
     that it lands at the world point `drop` (x, y)."""
     start = block_face_centre(app.width, app.height, grabbed, size, camera)
-    end = drop_pointer(app.width, app.height, grabbed, drop, start, camera)
+    end = drop_pointer(app.width, app.height, grabbed, drop, start, camera, size)
     app.drag(start, end, steps=steps)
 
 
-def picking_direction(ndc_x, ndc_y, camera=None):
-    """The app's picking ray direction through normalised view coordinates:
-    the view direction times near plus the right and the true up direction
-    (not normalised) times x * w and y * h, with h = near * tan(0.22) and
-    w = h * 5 / 3."""
+def drawn_direction(ndc_x, ndc_y, camera=None):
+    """The direction from the camera to what the view draws at normalised view
+    coordinates (x, y): Camera.project turned back (not normalised)."""
     camera = camera or Camera()
     view = _unit(_sub(camera.target, camera.position))
     right = _cross(view, [0, 1, 0])
     up = _cross(right, view)
-    near = 0.1
-    h = near * math.tan(0.22)
-    w = h * 5 / 3
-    d = [view[i] * near + right[i] * ndc_x * w + up[i] * ndc_y * h for i in range(3)]
-    return _unit(d)
-
-
-def distance_measure(a, b):
-    d = _sub(a, b)
-    return math.sqrt(d[0] ** 2 + 2 * d[1] ** 2 + d[2] ** 2)
+    f = 1 / math.tan(math.pi / 18)
+    a = ndc_x * (5 / 3) / (f * _dot(right, right))
+    b = ndc_y / (f * _dot(up, up))
+    return [view[i] + right[i] * a + up[i] * b for i in range(3)]
 
 
 # The drag limits of the board: smallest and largest x and y a held block takes.
 BOARD_LIMITS = ((-7.2, 5.7), (8.52, 17.5))
 
 
-class _Hold:
-    """A block grabbed at the world point `grabbed`, pressed at the window
-    point `press`: the ray at the press and the press distance."""
+# A pressed block shows at this share of its size.
+PRESSED_SIZE = 0.9
 
-    def __init__(self, width, height, grabbed, press, camera):
+
+class _Hold:
+    """A block of mesh size `size` lying at the world point `grabbed`,
+    pressed at the window point `press` (by default its face centre): the
+    point of its pressed face under the pointer, which a drag keeps there,
+    as an offset from the block's position, and that face's plane."""
+
+    def __init__(self, width, height, grabbed, press, camera, size):
         self.camera = camera or Camera()
         self.fit = Fit(width, height)
         self.grabbed = grabbed
-        self.press = press or block_face_centre(width, height, grabbed, camera=self.camera)
-        d0 = picking_direction(*self.ndc(self.press), self.camera)
-        self.dist = distance_measure(self.camera.position, grabbed)
-        self.x_diff = grabbed[0] - d0[0] * self.dist
-        self.y_diff = grabbed[1] - d0[1] * self.dist
+        self.press = press or block_face_centre(width, height, grabbed, size, self.camera)
+        self.depth = FACE_Z * size * PRESSED_SIZE
+        hit = self.on_face(self.press, grabbed[2])
+        self.grab = (hit[0] - grabbed[0], hit[1] - grabbed[1])
 
     def ndc(self, p):
         fit = self.fit
         return ((p[0] - fit.x) * 2 / fit.width - 1, -((p[1] - fit.y) * 2 / fit.height - 1))
 
+    def on_face(self, pointer, z):
+        """Where the ray through `pointer` meets the plane of the face of a
+        block lying at height z."""
+        d = drawn_direction(*self.ndc(pointer), self.camera)
+        o = self.camera.position
+        t = (z + self.depth - o[2]) / d[2]
+        return (o[0] + t * d[0], o[1] + t * d[1])
 
-def drag_landing(width, height, grabbed, pointer, press=None, camera=None):
-    """Where the drag rule puts a block grabbed at `grabbed` (its world
-    position, pressed at the window point `press`, by default its face
-    centre) while the pointer is at `pointer`: (x, y), inside the limits."""
-    hold = _Hold(width, height, grabbed, press, camera)
-    d = picking_direction(*hold.ndc(pointer), hold.camera)
-    x = d[0] * hold.dist + hold.x_diff
-    y = d[1] * hold.dist + hold.y_diff
-    x -= (x - grabbed[0]) * 0.1
-    y += (y - grabbed[1]) * 0.1
+
+def drag_landing(width, height, grabbed, pointer, press=None, camera=None, size=1.0):
+    """Where the drag rule puts a block of mesh size `size` grabbed at
+    `grabbed` (its world position, pressed at the window point `press`, by
+    default its face centre) while the pointer is at `pointer`: (x, y), on
+    the board plane, inside the limits."""
+    hold = _Hold(width, height, grabbed, press, camera, size)
+    x, y = hold.on_face(pointer, BOARD_Z)
     (x0, x1), (y0, y1) = BOARD_LIMITS
-    return (min(max(x, x0), x1), min(max(y, y0), y1))
+    return (min(max(x - hold.grab[0], x0), x1), min(max(y - hold.grab[1], y0), y1))
 
 
-def drop_pointer(width, height, grabbed, drop, press=None, camera=None):
-    """Where to release a block grabbed at `grabbed` (its world position,
-    pressed at the window point `press`, by default its face centre) so that
-    the drag puts it at `drop` (x, y). It inverts the drag rule: the block
-    follows the ray at the press distance, 90 % across and 110 % up and down."""
-    hold = _Hold(width, height, grabbed, press, camera)
-    camera, fit, ndc, press = hold.camera, hold.fit, hold.ndc, hold.press
-    dist, x_diff, y_diff = hold.dist, hold.x_diff, hold.y_diff
-    # The undamped place the ray must reach, then the ray's x and y parts.
-    want_x = (drop[0] - 0.1 * grabbed[0]) / 0.9
-    want_y = (drop[1] + 0.1 * grabbed[1]) / 1.1
-    target = ((want_x - x_diff) / dist, (want_y - y_diff) / dist)
-    # Solve for the view coordinates whose ray has those parts (Newton steps
-    # on a smooth map).
-    u, v = ndc(press)
-    for _ in range(30):
-        d = picking_direction(u, v, camera)
-        ex, ey = d[0] - target[0], d[1] - target[1]
-        if abs(ex) < 1e-9 and abs(ey) < 1e-9:
-            break
-        e = 1e-6
-        du = picking_direction(u + e, v, camera)
-        dv = picking_direction(u, v + e, camera)
-        a, b = (du[0] - d[0]) / e, (dv[0] - d[0]) / e
-        c, dd = (du[1] - d[1]) / e, (dv[1] - d[1]) / e
-        det = a * dd - b * c
-        u -= (dd * ex - b * ey) / det
-        v -= (-c * ex + a * ey) / det
-    return (fit.x + (u + 1) / 2 * fit.width, fit.y + (1 - v) / 2 * fit.height)
+def drop_pointer(width, height, grabbed, drop, press=None, camera=None, size=1.0):
+    """Where to release a block of mesh size `size` grabbed at `grabbed` (its
+    world position, pressed at the window point `press`, by default its face
+    centre) so that the drag puts it at `drop` (x, y) on the board plane:
+    where the grabbed point of its face is drawn when it lies there."""
+    hold = _Hold(width, height, grabbed, press, camera, size)
+    return world_to_window(width, height, (drop[0] + hold.grab[0], drop[1] + hold.grab[1], BOARD_Z + hold.depth),
+                           hold.camera)

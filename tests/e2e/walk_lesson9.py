@@ -89,10 +89,24 @@ class Walk:
     def control(self, row):
         return walk.control_centre(self.W, self.H, *row)
 
+    def ink_heights(self, shot, psalm):
+        """The height in pixels of the dark ink of every word block of the
+        psalm shown: the rows of its face that hold ink (the picture's text
+        colour, through the block's light), from the first to the last."""
+        heights = {}
+        for slot, gloss in self.cells[psalm]:
+            (x0, y1), (x1, y0) = self.face(psalm, slot, 0.08, 0.05), self.face(psalm, slot, 0.92, 0.95)
+            rows = [y for y in range(int(y0), int(y1) + 1)
+                    if any(max(shot.pixel(x, y)) < 110 for x in range(int(x0), int(x1) + 1))]
+            heights[gloss] = rows[-1] - rows[0] + 1 if rows else 0
+        return heights
+
     def face_share(self, shot, psalm, slot, test):
         """The share of the sampled face points (a ring near the face's edge,
         where the word picture is plain card) for which test holds."""
-        points = [self.face(psalm, slot, fx, fy) for fx in (0.08, 0.92) for fy in (0.15, 0.3, 0.5, 0.7, 0.85)]
+        # The words fill the face down to its margins, some 6 % of its width
+        # at either side.
+        points = [self.face(psalm, slot, fx, fy) for fx in (0.035, 0.965) for fy in (0.15, 0.3, 0.5, 0.7, 0.85)]
         return sum(bool(test(shot.pixel(*p))) for p in points) / len(points)
 
     # ---- the trace ----
@@ -235,6 +249,14 @@ def main():
         app.click(w.control(SCRIPT))
         time.sleep(0.3)
         script = app.shot("l9-6-script-letters")
+        # Every word, long or short, in either style, is drawn large enough to
+        # read on its block: 16 pixels high at least in the 800 x 480 window.
+        for style, shot in (("block", before), ("script", script)):
+            heights = w.ink_heights(shot, 126)
+            low = {g: h for g, h in heights.items() if h < 16}
+            print(f"{style} letters on the blocks: words {min(heights.values())} to {max(heights.values())} px high")
+            if low:
+                walk.fail(f"{style} words drawn under 16 px high on their blocks: {low}")
         board = walk.layout_point(w.W, w.H, 100, 120) + walk.layout_point(w.W, w.H, 700, 420)
         if script.differs_from(before, board) < 0.02:
             walk.fail("the script letters look like the block letters")

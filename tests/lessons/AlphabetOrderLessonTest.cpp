@@ -13,6 +13,7 @@
 #include "board/BoardFixture.h"
 #include "content/LessonContent.h"
 #include "lessons/AlphabetOrderLesson.h"
+#include "lessons/RecordingLearner.h"
 #include "platform/Log.h"
 
 namespace lumeno::testing {
@@ -478,6 +479,38 @@ TEST_F(Lesson2Test, LeavingBeforeTheEndAndComingBackStartsAfresh) {
   EXPECT_EQ(progress(), 0);
   for (std::size_t i = 2; i < 33; ++i) EXPECT_FALSE(lesson->objects()[i]->Locked);
   EXPECT_TRUE(musicPlaying());
+}
+
+// The learner's record keeps each finished table with its time from the
+// board's laying out to its last letter; a table left unfinished, or one
+// laid out again, starts the time anew.
+TEST_F(Lesson2Test, TheRecordKeepsEachFinishedTableWithItsTime) {
+  RecordingLearner learner(globals, p);
+  arrangeSwapped({});
+  enter();
+  p.system.steadyNow += 100;  // a table left before its end
+  nudge(0);
+  arrangeSwapped({});
+  leaveAndEnterAgain();
+  EXPECT_EQ(learner.lesson(2).opened, 2);
+  EXPECT_TRUE(learner.lesson(2).tables.empty());
+  for (int l = 0; l < 31; ++l) {
+    p.system.steadyNow += 1.5;
+    nudge(l);
+  }
+  ASSERT_TRUE(endPanelShown());
+  ASSERT_EQ(learner.lesson(2).tables.size(), 1u);
+  EXPECT_DOUBLE_EQ(learner.lesson(2).tables[0].seconds, 46.5);
+  EXPECT_TRUE(learner.lesson(2).finished);
+  // Once more: a new board, a new time.
+  arrangeSwapped({});
+  pressAndRelease(*comp[Ui::ReviewLessonSPR]);
+  settle();
+  p.system.steadyNow += 1000;
+  for (int l = 0; l < 31; ++l) nudge(l);
+  ASSERT_EQ(learner.lesson(2).tables.size(), 2u);
+  EXPECT_DOUBLE_EQ(learner.lesson(2).tables[1].seconds, 1000);
+  EXPECT_EQ(learner.lesson(2).finishes, 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "board/BoardFixture.h"
 #include "content/LessonContent.h"
 #include "lessons/FreeBuildingLesson.h"
+#include "lessons/RecordingLearner.h"
 
 namespace lumeno::testing {
 namespace {
@@ -113,6 +114,23 @@ TEST_F(Lesson5Test, BetWithKamazUnderItReadsAsOneSyllable) {
   std::vector<std::string> spoken;
   for (std::size_t i = before; i < p.sound.channels.size(); ++i) spoken.push_back(p.sound.channels[i]->path);
   EXPECT_NE(std::find(spoken.begin(), spoken.end(), "sounds/ABSounds2/S/02-bet-ah.mp3"), spoken.end());
+}
+
+// A visit in which a built row was read aloud has done what the lesson is
+// for: the learner's record counts the lesson finished, once a visit.
+TEST_F(Lesson5Test, TheRecordCountsAVisitWithARowReadAsFinished) {
+  RecordingLearner learner(globals, p);
+  enter();
+  const std::size_t bet = indexOf("Bet");
+  clickAt(face(bet));  // a palette block is not read
+  EXPECT_FALSE(learner.lesson(5).finished);
+  dropCopy(bet, {1.0, 11.0});
+  EXPECT_FALSE(learner.lesson(5).finished) << "a drop reads nothing";
+  clickAt(face(46));
+  clickAt(face(46));
+  EXPECT_TRUE(learner.lesson(5).finished);
+  EXPECT_EQ(learner.lesson(5).finishes, 1);
+  EXPECT_EQ(learner.lesson(5).opened, 1);
 }
 
 TEST_F(Lesson5Test, EraseTakesTheNewestCopyAndADoubleClickTakesThemAll) {

@@ -11,6 +11,7 @@
 #include "board/BoardFixture.h"
 #include "content/LessonContent.h"
 #include "lessons/PsalmsLesson.h"
+#include "lessons/RecordingLearner.h"
 
 namespace lumeno::testing {
 namespace {
@@ -480,6 +481,7 @@ TEST_F(Lesson9Test, ALastQuestionReachedButNotAnsweredDoesNotFinishThePsalm) {
   EXPECT_EQ(navigations, std::vector<int>{11});
 }
 
+// Without a learner's record (scenes made with none), nothing is kept.
 TEST_F(Lesson9Test, EveryEntryStartsBothPsalmsAfresh) {
   enter();
   answer(2);
@@ -502,6 +504,95 @@ TEST_F(Lesson9Test, EveryEntryStartsBothPsalmsAfresh) {
   EXPECT_EQ(spoken(), request(asked()));
   EXPECT_FALSE(comp()[Ui::gonextSPR]->visible() || comp()[Ui::ReviewLessonSPR]->visible() ||
                comp()[Ui::nextLessonSPR]->visible());
+}
+
+// ---- What the learner's record keeps ----
+
+// The words found stay found from one visit to the next and from one run to
+// the next: the board shows them locked and red, the psalm asks only the
+// others, and its fill counts them.
+TEST_F(Lesson9Test, FoundWordsStayFoundAcrossVisitsAndRuns) {
+  std::vector<int> found126, found23;
+  {
+    RecordingLearner learner(globals, p);
+    enter();
+    answer(3);
+    found126 = lockedSlots();
+    clickButton(*comp()[Ui::song2buttonSPR]);
+    answer(2);
+    found23 = lockedSlots();
+    EXPECT_EQ(learner.record().found.at(126), found126);
+    EXPECT_EQ(learner.record().found.at(23), found23);
+    clickButton(*comp()[Ui::HomeMenu_Btn]);
+    stage.removeChild(lesson.get());
+    enter();  // the next visit
+    EXPECT_EQ(lesson->current(), Psalm::P126);
+    EXPECT_EQ(lockedSlots(), found126);
+    clickButton(*comp()[Ui::HomeMenu_Btn]);
+    stage.removeChild(lesson.get());
+  }
+  // The next run: a new lesson, the record read again from its file.
+  lesson = make(content.psalm126, content.psalm23);
+  RecordingLearner learner(globals, p);
+  enter();
+  ASSERT_EQ(lesson->current(), Psalm::P126);
+  EXPECT_EQ(lockedSlots(), found126);
+  for (int slot : found126) EXPECT_TRUE(isRed(lesson->blockAt(slot)->DiffuseColor));
+  EXPECT_EQ(lesson->QuestionCounter, 3);
+  EXPECT_NEAR(lesson->progress(), 3.0 / 50, 1e-12);
+  EXPECT_TRUE(unfound(asked())) << "the word asked is one not found yet";
+  EXPECT_EQ(spoken(), request(asked()));
+  clickButton(*comp()[Ui::song2buttonSPR]);
+  EXPECT_EQ(lockedSlots(), found23);
+  EXPECT_EQ(lesson->QuestionCounter, 2);
+  // The psalm is finished by finding the rest, and only the rest.
+  answer(57 - 2);
+  EXPECT_TRUE(lesson->psalm(Psalm::P23).finished);
+  EXPECT_EQ(lesson->current(), Psalm::P126);
+}
+
+TEST_F(Lesson9Test, StartAgainAsksFirstAndThenForgetsTheWordsFound) {
+  RecordingLearner learner(globals, p);
+  enter();
+  answer(4);
+  clickButton(*lesson->startAgainButton);
+  ASSERT_TRUE(lesson->confirm->isOpen());
+  clickButton(lesson->confirm->noButton());
+  EXPECT_FALSE(lesson->confirm->isOpen());
+  EXPECT_EQ(lockedSlots().size(), 4u) << "kept";
+  clickButton(*lesson->startAgainButton);
+  tap(*objects()[1]);  // a press beside the panel keeps too, and picks nothing
+  EXPECT_FALSE(lesson->confirm->isOpen());
+  EXPECT_EQ(lockedSlots().size(), 4u);
+  clickButton(*lesson->startAgainButton);
+  clickButton(lesson->confirm->yesButton());
+  EXPECT_TRUE(lockedSlots().empty());
+  EXPECT_EQ(lesson->QuestionCounter, 0);
+  EXPECT_EQ(lesson->progress(), 0);
+  EXPECT_TRUE(learner.record().found.empty());
+  EXPECT_EQ(spoken(), request(asked()));
+}
+
+TEST_F(Lesson9Test, AWholePsalmFoundBeforeOpensTheOtherAndBothDoneStartAfresh) {
+  RecordingLearner learner(globals, p);
+  std::vector<int> every126;
+  for (std::size_t s = 0; s < content.psalm126.slots.size(); ++s)
+    if (content.psalm126.slots[s] != PsalmTable::EmptySlot) every126.push_back(static_cast<int>(s));
+  for (int slot : every126) learner.learners().progress().psalmWordFound(126, slot);
+  enter();
+  EXPECT_EQ(lesson->current(), Psalm::P23);
+  EXPECT_TRUE(lesson->psalm(Psalm::P126).finished);
+  // Finishing Psalm 23 ends the lesson: the record counts it and forgets the
+  // words, so the next visit reads both afresh.
+  answer(57);
+  EXPECT_EQ(navigations, std::vector<int>{11});
+  EXPECT_TRUE(learner.lesson(9).finished);
+  EXPECT_EQ(learner.lesson(9).finishes, 1);
+  EXPECT_TRUE(learner.record().found.empty());
+  stage.removeChild(lesson.get());
+  enter();
+  EXPECT_EQ(lesson->current(), Psalm::P126);
+  EXPECT_TRUE(lockedSlots().empty());
 }
 
 // ---- Style, view and GPU resources ----

@@ -16,6 +16,7 @@
 #include "content/AssetPaths.h"
 #include "content/LessonContent.h"
 #include "display/Image.h"
+#include "lessons/RecordingLearner.h"
 #include "lessons/WordBuildingLesson.h"
 #include "speech/HavaraReader.h"
 
@@ -28,14 +29,29 @@ using Paths = std::vector<std::string>;
 struct Column {
   std::string head;
   std::string under;  // "" for none
+  bool operator==(const Column&) const = default;
 };
 
-// The blocks a word's tokens call for: each letter block with its vowel mark
-// under it; the marks that stand in the row beside their letter (the two
-// long vowels written with a letter, and the holam) as blocks of their own.
-// The palette's tav is "Taf"; a vav with dagesh that stands alone is the
-// "shuruk" block. A token the palette cannot build is reported in `problem`.
-std::vector<Column> columnsFor(const HavaraTokens& tokens, const BlockList& palette, std::string& problem) {
+// The ways the palette lets a learner write the vowels that are written
+// with a letter, as the word's picture shows them.
+enum class Spelling {
+  // The mark's own block beside the letter: Chirik_male, Cholam_male.
+  MarkBlocks,
+  // The letters themselves: hiriq under the letter and a Yud beside it; a
+  // Vav with Cholam_chaser beside it.
+  Letters,
+  // Hiriq under the letter and the Chirik_male block beside it.
+  HiriqUnderAndBlock,
+};
+
+// The blocks a word's tokens call for, spelt as `spelling` says: each letter
+// block with its vowel mark under it; the marks that stand in the row beside
+// their letter (the two long vowels written with a letter, and the holam) as
+// blocks of their own. The palette's tav is "Taf"; a vav with dagesh that
+// stands alone is the "shuruk" block. A token the palette cannot build is
+// reported in `problem`.
+std::vector<Column> columnsFor(const HavaraTokens& tokens, const BlockList& palette, std::string& problem,
+                               Spelling spelling = Spelling::MarkBlocks) {
   auto block = [&](const std::string& name) -> std::string {
     const std::string wanted = lowerCase(name) == "saf" ? "taf" : lowerCase(name);
     for (const auto& entry : palette)
@@ -51,14 +67,28 @@ std::vector<Column> columnsFor(const HavaraTokens& tokens, const BlockList& pale
     const std::string vowel = dash == std::string::npos ? "" : token.substr(dash + 1);
     row.push_back(Column{block(letter), ""});
     if (vowel.empty()) continue;
-    if (std::find(besideMarks.begin(), besideMarks.end(), lowerCase(vowel)) != besideMarks.end())
+    const std::string v = lowerCase(vowel);
+    if (v == "chirik_male" && spelling != Spelling::MarkBlocks) {
+      row.back().under = block("Chirik_Chaser");
+      row.push_back(Column{block(spelling == Spelling::Letters ? "Yud" : "Chirik_male"), ""});
+    } else if (v == "cholam_male" && spelling == Spelling::Letters) {
+      row.push_back(Column{block("Vav"), ""});
+      row.push_back(Column{block("Cholam_chaser"), ""});
+    } else if (std::find(besideMarks.begin(), besideMarks.end(), v) != besideMarks.end()) {
       row.push_back(Column{block(vowel), ""});
-    else if (board::isNikud(vowel))
+    } else if (board::isNikud(vowel)) {
       row.back().under = block(vowel);
-    else
+    } else {
       problem += " no mark for " + token;
+    }
   }
   return row;
+}
+
+std::string joined(const HavaraTokens& tokens) {
+  std::string out;
+  for (const auto& t : tokens) out += (out.empty() ? "" : ".") + t;
+  return out;
 }
 
 class Lesson6Test : public BoardFixture {
@@ -99,16 +129,16 @@ class Lesson6Test : public BoardFixture {
   // Builds the row from its right end at (x, y).
   void build(const std::vector<Column>& row, double x = RowRight, double y = RowY) {
     for (const Column& c : row) {
-      EXPECT_TRUE(dropCopy(c.head, {x, y})) << c.head;
+      EXPECT_TRUE(dropCopy(c.head, {x, y})) << c.head << " at " << x << ", " << y;
       if (!c.under.empty()) {
         EXPECT_TRUE(dropCopy(c.under, {x, y - Under})) << c.under;
       }
       x -= Beside;
     }
   }
-  std::vector<Column> rowFor(const std::string& word) {
+  std::vector<Column> rowFor(const std::string& word, Spelling spelling = Spelling::MarkBlocks) {
     std::string problem;
-    auto row = columnsFor(HavaraReader::txt2havara(word), lesson->Alef_Bet_Letters, problem);
+    auto row = columnsFor(HavaraReader::txt2havara(word), lesson->Alef_Bet_Letters, problem, spelling);
     EXPECT_EQ(problem, "") << "the palette cannot build " << word;
     return row;
   }
@@ -169,15 +199,20 @@ class Lesson6Test : public BoardFixture {
   }
 };
 
-// ---- Every real word, built and accepted ----
+// ---- Every real word, built in every spelling and accepted ----
 
 struct ListCase {
   int lesson;
   std::vector<std::string> LessonContent::*list;
   std::size_t size;
+  Spelling spelling = Spelling::MarkBlocks;
 };
 
-void PrintTo(const ListCase& c, std::ostream* os) { *os << "lesson " << c.lesson; }
+std::string spellingName(Spelling s) {
+  return s == Spelling::Letters ? "SpeltWithLetters" : s == Spelling::HiriqUnderAndBlock ? "HiriqUnderAndBlock" : "";
+}
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << "lesson " << c.lesson << spellingName(c.spelling); }
 
 class EveryWordTest : public Lesson6Test, public ::testing::WithParamInterface<ListCase> {};
 
@@ -188,20 +223,24 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
   make(words, c.lesson);
   enter();
   const int count = static_cast<int>(words.size());
+  int spelledOtherwise = 0;
   for (int i = 0; i < count; ++i) {
     const WordEntry asked = lesson->target();
     SCOPED_TRACE(asked.gloss);
     ASSERT_EQ(lesson->QuestionCounter, i);
     EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(asked.gloss) + "\" in Hebrew...");
-    build(rowFor(asked.word));
+    const auto row = rowFor(asked.word, c.spelling);
+    spelledOtherwise += row != rowFor(asked.word);
+    build(row);
     const std::size_t before = spoken().size();
     pressBuilt();
     ASSERT_TRUE(lesson->LetterCollection.has_value()) << "the press read no row";
+    EXPECT_FALSE(lesson->flashing()) << "a right row shows nothing wrong";
     settle();
     const Paths after = spokenSince(before);
     if (i + 1 < count) {
       EXPECT_EQ(lesson->QuestionCounter, i + 1)
-          << "not accepted: " << WordBuildingLesson::rowReading(*lesson->LetterCollection) << " for "
+          << "not accepted: " << joined(*lesson->LetterCollection) << " for "
           << lesson->wordReading(asked.word);
       EXPECT_DOUBLE_EQ(comp().progressFill->scaleX(), double(i + 1) / count);
       const Paths praise = join({"sounds/thats_wright2.mp3"}, task(lesson->target().gloss));
@@ -213,9 +252,12 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
       EXPECT_EQ(lesson->QuestionCounter, i) << "the finished round stays on the last word";
       ASSERT_FALSE(after.empty());
       EXPECT_EQ(after.back(), "sounds/congratulations.mp3")
-          << "not accepted: " << WordBuildingLesson::rowReading(*lesson->LetterCollection);
+          << "not accepted: " << joined(*lesson->LetterCollection);
     }
     lesson->DeleteAll();
+  }
+  if (c.spelling != Spelling::MarkBlocks) {
+    EXPECT_GT(spelledOtherwise, 0) << "every word of the list spelt alike";
   }
   EXPECT_TRUE(comp()[Ui::gonextSPR]->visible());
   EXPECT_TRUE(comp()[Ui::ReviewLessonSPR]->visible());
@@ -226,11 +268,17 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
   EXPECT_EQ(navigations, std::vector<int>{c.lesson + 1});
 }
 
-INSTANTIATE_TEST_SUITE_P(TheThreeLists, EveryWordTest,
-                         ::testing::Values(ListCase{6, &LessonContent::sound2Letter, 12},
-                                           ListCase{7, &LessonContent::sound3Letter, 19},
-                                           ListCase{8, &LessonContent::sound45Letter, 64}),
-                         [](const auto& info) { return "Lesson" + std::to_string(info.param.lesson); });
+INSTANTIATE_TEST_SUITE_P(
+    TheThreeLists, EveryWordTest,
+    ::testing::Values(ListCase{6, &LessonContent::sound2Letter, 12}, ListCase{7, &LessonContent::sound3Letter, 19},
+                      ListCase{8, &LessonContent::sound45Letter, 64},
+                      ListCase{6, &LessonContent::sound2Letter, 12, Spelling::Letters},
+                      ListCase{7, &LessonContent::sound3Letter, 19, Spelling::Letters},
+                      ListCase{8, &LessonContent::sound45Letter, 64, Spelling::Letters},
+                      ListCase{6, &LessonContent::sound2Letter, 12, Spelling::HiriqUnderAndBlock},
+                      ListCase{7, &LessonContent::sound3Letter, 19, Spelling::HiriqUnderAndBlock},
+                      ListCase{8, &LessonContent::sound45Letter, 64, Spelling::HiriqUnderAndBlock}),
+    [](const auto& info) { return "Lesson" + std::to_string(info.param.lesson) + spellingName(info.param.spelling); });
 
 // ---- What the check refuses ----
 
@@ -295,7 +343,68 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"SinDot", "carrying.\u05E0\u05B9\u05E9\u05C2\u05B5\u05D0",
                 {{"Nun", ""}, {"Cholam_chaser", ""}, {"Sin", "Zere"}, {"Alef", ""}}, true},
         RowCase{"HiriqUnderTheLetterBeforeTheYud", "for.\u05DB\u05BC\u05B4\u05D9",
-                {{"Kaf", "Chirik_Chaser"}, {"Chirik_male", ""}}, true}),
+                {{"Kaf", "Chirik_Chaser"}, {"Chirik_male", ""}}, true},
+        // As the hint shows it: hiriq under the letter, a Yud beside it.
+        RowCase{"HiriqAndYud", "for.\u05DB\u05BC\u05B4\u05D9", {{"Kaf", "Chirik_Chaser"}, {"Yud", ""}}, true},
+        RowCase{"HiriqWithoutTheYud", "for.\u05DB\u05BC\u05B4\u05D9", {{"Kaf", "Chirik_Chaser"}}, false},
+        RowCase{"YudWithoutTheHiriq", "for.\u05DB\u05BC\u05B4\u05D9", {{"Kaf", ""}, {"Yud", ""}}, false},
+        RowCase{"VavWithHolam", "his_name.\u05E9\u05C1\u05B0\u05DE\u05D5\u05B9",
+                {{"Shin", "Shva"}, {"Mem", ""}, {"Vav", ""}, {"Cholam_chaser", ""}}, true},
+        RowCase{"HolamWithoutTheVav", "his_name.\u05E9\u05C1\u05B0\u05DE\u05D5\u05B9",
+                {{"Shin", "Shva"}, {"Mem", ""}, {"Cholam_chaser", ""}}, false},
+        // Alike in sound, not in writing.
+        RowCase{"SamechForSin", "carrying.\u05E0\u05B9\u05E9\u05C2\u05B5\u05D0",
+                {{"Nun", ""}, {"Cholam_chaser", ""}, {"Samech", "Zere"}, {"Alef", ""}}, false},
+        RowCase{"PatachForKamaz", "then.\u05D0\u05B8\u05D6", {{"Alef", "Patach"}, {"Zain", ""}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A wrong row shows where it goes wrong ----
+
+struct FlashCase {
+  const char* name;
+  std::string entry;
+  std::vector<Column> row;
+  std::size_t flashes;  // the block that flashes, counted in building order (each head, then its mark)
+};
+
+void PrintTo(const FlashCase& c, std::ostream* os) { *os << c.name; }
+
+class FlashTest : public Lesson6Test, public ::testing::WithParamInterface<FlashCase> {};
+
+TEST_P(FlashTest, TheFirstBlockThatDiffersFromTheWordFlashes) {
+  const FlashCase& c = GetParam();
+  make({c.entry});
+  enter();
+  build(c.row, RowRight, BoardLimitY + Under + 0.05);
+  pressBuilt();
+  const auto& objects = lesson->objects();
+  ASSERT_LT(46 + c.flashes, objects.size());
+  render::Object3D& block = *objects[46 + c.flashes];
+  ASSERT_EQ(lesson->flashing().get(), &block) << "flashing: " << (lesson->flashing() ? lesson->flashing()->Name : "none");
+  const glm::dvec4* own = block.Selected ? &block.SelectionColor : &block.DiffuseColor;
+  std::vector<bool> shown;
+  for (int f = 0; f < Scene3D::FlashFrames + 2; ++f) {
+    frames(1);
+    shown.push_back(block.MaterialColor == own);
+  }
+  EXPECT_FALSE(shown.front()) << "it takes the other colour at once";
+  EXPECT_TRUE(shown[Scene3D::FlashHalfPeriod]) << "and its own again";
+  EXPECT_FALSE(shown[2 * Scene3D::FlashHalfPeriod]);
+  EXPECT_TRUE(shown.back());
+  EXPECT_FALSE(lesson->flashing()) << "only for a moment";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FlashTest,
+    ::testing::Values(
+        FlashCase{"TetForTaf", "object_marker.\u05D0\u05B6\u05EA", {{"Alef", "Segol"}, {"Tet", ""}}, 2},
+        FlashCase{"ZereForSegol", "object_marker.\u05D0\u05B6\u05EA", {{"Alef", "Zere"}, {"Taf", ""}}, 1},
+        FlashCase{"WrongFirstLetter", "then.\u05D0\u05B8\u05D6", {{"Ain", "Kamaz"}, {"Zain", ""}}, 0},
+        FlashCase{"MemForFinalMem", "with.\u05E2\u05B4\u05DD", {{"Ain", "Chirik_Chaser"}, {"Mem", ""}}, 2},
+        FlashCase{"ALetterTooMany", "then.\u05D0\u05B8\u05D6", {{"Alef", "Kamaz"}, {"Zain", ""}, {"Bet", ""}}, 3},
+        // Short: the last block flashes, after which something is missing.
+        FlashCase{"WithoutTheSilentAlef", "not.\u05DC\u05B9\u05D0", {{"Lamed", ""}, {"Cholam_chaser", ""}}, 1},
+        FlashCase{"HiriqWithoutTheYud", "for.\u05DB\u05BC\u05B4\u05D9", {{"Kaf", "Chirik_Chaser"}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lesson6Test, DroppingComparesNothingAndAPaletteBlockIsNeverRead) {
@@ -391,6 +500,42 @@ TEST_F(Lesson6Test, TheReviewBuildsTheBoardAgainAndAsksFromTheFirstWord) {
   EXPECT_TRUE(comp()[Ui::snd1_Btn]->visible()) << "the music is on again";
   EXPECT_EQ(comp().textF->text(), "Write \"then\" in Hebrew...");
   EXPECT_EQ(playOut(), task("then")) << "the new start silenced the old prompt and the congratulations";
+}
+
+// ---- What the learner's record keeps ----
+
+// Each word built right, with the rows checked for it; the round's last word
+// finishes the lesson once, and building it again afterwards adds nothing.
+TEST_F(Lesson6Test, TheRecordKeepsEachWordBuiltWithItsTries) {
+  RecordingLearner learner(globals, p);
+  const std::vector<std::string> words = {"then.\u05D0\u05B8\u05D6", "sea.\u05D9\u05B8\u05DD"};
+  promptRecordings(words);
+  make(words, 7);
+  enter();
+  EXPECT_EQ(learner.lesson(7).opened, 1);
+  const std::string first = lesson->target().gloss;
+  ASSERT_TRUE(dropCopy("Tet", {-5, RowY}));
+  pressBuilt();  // a wrong row
+  pressBuilt();  // and again
+  lesson->DeleteAll();
+  build(rowFor(lesson->target().word));
+  pressBuilt();
+  ASSERT_EQ(lesson->QuestionCounter, 1);
+  lesson->DeleteAll();
+  const std::string second = lesson->target().gloss;
+  build(rowFor(lesson->target().word));
+  pressBuilt();
+  ASSERT_TRUE(comp()[Ui::ReviewLessonSPR]->visible());
+  pressBuilt();  // the finished round's last word once more
+  const auto& kept = learner.lesson(7);
+  ASSERT_EQ(kept.words.size(), 2u);
+  EXPECT_EQ(kept.words[0].word, first);
+  EXPECT_EQ(kept.words[0].tries, 3);
+  EXPECT_EQ(kept.words[1].word, second);
+  EXPECT_EQ(kept.words[1].tries, 1);
+  EXPECT_TRUE(kept.finished);
+  EXPECT_EQ(kept.finishes, 1);
+  EXPECT_TRUE(learner.lesson(6).untouched());
 }
 
 // ---- The hint ----

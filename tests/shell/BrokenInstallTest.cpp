@@ -53,8 +53,10 @@ const BrokenInstall Cases[] = {
      {"1: no OpenGL ES context is current"},
      "2"},
     {"full storage folder",
+     // Said once for the folder, whichever file it stops first (the
+     // counter, the learner's record).
      [](auto& p) { p.storage.failWrites = true; },
-     {"mailAddress.ini", "No space left on device"},
+     {"private storage folder", "No space left on device", "every file saved after it"},
      "1"},
     {"no maps folder",
      [](auto& p) {

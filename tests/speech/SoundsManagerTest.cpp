@@ -303,6 +303,33 @@ TEST_F(SequencerTest, StopSilencesTheQueueAndClearsTheGuard) {
   EXPECT_EQ(playToTheEnd(), (Paths{"sounds/a1.mp3", "sounds/d.mp3"}));
 }
 
+// The end of a queue is told once, when it runs out by itself: not when a
+// new queue replaces it or it is stopped, and a new queue started from the
+// listener plays.
+TEST_F(SequencerTest, TheEndOfAQueueIsToldOnlyWhenItRunsOut) {
+  int ended = 0;
+  speech.onQueueEnded = [&] { ++ended; };
+  speech.PlaySoundList({"sounds/a.mp3"});
+  speech.PlaySoundList({"sounds/b.mp3", "sounds/c.mp3"});  // replaces a
+  platform.sound.loads.back()->completeLoad();
+  EXPECT_EQ(ended, 0);
+  speech.stop();
+  EXPECT_EQ(ended, 0);
+  speech.PlaySoundList({"sounds/d.mp3", "sounds/missing.mp3"});
+  platform.sound.loads.back()->completeLoad();
+  platform.sound.channels.back()->finish();
+  EXPECT_EQ(ended, 0) << "the last recording has yet to load";
+  platform.sound.loads.back()->failLoad("no such file");
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(speech.is_Playing);
+  speech.onQueueEnded = [&] {
+    if (++ended == 2) speech.PlaySoundList({"sounds/e.mp3"});
+  };
+  speech.AppendToSoundList({"sounds/f.mp3"});
+  EXPECT_EQ(playToTheEnd().back(), "sounds/e.mp3");
+  EXPECT_EQ(ended, 3);
+}
+
 TEST_F(SequencerTest, DroppingPendingEntriesKeepsTheCurrentOneWhole) {
   speech.PlaySoundList({"sounds/a1.mp3", "sounds/a2.mp3"});
   speech.AppendToSoundList({"sounds/b.mp3"});

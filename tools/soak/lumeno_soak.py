@@ -336,7 +336,8 @@ class Soak:
                     drop = self.rng.choice([(bx - 1.38 * s, by), (bx + 1.38 * s, by), (bx, by - 1.65 * s)])
                 else:
                     drop = (x0 + self.rng.random() * (x1 - x0), y0 + self.rng.random() * (y1 - y0) * 0.6)
-                end = self.w.drop_pointer(app.width, app.height, grabbed, drop, start)
+                end = self.w.drop_pointer(app.width, app.height, grabbed, drop, start,
+                                          size=self.w.BUILDING_BLOCK_SIZE)
                 self.built.append((drop[0], drop[1], self.w.BOARD_Z))
             else:
                 drop = None
