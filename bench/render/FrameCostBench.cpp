@@ -23,16 +23,24 @@
 //   idle-board         the heaviest board (backdrop and 150 blocks), nothing moving
 //   moving-board       the same with one block moving every frame
 //   camera-board       the same with the camera moving a hair every frame, so
-//                      every frame is drawn whole
-//   list-order-board   the heavy board drawn every frame in list order with
-//                      blending, the backdrop first (how every frame was drawn
-//                      before frames were compared)
-// With --all, three more that change the picture (the app draws neither), to
-// compare with camera-board, whose frames are all drawn whole:
-//   camera-board-1x    without multisampling (llvmpipe offers 4 samples or
-//                      none: 2 are made 4)
-//   camera-board-rim2, camera-board-rim1  with blocks of two rim steps, or
-//                      one, in place of three (see LeanBlock)
+//                      every frame is drawn whole (with one sample a pixel)
+//   restyle-board      the frame of a change of the whole view that then
+//                      rests (a style switch, entering a lesson, the
+//                      full-screen view), drawn whole with one sample; the
+//                      frames at rest between the changes are not counted
+//   rest-band-board    the frames after such a change that draw the resting
+//                      view again with full samples, a band each; the change
+//                      frames between them are not counted
+//   list-order-board   the heavy board drawn whole every frame, with full
+//                      samples, in list order with blending, the backdrop
+//                      first (how every frame was drawn before frames were
+//                      compared)
+// With --all, more that change the picture (the app draws none of them):
+//   camera-board-rim3, restyle-board-rim3, rest-band-board-rim3,
+//   list-order-board-rim3  with blocks of three rim steps (the block's first
+//                      form) in place of two (see RimStepsBlock); the last is
+//                      a whole frame as every whole redraw was drawn before
+//   restyle-board-rim1 with blocks of one rim step
 //
 // For each configuration it prints the median over the rounds of wall time,
 // process CPU (all threads) and main-thread CPU per frame, in milliseconds
@@ -54,7 +62,7 @@
 
 #include "bench/render/BenchBoards.h"
 #include "bench/render/BenchWindow.h"
-#include "bench/render/LeanBlock.h"
+#include "bench/render/RimStepsBlock.h"
 #include "render/SceneRenderer.h"
 
 using namespace lumeno;
@@ -65,24 +73,34 @@ namespace {
 
 constexpr int WindowWidth = 1000, WindowHeight = 600;  // a 980 x 600 view
 
-const std::vector<std::string> Configurations = {"clear-and-present", "context-clear", "menu",
-                                                 "idle-board",        "moving-board",  "camera-board",
-                                                 "list-order-board"};
-const std::vector<std::string> PictureChanging = {"camera-board-1x", "camera-board-rim2", "camera-board-rim1"};
+const std::vector<std::string> Configurations = {"clear-and-present", "context-clear",   "menu",
+                                                 "idle-board",        "moving-board",    "camera-board",
+                                                 "restyle-board",     "rest-band-board", "list-order-board"};
+const std::vector<std::string> PictureChanging = {"camera-board-rim3", "restyle-board-rim3", "rest-band-board-rim3",
+                                                  "list-order-board-rim3", "restyle-board-rim1"};
 
 struct Figures {
   double wall = 0, process = 0, thread = 0;  // ms per frame
 };
 
 // Measures `frames` frames after a warm-up; `frame` makes one whole frame
-// (see BenchWindow::frame).
-Figures measure(int frames, const std::function<void()>& frame) {
-  for (int i = 0; i < 20; ++i) frame();
-  const auto wall0 = std::chrono::steady_clock::now();
-  const double process0 = processCpuSeconds(), thread0 = threadCpuSeconds();
-  for (int i = 0; i < frames; ++i) frame();
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-  const double process = processCpuSeconds() - process0, thread = threadCpuSeconds() - thread0;
+// (see BenchWindow::frame). `between`, when given, runs before each frame
+// and is not counted.
+Figures measure(int frames, const std::function<void()>& frame, const std::function<void()>& between = {}) {
+  for (int i = 0; i < 20; ++i) {
+    if (between) between();
+    frame();
+  }
+  double wall = 0, process = 0, thread = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (between) between();
+    const auto wall0 = std::chrono::steady_clock::now();
+    const double process0 = processCpuSeconds(), thread0 = threadCpuSeconds();
+    frame();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    process += processCpuSeconds() - process0;
+    thread += threadCpuSeconds() - thread0;
+  }
   return {wall * 1000 / frames, process * 1000 / frames, thread * 1000 / frames};
 }
 
@@ -159,11 +177,9 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
   if (!known) return false;
   SceneRenderer renderer(*window.surface, *window.window);
   renderer.onContextReady = [&] {
-    const BlockMaker blocks = name == "camera-board-rim2"   ? makeLeanBlock2
-                              : name == "camera-board-rim1" ? makeLeanBlock1
-                                                            : nullptr;
+    const BlockMaker blocks = name.ends_with("-rim3") ? blockMakerFor(3) : name.ends_with("-rim1") ? blockMakerFor(1) : nullptr;
     buildHeavyBoard(renderer, 256, blocks);
-    if (name == "camera-board-1x") renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, 0, true);
+    if (name.ends_with("-1x")) renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, 0, true);
   };
   window.start(renderer);
   render::Object3D& moving = *renderer.objects[75];
@@ -179,7 +195,31 @@ bool runConfiguration(const std::string& name, int frames, Figures& out) {
         renderer.onEnterFrame();
       });
     });
-  } else if (name == "list-order-board") {
+  } else if (name.starts_with("restyle-board") || name.starts_with("rest-band-board")) {
+    // A change, then the frames at rest (the bands, one that keeps).
+    auto change = [&] {
+      window.frame(renderer, [&] {
+        renderer.camera->moveLeft(++n % 2 ? 1e-6 : -1e-6);
+        renderer.onEnterFrame();
+      });
+    };
+    auto still = [&] { window.frame(renderer, [&] { renderer.onEnterFrame(); }); };
+    auto rest = [&] {
+      for (int i = 0; i <= SceneRenderer::RestBands; ++i) still();
+    };
+    long bands = 0;
+    if (name.starts_with("restyle-board"))
+      out = measure(frames, change, rest);
+    else
+      out = measure(frames, still, [&] {
+        // The bands counted one after the other; after the last, the frame
+        // that keeps and the next change (not counted).
+        if (bands++ % SceneRenderer::RestBands == 0) {
+          still();
+          change();
+        }
+      });
+  } else if (name.starts_with("list-order-board")) {
     out = measure(frames, [&] {
       window.frame(renderer, [&] {
         move();

@@ -2,11 +2,14 @@
 // the real window and GPU backend (run it under xvfb-run for llvmpipe):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/render/render_bench
 // Options of its own (before Google Benchmark's):
-//   --screenshot=FILE.ppm   draw one heavy frame, write it as a PPM, and stop;
+//   --screenshot=FILE.ppm   draw the heavy board as it shows at rest (its whole
+//                           frame, then its bands in full), write it as a
+//                           PPM, and stop;
 //   --closeup=FILE.ppm      the same for four large blocks near the camera;
-//   with either, --samples=N (4 or 0; llvmpipe makes 2 into 4) and --rim=N
-//   (3, 2 or 1 steps round the blocks' rims, see LeanBlock) draw it as the app
-//   does not, to compare.
+//   with either, --moving writes the picture of its whole frame, as a moving
+//   view shows (one sample a pixel), and --samples=N (4 or 0; llvmpipe makes
+//   2 into 4) and --rim=N (3 or 1 steps round the blocks' rims in place of
+//   the app's 2, see RimStepsBlock) draw it as the app does not, to compare.
 //
 // Each frame is what the loop does: the scene's frame and, when its picture
 // changed, the window's frame start, the view shown, the buffer swap (which
@@ -26,7 +29,7 @@
 
 #include "bench/render/BenchBoards.h"
 #include "bench/render/BenchWindow.h"
-#include "bench/render/LeanBlock.h"
+#include "bench/render/RimStepsBlock.h"
 #include "platform/Log.h"
 #include "render/Object3D.h"
 #include "render/SceneRenderer.h"
@@ -144,6 +147,7 @@ class NullGpuContext : public GpuContext {
   void setCulling(CullMode) override {}
   void setBlendFactors(BlendFactor, BlendFactor) override {}
   void setDepthTest(DepthTest) override {}
+  void setSampling(Sampling) override {}
   void configureBackBuffer(int, int, int, bool) override {}
   int backBufferWidth() const override { return 980; }
   int backBufferHeight() const override { return 600; }
@@ -223,11 +227,11 @@ BENCHMARK(BM_RetextureBlocks)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RetextureBlocksAndDraw)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Draws one frame of a scene and writes the window as a binary PPM.
-int writeScreenshot(const char* path, bool closeUp, int samples, int rimSteps) {
+int writeScreenshot(const char* path, bool closeUp, int samples, int rimSteps, bool moving) {
   BenchWindow& s = stage();
   if (!s.window) return 1;
   SceneRenderer renderer(*s.surface, *s.window);
-  const BlockMaker blocks = rimSteps == 1 ? makeLeanBlock1 : rimSteps == 2 ? makeLeanBlock2 : nullptr;
+  const BlockMaker blocks = blockMakerFor(rimSteps);
   renderer.onContextReady = [&] {
     if (closeUp)
       buildCloseUp(renderer, blocks);
@@ -236,7 +240,7 @@ int writeScreenshot(const char* path, bool closeUp, int samples, int rimSteps) {
     if (samples != 4) renderer.context3D()->configureBackBuffer(renderer.stageW, renderer.stageH, samples, true);
   };
   s.start(renderer);
-  renderer.onEnterFrame();
+  for (int i = 0; i < (moving ? 1 : SceneRenderer::FramesToRest); ++i) renderer.onEnterFrame();
   s.window->beginFrame();
   renderer.showInWindow();
   const Picture shot = s.surface->readWindowPixels();
@@ -254,9 +258,9 @@ int writeScreenshot(const char* path, bool closeUp, int samples, int rimSteps) {
 
 int main(int argc, char** argv) {
   platform::setLogSink([](std::string_view line) { std::fprintf(stderr, "log: %.*s\n", int(line.size()), line.data()); });
-  int samples = 4, rimSteps = 3;
+  int samples = 4, rimSteps = render::ChamferBox::RimSteps;
   const char* shot = nullptr;
-  bool closeUp = false;
+  bool closeUp = false, moving = false;
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
       shot = argv[i] + 13;
@@ -267,8 +271,10 @@ int main(int argc, char** argv) {
       samples = std::atoi(argv[i] + 10);
     } else if (std::strncmp(argv[i], "--rim=", 6) == 0) {
       rimSteps = std::atoi(argv[i] + 6);
+    } else if (std::strcmp(argv[i], "--moving") == 0) {
+      moving = true;
     }
-  if (shot) return writeScreenshot(shot, closeUp, samples, rimSteps);
+  if (shot) return writeScreenshot(shot, closeUp, samples, rimSteps, moving);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -28,6 +28,12 @@ std::string shownName(std::string_view name) {
   return out;
 }
 
+std::string shownItemName(std::string_view name) {
+  std::string out = lowerCase(shownName(name));
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  return out;
+}
+
 std::string textureKey(std::string_view name, LetterStyle style) {
   return std::string(name) + styleSuffix(style);
 }

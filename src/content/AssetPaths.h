@@ -27,6 +27,11 @@ std::string lowerCase(std::string_view text);
 
 // The name as the learner reads it: every "_" shown as a space.
 std::string shownName(std::string_view name);
+// A letter or vowel-mark name as the learner reads it: shownName, with the
+// first letter capital and the others small, whatever the table's spelling
+// ("Chirik_Chaser" is "Chirik chaser", "shuruk" is "Shuruk"). Glosses keep
+// their own capitals (shownName).
+std::string shownItemName(std::string_view name);
 
 // The texture key of a block: the name followed by "" or "2".
 std::string textureKey(std::string_view name, LetterStyle style);

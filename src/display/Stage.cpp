@@ -1,6 +1,7 @@
 #include "display/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "display/TextField.h"
 
@@ -137,12 +138,18 @@ void Stage::click(DisplayObject* target, Point p) {
 
 void Stage::holdPresses(long frames) { pressesHeldUntil_ = std::max(pressesHeldUntil_, frames_ + frames); }
 
+bool Stage::dropsPressAt(Point p) const {
+  if (pressesHeld_ || frames_ < pressesHeldUntil_) return true;
+  return heldAround_ && std::abs(p.x - heldAround_->x) <= HeldPressReach &&
+         std::abs(p.y - heldAround_->y) <= HeldPressReach;
+}
+
 void Stage::onPointer(const platform::PointerEvent& event) {
   const Point p{event.x, event.y};
   pointer_ = p;
   switch (event.action) {
     case platform::PointerAction::Down:
-      if (holdingPresses()) {
+      if (dropsPressAt(p)) {
         droppedPress_ = true;
         updateRollOver(targetAt(p), p);
         break;

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "display/Container.h"
@@ -65,9 +66,23 @@ class Stage : public Container, public platform::WindowListener {
   void holdPresses(long frames);
   // The same until the owner lets go (setPressesHeld(false)): a hold timed by
   // the clock rather than by frames, which a slow machine draws fewer of.
-  void setPressesHeld(bool held) { pressesHeld_ = held; }
-  // True while presses are being dropped.
-  bool holdingPresses() const { return pressesHeld_ || frames_ < pressesHeldUntil_; }
+  void setPressesHeld(bool held) {
+    pressesHeld_ = held;
+    heldAround_.reset();
+  }
+  // Until the owner lets go (setPressesHeld(false)), drops only the presses
+  // that come within HeldPressReach pixels of `around` (in each direction):
+  // the rest of a double click whose first click changed what is shown
+  // there. A press anywhere else goes through at once.
+  void holdPressesAround(Point around) {
+    pressesHeld_ = false;
+    heldAround_ = around;
+  }
+  static constexpr double HeldPressReach = 12;
+  // True while presses are being dropped (all of them, or some).
+  bool holdingPresses() const { return pressesHeld_ || heldAround_ || frames_ < pressesHeldUntil_; }
+  // True when a press at `p` would be dropped now.
+  bool dropsPressAt(Point p) const;
   // The point where the pointer was last seen, in window pixels.
   Point pointer() const { return pointer_; }
   bool pointerDown() const { return pressed_; }
@@ -147,6 +162,7 @@ class Stage : public Container, public platform::WindowListener {
   bool pressed_ = false;
   long pressesHeldUntil_ = 0;  // presses before this frame are dropped
   bool pressesHeld_ = false;
+  std::optional<Point> heldAround_;  // presses near it are dropped
   bool droppedPress_ = false;  // the button went down while presses were held
   ObjectRef pressTarget_;
   ObjectRef lastClickTarget_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/BlockPose.h"
+#include "lessons/AnswerFeedback.h"
 
 namespace lumeno {
 
@@ -26,7 +27,8 @@ bool near(const render::Object3D& o, const glm::dvec3& p, double reachXY, double
 AlphabetOrderLesson::AlphabetOrderLesson(Globals& globals, std::vector<std::string> letters)
     : BoardLesson(globals, lessonOptions()),
       Alef_Bet_Letters(std::move(letters)),
-      TextReader(globals.platform.sound, globals.dialect) {
+      TextReader(globals.platform.sound, globals.dialect),
+      effects_(globals.platform.sound) {
   setName("Scene3D2");
   Player = std::make_unique<SoundsManager>(globals.platform.sound, globals.dialect);
 }
@@ -84,6 +86,10 @@ void AlphabetOrderLesson::Create_objects() {
   TargetsPositions.clear();
   for (int i = 0; i < count; ++i) TargetsPositions.push_back(Target{Alef_Bet_Letters[i], place(i)});
   comp.ShuffleArray(TargetsPositions);
+  // A board with nothing to do would be no lesson.
+  bool allHome = count > 1;
+  for (int i = 0; i < count && allHome; ++i) allHome = TargetsPositions[static_cast<std::size_t>(i)].Pos == place(i);
+  if (allHome) std::swap(TargetsPositions[0], TargetsPositions[1]);
   for (int i = 0; i < count; ++i) {
     const Target& t = TargetsPositions[i];
     auto block = blocks_.block(t.letter, place(i), 1);
@@ -91,8 +97,26 @@ void AlphabetOrderLesson::Create_objects() {
     block->Index = i;
     list.push_back(block);
   }
+  placeThoseAtHome();
   // A new table: its time runs from here to its last letter.
   frame.progress().tableStarted();
+}
+
+void AlphabetOrderLesson::placeThoseAtHome() {
+  QuestionCounter = 0;
+  for (std::size_t i = 2; i < objects().size(); ++i) {
+    render::Object3D& block = *objects()[i];
+    if (!block.TargetPosition || *block.TargetPosition != glm::dvec3(block.posX, block.posY, block.posZ)) continue;
+    block.Locked = true;
+    AnswerFeedback::markRight(block);
+    ++QuestionCounter;
+  }
+  showCount();
+}
+
+void AlphabetOrderLesson::showCount() {
+  const int goal = static_cast<int>(TargetsPositions.size());
+  comp.progressFill->setScaleX(goal > 0 ? static_cast<double>(QuestionCounter) / goal : 0);
 }
 
 void AlphabetOrderLesson::onEntry() {
@@ -110,6 +134,7 @@ void AlphabetOrderLesson::resetGoal() {
 void AlphabetOrderLesson::MouseClickedObject(const PickResult& pick) {
   PlaceTaken = false;
   const render::Object3D& block = *pick.obj;
+  dragStart_ = glm::dvec3(block.posX, block.posY, block.posZ);
   if (!block.TargetPosition) return;
   for (const auto& other : objects()) {
     if (other == pick.obj || !other->IsSelectable) continue;
@@ -126,6 +151,16 @@ void AlphabetOrderLesson::MouseDraggingObject(const PickResult& pick) {
   if (near(block, *block.TargetPosition, LockReach, LockReach)) lock(block);
 }
 
+void AlphabetOrderLesson::MouseUp(const PickResult& pick) {
+  render::Object3D& block = *pick.obj;
+  // Lying on another block: back to where the drag began.
+  if (block.Locked || block.posZ <= BoardZ) return;
+  block.posX = dragStart_.x;
+  block.posY = dragStart_.y;
+  block.posZ = dragStart_.z;
+  effects_.play(NotThereSound);
+}
+
 void AlphabetOrderLesson::lock(render::Object3D& block) {
   const glm::dvec3 t = *block.TargetPosition;
   block.posX = t.x;
@@ -134,10 +169,11 @@ void AlphabetOrderLesson::lock(render::Object3D& block) {
   // The pressed look stays until the release.
   board::writePosition(block);
   block.Locked = true;
+  AnswerFeedback::markRight(block);
   ++QuestionCounter;
   const int goal = static_cast<int>(TargetsPositions.size());
   if (QuestionCounter < goal) {
-    comp.progressFill->setScaleX(static_cast<double>(QuestionCounter) / goal);
+    showCount();
     TextReader.PlaySoundList({PraiseSound, DrumsSound});
     return;
   }
@@ -161,9 +197,8 @@ void AlphabetOrderLesson::hideHint() {
 void AlphabetOrderLesson::reviewLesson() {
   resetGoal();
   frame.hideEndOfLesson();
-  // The goal stopped the music (and its button says so): the new board
-  // starts with it, as every visit does.
-  if (!frame.musicIsOn()) frame.PlayBackGroundMusic();
+  // The music as the learner left it (the goal silenced it for the praise).
+  frame.restartMusic();
   rebuildBoard();
 }
 

@@ -6,8 +6,14 @@
 // during the drag, as soon as it comes near enough, unless another block lay on
 // that place when it was pressed; each lock is praised and fills the progress
 // bar by one 31st, and the 31st ends the lesson with the end-of-lesson panel (a
-// new board, or lesson 3). The hint button shows the alphabet chart in the
-// current letter style while it is held down.
+// new board, or lesson 3). A block the shuffle puts on its own place is placed
+// from the start, without praise: so every board can be finished by putting
+// the others in order (a shuffle that would place all 31 swaps the first
+// two). A placed block shows the right answer's colour in both letter
+// styles. A block let go on top of another goes back to where its drag began,
+// with a short "not there" sound: no block ever covers another. The hint
+// button shows the alphabet chart in the current letter style while it is
+// held down.
 //
 // The object list: the backdrop (0), the table (1, never picked, keeps its
 // picture in a letter style switch), the letter blocks (2 to 32: the block
@@ -31,6 +37,7 @@
 
 #include "lessons/BoardLesson.h"
 #include "speech/SoundsManager.h"
+#include "ui/SoundEffects.h"
 
 namespace lumeno {
 
@@ -45,6 +52,7 @@ class AlphabetOrderLesson : public BoardLesson {
   static constexpr const char* PraiseSound = "sounds/thats_wright2.mp3";
   static constexpr const char* DrumsSound = "sounds/drums.mp3";
   static constexpr const char* EndSound = "sounds/congratulations.mp3";
+  static constexpr const char* NotThereSound = "sounds/not_there.mp3";
 
   // `letters`: the letter-name table in alphabet order (its first 31 names
   // are used). Make it with
@@ -57,6 +65,7 @@ class AlphabetOrderLesson : public BoardLesson {
   void CreateUI() override;
   void MouseClickedObject(const PickResult& pick) override;
   void MouseDraggingObject(const PickResult& pick) override;
+  void MouseUp(const PickResult& pick) override;
 
   // A new board with a new arrangement, the count and the bar back to 0.
   void reviewLesson();
@@ -86,6 +95,13 @@ class AlphabetOrderLesson : public BoardLesson {
  private:
   void resetGoal();
   void lock(render::Object3D& block);
+  // Counts the blocks that start on their own places as placed.
+  void placeThoseAtHome();
+  void showCount();
+
+  SoundEffects effects_;
+  // Where the block pressed last lay when its drag began.
+  glm::dvec3 dragStart_{0};
 };
 
 }  // namespace lumeno

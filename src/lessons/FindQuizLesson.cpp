@@ -14,11 +14,11 @@ constexpr double GridColumnStep = 2, GridRowStep = 2.2;
 }  // namespace
 
 FindQuizLesson::FindQuizLesson(Globals& globals, LessonFrame::Options options, std::vector<std::string> items,
-                               Start start, EmptyPress emptyPress)
+                               Start start, Items kind)
     : StandaloneLesson(globals, std::move(options)),
       Alef_Bet_Letters(std::move(items)),
       start_(start),
-      emptyPress_(emptyPress),
+      kind_(kind),
       clicks_(globals.platform.sound) {
   // The end of what the reader says while a question is asked is the end of
   // its asking: the answer's time runs from there.
@@ -30,11 +30,11 @@ FindQuizLesson::FindQuizLesson(Globals& globals, LessonFrame::Options options, s
 
 // ---- Names ----
 
-std::string FindQuizLesson::exploreText(const std::string& name) {
-  return "Letter Name:\n" + shownName(name);
+std::string FindQuizLesson::exploreText(Items kind, const std::string& name) {
+  return std::string(kind == Items::VowelMarks ? "Vowel mark:" : "Letter Name:") + "\n" + shownItemName(name);
 }
 
-std::string FindQuizLesson::questionText(const std::string& name) { return "Find \"" + name + "\""; }
+std::string FindQuizLesson::questionText(const std::string& name) { return "Find \"" + shownItemName(name) + "\""; }
 
 std::string FindQuizLesson::wrongText(const std::string& name) { return questionText(name) + "\nplease..."; }
 
@@ -60,7 +60,9 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
       Row::CreditPanel, Row::HelpPanel, Row::EndPanel, Row::Review, Row::NextLesson,
   });
   frame.addControls(rows);
-  c.textF->setText("");
+  frame.fitText(textScale, TitleLeft - TitleGap);
+  frame.keepInFullScreen(c.textF);
+  showText("");
   if (quizButton == QuizButton::Shown)
     c[Ui::start_quiz_Btn]->addListener(EventType::Click, [this](Event& e) {
       e.consume();
@@ -74,7 +76,7 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
 void FindQuizLesson::onEntry() {
   asking_ = false;
   resetQuestions();
-  comp.textF->setText("");
+  showText("");
   if (start_ == Start::Explore) {
     Quiz_Mode = false;
     setProgress(0);
@@ -93,6 +95,8 @@ void FindQuizLesson::resetQuestions() {
 
 void FindQuizLesson::setProgress(double share) { comp.progressFill->setScaleX(share); }
 
+void FindQuizLesson::showText(const std::string& text) { frame.showText(text); }
+
 // ---- The quiz ----
 
 void FindQuizLesson::start_Q() {
@@ -108,16 +112,17 @@ void FindQuizLesson::beginQuiz() {
   QuestionCounter = 0;
   setProgress(0);
   frame.hideEndOfLesson();
+  promptWait.clear();
   asking_ = false;
   if (QuestionsList.empty()) {
     platform::debugLog(logName() + ": no items to ask for, the quiz asks nothing");
-    comp.textF->setText("");
+    showText("");
     return;
   }
   frame.progress().quizStarted(frame.lesson());
   asking_ = true;
   const std::string& first = QuestionsList.front();
-  comp.textF->setText(questionText(first));
+  showText(questionText(first));
   TextReader.PlaySoundList({DrumsSound, findSoundPath(first, globals.dialect)});
 }
 
@@ -128,25 +133,32 @@ void FindQuizLesson::quizClick(const std::string& name) {
   // Presses after the quiz's end (it stays on) are no answers of the run.
   if (asking_) frame.progress().quizAnswered(frame.lesson(), name == asked);
   if (name != asked) {
-    comp.textF->setText(wrongText(asked));
+    answers.wrong(lastClicked);
+    showText(wrongText(asked));
     TextReader.PlaySoundList({DrumsSound, findPleaseSoundPath(asked, globals.dialect)});
     return;
   }
+  answers.right(lastClicked);
   const auto count = static_cast<int>(QuestionsList.size());
   if (QuestionCounter + 1 < count) {
     ++QuestionCounter;
     setProgress(static_cast<double>(QuestionCounter) / count);
     const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
-    comp.textF->setText(questionText(next));
-    TextReader.PlaySoundList({PraiseSound, DrumsSound, findSoundPath(next, globals.dialect)});
+    showText(questionText(next));
+    // The praise, then the next question from its drums on.
+    const std::vector<std::string> said{PraiseSound, DrumsSound, findSoundPath(next, globals.dialect)};
+    TextReader.PlaySoundList(said);
+    promptWait.start(said, 1);
     return;
   }
   // The last question: the counter stays on it, so a further press on a
-  // block of its name ends the lesson again.
+  // block of its name ends the lesson again (once the first ending is over).
   if (asking_) frame.progress().quizFinished(frame.lesson());
   asking_ = false;
-  comp.textF->setText("");
-  TextReader.PlaySoundList({CongratulationsSound});
+  showText("");
+  const std::vector<std::string> said{CongratulationsSound};
+  TextReader.PlaySoundList(said);
+  promptWait.start(said, said.size());
   frame.showEndOfLesson();
   setProgress(1);
 }
@@ -155,7 +167,7 @@ void FindQuizLesson::quizClick(const std::string& name) {
 
 void FindQuizLesson::exploreClick(const std::string& name) {
   TextReader.PlaySoundList(nameSoundPaths(name, globals.dialect));
-  comp.textF->setText(exploreText(name));
+  showText(exploreText(kind_, name));
   comp.progressStatus(SelectedLetters, name, static_cast<int>(Alef_Bet_Letters.size()));
 }
 
@@ -167,7 +179,8 @@ void FindQuizLesson::onBlockPressed(render::Object3D& block) {
 }
 
 void FindQuizLesson::onNothingPressed(bool) {
-  if (emptyPress_ == EmptyPress::ClearsText) comp.textF->setText("");
+  // The explore text names the block pressed last; a question stays.
+  if (!Quiz_Mode) showText("");
 }
 
 // ---- The letters and marks boards ----

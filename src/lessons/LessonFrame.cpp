@@ -1,21 +1,17 @@
 #include "lessons/LessonFrame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "BuildSettings.h"
 #include "display/Shape.h"
+#include "display/TextField.h"
 #include "platform/Log.h"
 #include "platform/SystemServices.h"
 #include "render/Camera3D.h"
 #include "ui/LazyImage.h"
 
 namespace lumeno {
-
-namespace {
-// How the full-screen view moves the camera besides forward.
-constexpr double FullScreenLeft = 0.3;
-constexpr double FullScreenDown = 0.2;
-}  // namespace
 
 ControlRow ControlRow::scaled(std::shared_ptr<DisplayObject> control, double scale, Point at, bool shown) {
   return scaled(std::move(control), scale, scale, at, shown);
@@ -179,22 +175,45 @@ void LessonFrame::wire(const std::shared_ptr<DisplayObject>& control) {
 
 void LessonFrame::addOverlay(std::shared_ptr<DisplayObject> overlay) { overlays_.push_back(std::move(overlay)); }
 
+void LessonFrame::keepInFullScreen(std::shared_ptr<DisplayObject> control) {
+  keptInFullScreen_.push_back(std::move(control));
+}
+
 void LessonFrame::addCleanup(std::function<void()> step) { cleanups_.push_back(std::move(step)); }
 
 void LessonFrame::setShown(const std::shared_ptr<DisplayObject>& control, bool shown) {
   if (!control) return;
   if (fullScreen_) {
     // The view hides every control; what it restores follows the change. A
-    // control the view shows (the end-of-lesson panel, a lesson's overlay)
-    // is hidden at once.
+    // control the view shows (the end-of-lesson panel, a lesson's overlay,
+    // a control it keeps) is hidden at once, and one it keeps also shown.
     const int index = scene_.UI->childIndex(control.get());
     if (index >= 0 && static_cast<std::size_t>(index) < BtnArrayState.size()) {
       BtnArrayState[static_cast<std::size_t>(index)] = shown;
-      if (!shown) control->setVisible(false);
+      if (!shown || keptInView(*control)) control->setVisible(shown);
       return;
     }
   }
   control->setVisible(shown);
+}
+
+void LessonFrame::fitText(double scale, double rightEdge) {
+  textScale_ = scale;
+  textRightEdge_ = rightEdge;
+  // Lines break only where the text says: a long one is written smaller.
+  comp_.textF->setWordWrap(false);
+}
+
+void LessonFrame::showText(const std::string& text) {
+  TextField& field = *comp_.textF;
+  field.setText(text);
+  // The lines are short and do not wrap: the longest decides how small the
+  // text must be to end before the edge.
+  const double room = textRightEdge_ - field.x();
+  const double wide = field.textWidth() + 2 * TextField::Gutter;
+  double scale = textScale_;
+  if (textRightEdge_ > 0 && wide * scale > room) scale = room / wide;
+  field.setScale(scale);
 }
 
 // ---- The four moments ----
@@ -207,7 +226,8 @@ void LessonFrame::onEntry() {
   pendingStyle_.reset();
   hideEndOfLesson();
   if (!scenePress_) scenePress_ = scene_.addListener(EventType::Press, [this](Event&) { closePanels(); });
-  // The clean-up leaves the music off, so the toggle starts it.
+  // The clean-up leaves the music off, so the toggle starts it: every visit
+  // starts with the music.
   if (musicOn_) {
     stopMusic();
     setMusicButtons(false);
@@ -257,6 +277,7 @@ void LessonFrame::setMusicButtons(bool on) {
 }
 
 void LessonFrame::PlayBackGroundMusic() {
+  musicWanted_ = !musicOn_;
   if (musicOn_) {
     stopMusic();
     setMusicButtons(false);
@@ -283,12 +304,25 @@ void LessonFrame::stopMusic() {
 }
 
 void LessonFrame::restartMusic() {
-  if (!musicOn_ || !BGsnd || !BGsndChannel) return;
+  if (!musicWanted_) return;
+  if (!musicOn_) {
+    // The end of the last goal silenced it.
+    setMusicButtons(true);
+    startMusic();
+    return;
+  }
+  // A load still on its way starts it from the beginning anyway.
+  if (!BGsnd || !BGsndChannel) return;
   BGsndChannel->stop();
   BGsndChannel = BGsnd->play(0, MusicLoops);
 }
 
 // ---- Letter style ----
+
+bool LessonFrame::keptInView(const DisplayObject& control) const {
+  return std::any_of(keptInFullScreen_.begin(), keptInFullScreen_.end(),
+                     [&](const auto& kept) { return kept.get() == &control; });
+}
 
 bool LessonFrame::boardExists() const {
   return scene_.renderer.context3D() && !scene_.renderer.objects.empty();
@@ -321,12 +355,12 @@ void LessonFrame::shiftCamera(bool in) {
   const double forward = options_.fullScreenForward;
   if (in) {
     camera->moveForward(forward);
-    camera->moveLeft(FullScreenLeft);
-    camera->moveDown(FullScreenDown);
+    camera->moveLeft(options_.fullScreenLeft);
+    camera->moveDown(options_.fullScreenDown);
   } else {
     camera->moveBackward(forward);
-    camera->moveRight(FullScreenLeft);
-    camera->moveUp(FullScreenDown);
+    camera->moveRight(options_.fullScreenLeft);
+    camera->moveUp(options_.fullScreenDown);
   }
   cameraShifted_ = in;
 }
@@ -336,7 +370,7 @@ void LessonFrame::fullScreen() {
   BtnArrayState.clear();
   for (const auto& child : scene_.UI->children()) {
     BtnArrayState.push_back(child->visible());
-    child->setVisible(false);
+    if (!keptInView(*child)) child->setVisible(false);
   }
   fullScreen_ = true;
   comp_[Ui::SmallScreen]->setVisible(true);
@@ -363,11 +397,21 @@ void LessonFrame::endViewWithoutCamera() {
 
 // ---- Panels, link, leaving ----
 
+// The help and credit panels and the lesson's overlays overlap: opening one
+// closes the others.
 void LessonFrame::showHelp() {
-  if (helpPanel_) setShown(helpPanel_, !helpPanel_->visible());
+  if (!helpPanel_) return;
+  const bool open = !helpPanel_->visible();
+  if (open) closePanels();
+  setShown(helpPanel_, open);
 }
 
-void LessonFrame::showCredit() { setShown(comp_[Ui::CreditPanel], !comp_[Ui::CreditPanel]->visible()); }
+void LessonFrame::showCredit() {
+  const auto& panel = comp_[Ui::CreditPanel];
+  const bool open = !panel->visible();
+  if (open) closePanels();
+  setShown(panel, open);
+}
 
 void LessonFrame::OrvelLinkFunc() {
   if (!globals_.platform.system.openUrl(build::MakerUrl))

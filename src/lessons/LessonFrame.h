@@ -69,6 +69,8 @@ class LessonFrame {
     int nextScene = 0;                   // where nextLessonSPR leads
     std::string music = "sounds/s.mp3";  // the background music
     double fullScreenForward = 6;        // how far the full-screen view moves in
+    double fullScreenLeft = 0.3;         // and to the left (a negative value: to the right)
+    double fullScreenDown = 0.2;         // and down
     std::size_t firstStyledObject = 1;   // the style switch leaves the objects before it alone
   };
 
@@ -113,8 +115,12 @@ class LessonFrame {
   // the frame's own controls among them. The text field, the title badges
   // and the progress bar do not take the pointer.
   void addControls(const std::vector<TableRow>& rows);
-  // Closed together with the panels by every press that no control consumes.
+  // Closed together with the panels by every press that no control consumes,
+  // and when the help or the credit panel opens (they would cover each other).
   void addOverlay(std::shared_ptr<DisplayObject> overlay);
+  // Left as it is by the full-screen view (the lesson's question, which must
+  // stay readable for as long as it is asked).
+  void keepInFullScreen(std::shared_ptr<DisplayObject> control);
   // Runs at every clean-up, after the frame's own steps, in the order added.
   void addCleanup(std::function<void()> step);
 
@@ -136,10 +142,12 @@ class LessonFrame {
 
   // ---- Actions ----
   // The music toggle: on (snd1_Btn shown) stops it; off starts it from the
-  // beginning, looping.
+  // beginning, looping. Either way it is the learner's choice from then on.
   void PlayBackGroundMusic();
-  // A quiz (re)start: while the music is on and playing, it starts again
-  // from the beginning.
+  // A new goal (a quiz start or restart, a review, a psalm switch): the music
+  // as the learner left it. Chosen on (every visit starts so), it starts again
+  // from the beginning, also when the end of the last goal silenced it;
+  // chosen off, it stays off.
   void restartMusic();
   void ScriptLetters();
   void NormalLetters();
@@ -151,10 +159,18 @@ class LessonFrame {
   // The clean-up, then the main menu / the next lesson.
   void onHome();
   void nextLesson();
-  // The goal is reached: the music stops (its buttons show it) and the
+  // The goal is reached: the music stops for the praise (its buttons show it
+  // off; the learner's choice is kept for the next goal) and the
   // end-of-lesson panel with its two buttons shows.
   void showEndOfLesson();
   void hideEndOfLesson();
+  // The lesson text field (the kit's textF), once placed: written at
+  // `scale`, or smaller where its longest line would reach `rightEdge`
+  // (layout pixels: the title badge), so that it never runs under it. Its
+  // lines break only at the text's own line breaks.
+  void fitText(double scale, double rightEdge);
+  void showText(const std::string& text);
+
   // Shows or hides a control of the layer. During the full-screen view the
   // state is what the view restores, and a hidden control is hidden at once
   // (the view may show the end-of-lesson panel or a lesson's overlay).
@@ -185,6 +201,7 @@ class LessonFrame {
   void shiftCamera(bool in);
   void endViewWithoutCamera();
   bool boardExists() const;
+  bool keptInView(const DisplayObject& control) const;
 
   Globals& globals_;
   render::RenderedScene& scene_;
@@ -193,6 +210,7 @@ class LessonFrame {
   Options options_;
   UserInterface::Control helpPanel_;
   std::vector<std::shared_ptr<DisplayObject>> overlays_;
+  std::vector<std::shared_ptr<DisplayObject>> keptInFullScreen_;
   std::vector<std::function<void()>> cleanups_;
   struct Attached {
     std::weak_ptr<DisplayObject> control;
@@ -201,8 +219,12 @@ class LessonFrame {
   std::vector<Attached> listeners_;
   ListenerId scenePress_ = 0;
   bool musicOn_ = false;
+  // The learner's choice: on at every entry, changed only by the toggle.
+  bool musicWanted_ = true;
   bool fullScreen_ = false;
   bool cameraShifted_ = false;
+  double textScale_ = 1;
+  double textRightEdge_ = 0;  // 0: no limit
   std::optional<board::LetterStyle> pendingStyle_;
 };
 

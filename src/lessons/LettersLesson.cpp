@@ -5,7 +5,7 @@
 namespace lumeno {
 
 LettersLesson::LettersLesson(Globals& globals, std::vector<std::string> letters)
-    : FindQuizLesson(globals, {.lesson = 1, .nextScene = 2}, std::move(letters), Start::Explore, EmptyPress::ClearsText) {
+    : FindQuizLesson(globals, {.lesson = 1, .nextScene = 2}, std::move(letters), Start::Explore, Items::Letters) {
   setName("Scene3D1");
 }
 

@@ -51,9 +51,21 @@ glm::dvec3 MarksInWordsLesson::parseOffset(const std::string& text) {
   return offset;
 }
 
+namespace {
+LessonFrame::Options lessonOptions() {
+  LessonFrame::Options o;
+  o.lesson = 4;
+  o.nextScene = 5;
+  // The two lines of words are nearly as wide as the view: the full-screen
+  // view moves in only a little, and to the right, so every block stays whole.
+  o.fullScreenForward = MarksInWordsLesson::FullScreenForward;
+  o.fullScreenLeft = MarksInWordsLesson::FullScreenLeft;
+  return o;
+}
+}  // namespace
+
 MarksInWordsLesson::MarksInWordsLesson(Globals& globals, std::vector<std::string> marks)
-    : FindQuizLesson(globals, {.lesson = 4, .nextScene = 5}, std::move(marks), Start::Quiz,
-                     EmptyPress::KeepsText) {
+    : FindQuizLesson(globals, lessonOptions(), std::move(marks), Start::Quiz, Items::VowelMarks) {
   setName("Scene3D4");
   for (const Entry& e : board()) itemsList.emplace_back(e.name);
 }

@@ -20,6 +20,9 @@ class MarksInWordsLesson : public FindQuizLesson {
   // Where the running position of the board starts, and the blocks' size.
   inline static const glm::dvec3 FirstPosition{10.5, 17, -28};
   static constexpr double BlockSize = 0.7;
+  // How the full-screen view moves the camera (to the right: left < 0).
+  static constexpr double FullScreenForward = 1.5;
+  static constexpr double FullScreenLeft = -0.3;
 
   // One block of the board: its name and its offset text "x|y|z", added to
   // the running position (a letter goes one left, a mark under its letter

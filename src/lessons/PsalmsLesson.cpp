@@ -20,6 +20,7 @@ constexpr const char* ThatsRight = "sounds/thats_wright2.mp3";
 constexpr const char* TheWord = "sounds/the_word.mp3";
 constexpr const char* Means = "sounds/means.mp3";
 constexpr const char* Please = "sounds/please.mp3";
+constexpr const char* Congratulations = "sounds/congratulations.mp3";
 
 LessonFrame::Options lessonOptions() {
   LessonFrame::Options o;
@@ -92,11 +93,16 @@ void PsalmsLesson::resetPsalm(PsalmState& p) {
 
 // ---- Controls ----
 
+std::string PsalmsLesson::questionText(const std::string& gloss) const {
+  return "Find \"" + shownName(content_.shownGloss(gloss)) + "\"";
+}
+
 void PsalmsLesson::CreateUI() {
   auto& c = comp;
   using R = ControlRow;
   using Row = LessonFrame::Row;
   frame.addControls({
+      R::scaled(c.textF, TextScale, TextAt),
       R::scaled(c[Ui::LessonNum09], 0.38, {590, 15}),
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff,
       R::scaled(c[Ui::say_it_againSPR], 0.39, {200, 13}),
@@ -120,6 +126,16 @@ void PsalmsLesson::CreateUI() {
   // also show the reset board.
   frame.onReview = [this] { startAgain(); };
   frame.applyStyle = [this](board::LetterStyle style) { showStyle(style); };
+  frame.fitText(TextScale, TextRightEdge);
+  frame.keepInFullScreen(c.textF);
+  frame.showText("");
+  auto placeText = [this](Point at, double scale) {
+    comp.textF->setPosition(at.x, at.y);
+    frame.fitText(scale, TextRightEdge);
+    frame.showText(comp.textF->text());
+  };
+  frame.onFullScreenStarted = [placeText] { placeText(FullScreenTextAt, FullScreenTextScale); };
+  frame.onFullScreenEnding = [placeText] { placeText(TextAt, TextScale); };
 
   // "Start again", asking first: the words found are kept between visits.
   startAgainButton = std::make_shared<TextButton>(globals.platform, "Start again", StartAgainSize.x, StartAgainSize.y,
@@ -188,6 +204,7 @@ void PsalmsLesson::startAgain() {
 }
 
 void PsalmsLesson::onReviewLesson() {
+  switchPending_ = false;
   resetPsalm(psalm126_);
   resetPsalm(psalm23_);
   current_ = Psalm::P126;
@@ -219,7 +236,7 @@ void PsalmsLesson::Create_objects() {
     block->Index = slot;
     if (p.finishedOnes[s]) {
       block->Locked = true;
-      block->DiffuseColor = render::Object3D::getColorVector(board::BlockFactory::SelectionColour);
+      AnswerFeedback::markRight(*block);
     }
     block->UnSelectObject();
     list.push_back(std::move(block));
@@ -266,7 +283,10 @@ std::optional<std::string> PsalmsLesson::currentQuestion() const {
 }
 
 void PsalmsLesson::ask() {
-  if (const auto question = currentQuestion()) TextReader.PlaySoundList({Drums, FindTheWord, PauseSoundPath, word(*question)});
+  promptWait.clear();
+  const auto question = currentQuestion();
+  frame.showText(question ? questionText(*question) : "");
+  if (question) TextReader.PlaySoundList({Drums, FindTheWord, PauseSoundPath, word(*question)});
 }
 
 void PsalmsLesson::repeatWord() {
@@ -285,36 +305,70 @@ void PsalmsLesson::onBlockPressed(render::Object3D& block) {
   if (!question) return;
   const std::string& asked = *question;
   if (block.Name != asked) {
+    answers.wrong(lastClicked);
     TextReader.PlaySoundList({Drums, FindTheWord, PauseSoundPath, word(asked), PauseSoundPath, Please});
     return;
   }
   PsalmState& p = now();
-  block.DiffuseColor = render::Object3D::getColorVector(board::BlockFactory::SelectionColour);
   block.Locked = true;
+  answers.right(lastClicked, AnswerFeedback::Afterwards::StaysRight);
   if (block.Index >= 0 && static_cast<std::size_t>(block.Index) < p.finishedOnes.size()) {
     p.finishedOnes[static_cast<std::size_t>(block.Index)] = 1;
     frame.progress().psalmWordFound(number(current_), block.Index);
   }
-  std::vector<std::string> said{ThatsRight, Drums, TheWord, PauseSoundPath, word(asked), PauseSoundPath,
-                                Means, meaningSoundPath(asked), Drums};
+  // The word found and its meaning; the next request begins after them.
+  std::vector<std::string> said{ThatsRight, Drums,  TheWord, PauseSoundPath, word(asked), PauseSoundPath,
+                                Means,      meaningSoundPath(asked)};
+  const std::size_t explained = said.size();
   const int count = static_cast<int>(QuestionsList.size());
   if (QuestionCounter + 1 < count) {
     setProgress(double(QuestionCounter + 1) / count);
     p.QuestionCounter = ++QuestionCounter;
-    said.push_back(FindTheWord);
-    said.push_back(PauseSoundPath);
-    said.push_back(word(QuestionsList[static_cast<std::size_t>(QuestionCounter)]));
+    const std::string& next = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
+    frame.showText(questionText(next));
+    for (const std::string& path : {std::string(Drums), std::string(FindTheWord), std::string(PauseSoundPath), word(next)})
+      said.push_back(path);
     TextReader.PlaySoundList(said);
+    promptWait.start(said, explained);
     return;
   }
-  // The last word: the psalm is finished; its index stays at its last
-  // question and its fill where it was.
+  // The last word: the psalm is finished, with a full bar and praise; its
+  // index stays at its last question.
   p.finished = true;
+  setProgress(1);
+  frame.showText("");
+  said.push_back(Congratulations);
   TextReader.PlaySoundList(said);
-  if (!state(other(current_)).finished)
-    switchTo(other(current_));  // whose request cuts the praise short
+  if (state(other(current_)).finished) {
+    finishLesson();  // the praise plays on into the ending
+    return;
+  }
+  promptWait.start(said, said.size());
+  switchPending_ = true;
+}
+
+void PsalmsLesson::onPressWhileWaiting() {
+  // The explanation is cut short: the next word is asked (on the other
+  // psalm's board after a finished one).
+  if (switchPending_)
+    movePastFinishedPsalm();
   else
-    finishLesson();
+    ask();
+}
+
+void PsalmsLesson::onFrame() {
+  StandaloneLesson::onFrame();
+  if (switchPending_ && !promptWait.waiting()) movePastFinishedPsalm();
+}
+
+void PsalmsLesson::movePastFinishedPsalm() {
+  switchPending_ = false;
+  switchTo(other(current_));
+}
+
+void PsalmsLesson::onCleanUp() {
+  switchPending_ = false;
+  StandaloneLesson::onCleanUp();
 }
 
 void PsalmsLesson::finishLesson() {
@@ -335,6 +389,7 @@ void PsalmsLesson::GoToPsalm23() { switchTo(Psalm::P23); }
 
 void PsalmsLesson::switchTo(Psalm which) {
   if (which == current_) return;
+  switchPending_ = false;
   now().ProgBar = progress();
   now().QuestionCounter = QuestionCounter;
   current_ = which;

@@ -1,16 +1,21 @@
 #pragma once
 // PsalmsLesson: lesson 9, the psalms. The board shows the text of a psalm as a
 // grid of word blocks, one block per word cell, read from the right. The lesson
-// asks for a word ("find the word" and the word in Hebrew); a press on a block
-// of that word finds it: the block turns red and takes no more presses, and the
-// meaning is spoken before the next request. A breath of silence
-// (PauseSoundPath) stands between each English prompt and the Hebrew word it
-// leads to or follows. Two psalms, 126 and 23, each keep
-// their own progress (question, found words, progress fill, finished) across
-// switches by their buttons. A psalm is finished by the right answer to its
-// last question; the lesson then moves to the other psalm, or, when both are
-// finished, leaves for the main menu's ending (scene 11). A finished psalm
-// opened again shows every word found and asks nothing.
+// asks for a word ("find the word" and the word in Hebrew) and writes its
+// gloss ("Find "our captivity""); a press on a block of that word finds it:
+// the block shows the right answer's look, keeps its colour and takes no more
+// presses, and the meaning is spoken before the next request. A press on the
+// board while that explanation plays cuts it short and asks the next word
+// (it answers nothing). A wrong block shows the wrong answer's look and then
+// looks as before. A breath of silence (PauseSoundPath) stands between each
+// English prompt and the Hebrew word it leads to or follows. Two psalms, 126
+// and 23, each keep their own progress (question, found words, progress
+// fill, finished) across switches by their buttons. A psalm is finished by
+// the right answer to its last question: the bar fills, the praise ends in
+// "congratulations", and then (or at the next press on the board) the lesson
+// moves to the other psalm, or, when both are finished, leaves for the main
+// menu's ending (scene 11) at once. A finished psalm opened again shows every
+// word found and asks nothing.
 //
 // The words found last from one visit (and run) to the next, in the
 // learner's record: an entry shows them found again, the question list of
@@ -27,6 +32,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/LessonContent.h"
 #include "content/PsalmTable.h"
 #include "content/WordPictureList.h"
 #include "lessons/StandaloneLesson.h"
@@ -53,6 +59,17 @@ class PsalmsLesson : public StandaloneLesson {
   static constexpr double FullScreenForward = 4.2;
   static constexpr const char* Music = "sounds/s3.mp3";
   static constexpr const char* ClickSound = "sounds/clickerx.mp3";
+  // Where the written request stands, at what scale at most, and where it
+  // must end: right of the Psalm 23 button, under the start-again button and
+  // the title badge, above the board; in the full-screen view, where the
+  // board comes nearer and the buttons are hidden, above the board at the top.
+  static constexpr Point TextAt{348, 100};
+  static constexpr double TextScale = 0.88;
+  static constexpr Point FullScreenTextAt{345, 60};
+  static constexpr double FullScreenTextScale = 0.95;
+  static constexpr double TextRightEdge = 705;
+  // "Find "our captivity"" (the gloss as the learner reads it).
+  std::string questionText(const std::string& gloss) const;
 
   // One psalm: its table and grid, fixed at construction, and its progress,
   // set again at each entry from the words the record keeps found.
@@ -114,6 +131,9 @@ class PsalmsLesson : public StandaloneLesson {
   void Create_objects() override;
   bool pressable(const render::Object3D& block) const override { return !block.Locked; }
   void onBlockPressed(render::Object3D& block) override;
+  void onPressWhileWaiting() override;
+  void onFrame() override;
+  void onCleanUp() override;
 
  private:
   PsalmState& state(Psalm which) { return which == Psalm::P126 ? psalm126_ : psalm23_; }
@@ -131,6 +151,8 @@ class PsalmsLesson : public StandaloneLesson {
   void finishLesson();
   void setProgress(double share);
   void ask();
+  // The move to the other psalm after a finished one, once its praise ends.
+  void movePastFinishedPsalm();
   // The word of `gloss` in Hebrew, in the reading chosen at the moment.
   std::string word(const std::string& gloss) const;
   void showStyle(board::LetterStyle style);
@@ -145,6 +167,10 @@ class PsalmsLesson : public StandaloneLesson {
   PsalmState psalm126_, psalm23_;
   Psalm current_ = Psalm::P126;
   SoundEffects clicks_;
+  // How each gloss is shown.
+  LessonContent content_ = LessonContent::builtIn();
+  // A psalm was finished and the other one waits for its praise to end.
+  bool switchPending_ = false;
 };
 
 }  // namespace lumeno

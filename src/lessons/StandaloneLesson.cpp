@@ -19,6 +19,7 @@ StandaloneLesson::~StandaloneLesson() = default;
 void StandaloneLesson::onShown() {
   lastClicked.reset();
   pressed_.reset();
+  promptWait.clear();
   frame.onEntry();
   onEntry();
 }
@@ -27,6 +28,7 @@ void StandaloneLesson::buildScene() {
   blocks.attach(renderer.context3D());
   lastClicked.reset();
   pressed_.reset();
+  answers.finishAll();
   Create_objects();
   if (!pointerHandlers_) {
     pointerHandlers_ = true;
@@ -41,6 +43,8 @@ void StandaloneLesson::onCleanUp() {
   pointerHandlers_ = false;
   lastClicked.reset();
   pressed_.reset();
+  answers.finishAll();
+  promptWait.clear();
   renderer.objects.clear();
   blocks.attach(nullptr);
   blocks.releasePictures();
@@ -54,10 +58,19 @@ std::optional<board::PickHit> StandaloneLesson::pickAt(Point pointer) const {
   return board::pickNearest(renderer.objects, *ray, picking_);
 }
 
+void StandaloneLesson::onFrame() {
+  answers.step();
+  RenderedScene::onFrame();
+}
+
 void StandaloneLesson::onPress(Event& event) {
   frame.closePanels();
   Stage* stage = this->stage();
   const bool onControl = stage && event.target != stage;
+  if (!onControl && promptWait.waiting()) {
+    onPressWhileWaiting();
+    return;
+  }
   const auto hit = pickAt(Point{event.stageX, event.stageY});
   // A block the lesson does not take (a word already found) ignores the
   // press altogether: the selection stays where it was.

@@ -11,7 +11,11 @@
 // selection off the block pressed before (unless that is the block under the
 // pointer) and tells the lesson (onNothingPressed). A press on a block the
 // lesson accepts (pressable) goes on to onBlockPressed; one on a block it does
-// not accept changes nothing.
+// not accept changes nothing. Between a verdict and the next prompt
+// (promptWait) a press on the board, block or not, answers nothing: it goes
+// to onPressWhileWaiting instead.
+//
+// The verdict's look (answers) moves on with every frame of the tick.
 //
 // Construction is two-phase, so that the lesson's own CreateUI runs:
 // make a lesson with StandaloneLesson::create<Lesson>(arguments...).
@@ -25,7 +29,9 @@
 #include "board/BlockFactory.h"
 #include "board/BlockPicker.h"
 #include "content/Globals.h"
+#include "lessons/AnswerFeedback.h"
 #include "lessons/LessonFrame.h"
+#include "lessons/PromptWait.h"
 #include "render/RenderedScene.h"
 #include "speech/SoundsManager.h"
 #include "ui/UserInterface.h"
@@ -63,6 +69,10 @@ class StandaloneLesson : public render::RenderedScene {
   LessonFrame frame;
   // The lesson's speech: prompts, answers, the items' own recordings.
   SoundsManager TextReader;
+  // How a block shows a right or a wrong answer.
+  AnswerFeedback answers;
+  // Set after a verdict whose list goes on into the next prompt.
+  PromptWait promptWait{TextReader};
 
   // The goal: set during a find quiz; the questions in asking order and the
   // index of the one asked now.
@@ -95,10 +105,14 @@ class StandaloneLesson : public render::RenderedScene {
   // A press that picked nothing for the lesson: on a control (onControl) or
   // on no block.
   virtual void onNothingPressed(bool /*onControl*/) {}
+  // A press on the board while the reader has not yet reached the prompt
+  // after a verdict: nothing is picked or answered.
+  virtual void onPressWhileWaiting() {}
 
   void onShown() override;
   void buildScene() override;
   void onCleanUp() override;
+  void onFrame() override;
 
  private:
   board::PickOptions picking_;

@@ -5,7 +5,7 @@
 namespace lumeno {
 
 VowelMarksLesson::VowelMarksLesson(Globals& globals, std::vector<std::string> marks)
-    : FindQuizLesson(globals, {.lesson = 3, .nextScene = 4}, std::move(marks), Start::Explore, EmptyPress::ClearsText) {
+    : FindQuizLesson(globals, {.lesson = 3, .nextScene = 4}, std::move(marks), Start::Explore, Items::VowelMarks) {
   setName("Scene3D3");
 }
 

@@ -81,9 +81,8 @@ void WordBuildingLesson::reviewLesson() {
   frame.hideEndOfLesson();
   rebuildBoard();
   askFromTheStart();
-  // The finish stopped the music; the review starts it again (and leaves it
-  // playing if the learner had switched it on meanwhile).
-  if (!frame.musicIsOn()) frame.PlayBackGroundMusic();
+  // The music as the learner left it (the finish silenced it for the praise).
+  frame.restartMusic();
 }
 
 void WordBuildingLesson::askFromTheStart() {

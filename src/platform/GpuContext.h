@@ -42,6 +42,12 @@ enum class CullMode {
 
 enum class BlendFactor { Zero, One, SourceAlpha, OneMinusSourceAlpha };
 
+// How a frame's picture is sampled.
+enum class Sampling {
+  Full,   // with the back buffer's antialiasing (4 samples a pixel)
+  Single  // one sample a pixel: about half the work, edges not smoothed
+};
+
 enum class DepthTest {
   Less,        // a fragment passes when it is nearer than the stored depth
   LessOrEqual  // ... or at the same depth
@@ -59,6 +65,13 @@ class GpuContext {
   // The depth comparison of the draws that follow; Less at the start. Depth
   // writes stay on either way.
   virtual void setDepthTest(DepthTest test) = 0;
+
+  // The sampling of the frames begun (by a clear or a draw) from now on;
+  // Full at the start. A frame drawn with Single samples is drawn straight
+  // into the kept picture (a buffer of the view's size is made for its depth
+  // the first time); a partial frame is always Full. Without antialiasing
+  // both are the same.
+  virtual void setSampling(Sampling sampling) = 0;
 
   // Sizes the back buffer in pixels, with `antiAlias` samples (0 or 4) and
   // optional depth and stencil buffers. A size of 0 in either direction

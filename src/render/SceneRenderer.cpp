@@ -353,6 +353,26 @@ SceneRenderer::Outcome SceneRenderer::drawChangedArea() {
   return Outcome::Partial;
 }
 
+SceneRenderer::Outcome SceneRenderer::drawRestBand() {
+  const int width = thisFrame_.view.backWidth, height = thisFrame_.view.backHeight;
+  const int top = height * restBand_ / RestBands, bottom = height * (restBand_ + 1) / RestBands;
+  ++restBand_;
+  if (context_->beginPartialFrame(0, top, width, bottom - top)) {
+    context_->setProgram(program);
+    context_->clear(0, 0, 0, 1, 1, 0);
+    const PixelBox band{0, top, width, bottom, true};
+    drawObjects(thisFrame_.view.worldToClip, &band);
+    endFrame();
+  } else {
+    // No kept picture to draw a band over: the whole picture in full.
+    beginFrame();
+    if (camera) drawObjects(thisFrame_.view.worldToClip);
+    endFrame();
+    restBand_ = RestBands;
+  }
+  return Outcome::Rest;
+}
+
 void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
   if (!context_ || content_ != Content::LitObjects) return;
   if (beforeDraw)
@@ -361,19 +381,27 @@ void SceneRenderer::onEnterFrame(const BeforeDraw& beforeDraw) {
   if (!window_.isDrawable()) return;
   readInputs(thisFrame_);
   if (lastFrameValid_) {
-    const Outcome outcome = thisFrame_ == lastFrame_ ? (context_->keepsPicture() ? Outcome::Kept : Outcome::Whole)
-                                                     : drawChangedArea();
+    Outcome outcome = Outcome::Whole;
+    if (thisFrame_ != lastFrame_)
+      outcome = drawChangedArea();
+    else if (context_->keepsPicture())
+      outcome = restBand_ < RestBands ? drawRestBand() : Outcome::Kept;
     if (outcome != Outcome::Whole) {
       std::swap(lastFrame_, thisFrame_);
-      ++(outcome == Outcome::Kept ? keptFrames_ : partialFrames_);
+      ++(outcome == Outcome::Kept ? keptFrames_ : outcome == Outcome::Partial ? partialFrames_ : restFrames_);
       return;
     }
   }
+  // A whole frame goes out with one sample a pixel; the bands of the frames
+  // that find the view at rest draw it again in full.
+  context_->setSampling(platform::Sampling::Single);
   beginFrame();
   if (camera) drawObjects(thisFrame_.view.worldToClip);
   endFrame();
+  context_->setSampling(platform::Sampling::Full);
   std::swap(lastFrame_, thisFrame_);
   lastFrameValid_ = true;
+  restBand_ = 0;
   ++drawnFrames_;
 }
 
@@ -391,6 +419,7 @@ void SceneRenderer::clearListeners() {
   context_.reset();
   program = 0;
   lastFrameValid_ = false;
+  restBand_ = RestBands;
 }
 
 }  // namespace lumeno::render

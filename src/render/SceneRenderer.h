@@ -85,6 +85,12 @@ class SceneRenderer {
   // scaled by 0.7, with 1 in the fourth component: (0.201144, 0, -0.670478, 1).
   static glm::dvec4 makeLight();
 
+  // A picture drawn whole (with one sample) is drawn again in full once the
+  // view rests, in this many bands, one a frame; a view that changes once
+  // and then rests is drawn in full FramesToRest frames after the change.
+  static constexpr int RestBands = 4;
+  static constexpr int FramesToRest = 1 + RestBands;
+
   // The lit-texture program (GLSL ES 3.00; constants in vc[] and fc[]).
   static std::string_view vertexShaderSource();
   static std::string_view fragmentShaderSource();
@@ -126,23 +132,31 @@ class SceneRenderer {
   // worldToClipMatrix, LightPos, the context's upload count and, object by
   // object, its four buffers, texture, material and ambient colours,
   // modelToWorld and backdrop flag), nothing is drawn: the context keeps
-  // its picture. When only objects changed, and only in their colours, texture or
-  // modelToWorld, and the rectangle round where they lie now and lay before
+  // its picture (unless it still owes the picture's bands, below). When
+  // only objects changed, and only in their colours, texture or modelToWorld, and the rectangle round where they lie now and lay before
   // (the corners of their vertex lists' box, projected) covers at most
   // three quarters of the view, the frame is drawn in that rectangle only,
   // over the kept picture, with the objects that reach into it: the same
   // picture as drawing it whole. (An object's vertex list describes its
   // positions buffer, as every mesh class makes it; an object without one,
   // or with a corner behind the camera, makes the frame be drawn whole.)
-  // Else the frame is drawn: program, clear to black, each object's
-  // texture, constants and streams and one draw, then present. The drawing
-  // order is the list's, except that the backdrops at the head of the list
-  // (isBackGroundObject, opaque) are drawn after the opaque objects that
-  // follow them, last to first, with the depth test LessOrEqual. Opaque
-  // objects (ambient alpha at least 1, material alpha not negative: the
-  // shader's alpha is then at least 1) are drawn without blending, the
-  // others with source alpha / one minus source alpha, which the context
-  // keeps afterwards, as every mesh class sets it.
+  // Else the frame is drawn whole: program, clear to black, each object's
+  // texture, constants and streams and one draw, then present. A frame drawn
+  // whole goes out with one sample a pixel (Single): about half the work of
+  // full samples, its edges not smoothed. The frames that then find the view
+  // at rest draw its picture again with full samples, a band of the view
+  // each, RestBands from the top down (as partial frames, with the objects
+  // that reach into the band), so that no frame costs more than the whole
+  // frame with one sample; after them the picture is the very picture of a
+  // whole frame drawn with full samples. A change in the meantime starts
+  // over (a whole frame) or leaves the bands to go on (a partial frame,
+  // drawn with full samples). The drawing order is the list's, except that
+  // the backdrops at the head of the list (isBackGroundObject, opaque) are
+  // drawn after the opaque objects that follow them, last to first, with the
+  // depth test LessOrEqual. Opaque objects (ambient alpha at least 1,
+  // material alpha not negative: the shader's alpha is then at least 1) are
+  // drawn without blending, the others with source alpha / one minus source
+  // alpha, which the context keeps afterwards, as every mesh class sets it.
   void onEnterFrame(const BeforeDraw& beforeDraw = {});
   // Puts the view's kept picture into the window's frame being drawn (the
   // stage's Render step). False, and nothing shown, without a context or a
@@ -183,6 +197,7 @@ class SceneRenderer {
   long pictureChanges() const { return pictureChanges_; }
   long keptFrames() const { return keptFrames_; }
   long partialFrames() const { return partialFrames_; }  // drawn in part (not in drawnFrames)
+  long restFrames() const { return restFrames_; }  // bands drawn in full at rest (not in partialFrames)
 
   // True when `object` comes out opaque whatever lies behind it (see
   // onEnterFrame), so blending it changes nothing.
@@ -243,8 +258,10 @@ class SceneRenderer {
   // Draws the frame in the rectangle round the objects that changed since the
   // last frame, or shows the kept picture when they lie outside the view;
   // Whole when the frame has to be drawn whole instead.
-  enum class Outcome { Kept, Partial, Whole };
+  enum class Outcome { Kept, Partial, Rest, Whole };
   Outcome drawChangedArea();
+  // Draws the next band of the resting view in full.
+  Outcome drawRestBand();
 
   platform::GpuSurface& surface_;
   const platform::Window& window_;
@@ -258,7 +275,9 @@ class SceneRenderer {
   // the one the context keeps), and this frame's, swapped after drawing.
   FrameInputs lastFrame_, thisFrame_;
   bool lastFrameValid_ = false;
-  long drawnFrames_ = 0, keptFrames_ = 0, partialFrames_ = 0;
+  // The next band of the view to draw in full at rest; RestBands: none owed.
+  int restBand_ = RestBands;
+  long drawnFrames_ = 0, keptFrames_ = 0, partialFrames_ = 0, restFrames_ = 0;
   long pictureChanges_ = 0;
 };
 

@@ -94,7 +94,10 @@ void AppRoot::showScene(const std::shared_ptr<Container>& scene) {
   if (numChildren() > 0 && childAt(0) != collector_) removeChildAt(0);
   addChildAt(scene, 0);
   if (Stage* s = stage()) {
-    s->setPressesHeld(true);
+    // Only the second press of a double click is held off (where the click
+    // that changed the scene was): a press elsewhere reaches the new scene
+    // as soon as it can take it.
+    s->holdPressesAround(s->pointer());
     if (holdTimer_) services_.scheduler.cancelTimer(holdTimer_);
     holdTimer_ = services_.scheduler.startTimer(SceneChangeHoldSeconds, [this] {
       holdTimer_ = 0;

@@ -30,11 +30,12 @@ class AppRoot : public Container {
   static constexpr int Splash = 10;
   static constexpr int MenuEnding = 11;
   static constexpr int SceneCount = 11;  // entries 0 .. 10 of the scene list
-  // After each scene change the stage drops presses for this long: the
-  // second press of a double click on a button that leaves a scene must not
-  // reach the control that the next scene shows in the same place. Timed by
-  // the clock, so that a slow machine, which draws fewer frames, does not
-  // hold them longer.
+  // After each scene change the stage drops, for this long, the presses that
+  // come where the pointer was at the change: the second press of a double
+  // click on a button that leaves a scene must not reach the control that
+  // the next scene shows in the same place. Presses elsewhere reach the new
+  // scene at once. Timed by the clock, so that a slow machine, which draws
+  // fewer frames, does not hold them longer.
   static constexpr double SceneChangeHoldSeconds = 0.3;
 
   // Nothing happens until the root is added to the stage (then StartApp runs).

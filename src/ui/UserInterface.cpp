@@ -116,10 +116,12 @@ UserInterface::UserInterface(platform::Services& platform)
 
   progressFrame = std::make_shared<Shape>();
   progressFrame->setName("progressFrame");
-  progressFrame->fillRect(0, 0, 400, 20, 0x01CC01);
+  // An empty track in a green frame: the bar reads as empty until it fills.
+  progressFrame->fillRect(0, 0, 400, 20, ProgressTrack, ProgressTrackAlpha);
+  progressFrame->strokeRect(0, 0, 400, 20, Border{2, ProgressFrameColour});
   progressFill = std::make_shared<Shape>();
   progressFill->setName("progressFill");
-  progressFill->fillRect(0, 0, 396, 16, 0xFF0000);
+  progressFill->fillRect(0, 0, 396, 16, ProgressFillColour);
 
   Format1.font = "Arial";
   Format1.bold = true;

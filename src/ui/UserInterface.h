@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,11 +106,15 @@ class UserInterface {
   // ---- The controls ----
   // The picture control `id` (never nullptr).
   const Control& operator[](Ui id) const { return controls_[static_cast<std::size_t>(id)]; }
-  // The progress bar: progressFrame the 400 x 20 green frame, progressFill
-  // the 396 x 16 red fill. Scenes put progressFill 2 pixels right of and
-  // below progressFrame; its horizontal scale is the progress, 0 (empty) to
-  // 1 (full).
+  // The progress bar: progressFrame the 400 x 20 green frame (2 pixels wide)
+  // round a dark, half-clear track, progressFill the 396 x 16 red fill.
+  // Scenes put progressFill 2 pixels right of and below progressFrame; its
+  // horizontal scale is the progress, 0 (empty) to 1 (full).
   std::shared_ptr<Shape> progressFrame, progressFill;
+  static constexpr std::uint32_t ProgressFrameColour = 0x01CC01;
+  static constexpr std::uint32_t ProgressTrack = 0x000000;
+  static constexpr double ProgressTrackAlpha = 0.45;
+  static constexpr std::uint32_t ProgressFillColour = 0xFF0000;
 
   // The lesson text field: Format1, sizing itself from the left, several
   // lines with word wrap, 400 pixels wide, not selectable.

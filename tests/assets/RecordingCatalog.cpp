@@ -27,9 +27,10 @@ struct Fixed {
 
 // The prompts, clicks and music that the lessons, the UI kit, the splash and
 // the menu play by name.
-constexpr std::array<Fixed, 16> FixedFiles = {{
+constexpr std::array<Fixed, 17> FixedFiles = {{
     {"click.mp3", RecordingKind::Click, "pointer over a button"},
     {"clickerx.mp3", RecordingKind::Click, "button or block pressed"},
+    {"not_there.mp3", RecordingKind::Click, "a block let go on another goes back"},
     {"drums.mp3", RecordingKind::Drums, "lead-in of every question"},
     {"thats_wright2.mp3", RecordingKind::Prompt, "praise"},
     {"congratulations.mp3", RecordingKind::Prompt, "end of a quiz"},

@@ -419,6 +419,21 @@ TEST_F(Scene3DTest, AMoveWithNoButtonAndLosingTheFocusEndTheDragToo) {
   EXPECT_FALSE(board->picked);
 }
 
+TEST_F(Scene3DTest, ASecondPressWithoutAReleaseEndsTheFirstDragFirst) {
+  show({{"Bet", {4.2, 16.7, -22}, true}});
+  move(face(1));
+  press(face(1));
+  move(Point{300, 300});
+  // The release never reached the app (the button went up outside the
+  // window); the next press, on empty board, ends the drag as a release does.
+  board->hooks.clear();
+  press(Point{700, 440});
+  EXPECT_EQ(board->hooks, (std::vector<std::string>{"up Bet", "down"}));
+  EXPECT_EQ(board->objects().size(), 3u) << "the drop left its copy";
+  EXPECT_FALSE(board->picked);
+  EXPECT_FALSE(board->MouseIsDown);
+}
+
 TEST_F(Scene3DTest, AReadThatTakesTheReleasedBlockAwayEndsTheRelease) {
   // Kamaz under Lamed before a Cholam_male is not read and is taken off;
   // released itself, it must not come back or freeze anything.

@@ -300,6 +300,33 @@ TEST_F(PointerEventsTest, APressMadeBeforeTheHoldIsReleasedAsUsual) {
   EXPECT_EQ(log, (std::vector<std::string>{"face@face", "face@face"}));
 }
 
+// A hold around a point drops only the presses that come there (the rest of a
+// double click), with their releases; a press elsewhere goes through, and so
+// does every press once the owner lets go.
+TEST_F(PointerEventsTest, AHoldAroundAPointDropsOnlyThePressesThatComeThere) {
+  for (EventType type : {EventType::Press, EventType::Click}) record(*face, type);
+  stage.holdPressesAround(Point{130, 130});
+  struct Case {
+    double x, y;
+    bool reaches;
+  };
+  for (const Case& c : {Case{130, 130, false}, Case{130 + Stage::HeldPressReach, 130, false},
+                        Case{130, 130 - Stage::HeldPressReach, false}, Case{130 + Stage::HeldPressReach + 1, 130, true},
+                        Case{130, 130 + Stage::HeldPressReach + 1, true}}) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    log.clear();
+    clickAt(c.x, c.y);
+    EXPECT_EQ(log.size(), c.reaches ? 2u : 0u);
+    EXPECT_FALSE(stage.pointerDown());
+    frames(40);  // no double click with the next case
+  }
+  stage.setPressesHeld(false);
+  EXPECT_FALSE(stage.holdingPresses());
+  log.clear();
+  clickAt(130, 130);
+  EXPECT_EQ(log.size(), 2u);
+}
+
 TEST_F(PointerEventsTest, AShorterHoldDoesNotShortenOneThatRuns) {
   record(*face, EventType::Press);
   stage.holdPresses(18);

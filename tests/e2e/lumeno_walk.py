@@ -526,6 +526,13 @@ def control_box(width, height, position, picture, scale=None, size=None):
     return (x0, y0, x1, y1)
 
 
+# The end-of-lesson panel's two buttons (picture, layout position). They are
+# placed at scale 0.4 and drawn at the kit's rest scale 0.39 once the
+# pointer's feedback has reset them.
+END_PANEL_BUTTONS = (("ReviewLesson", (435, 280)), ("nextLesson", (205, 280)))
+END_PANEL_BUTTON_SCALES = (0.4, 0.39)
+
+
 def control_centre(width, height, position, picture, scale):
     """The centre of a lesson control at `position` (layout pixels) showing
     `picture` at `scale`."""

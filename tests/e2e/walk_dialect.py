@@ -4,8 +4,9 @@
 In the menu the switch beside the reading's badge chooses the Ashkenazi
 reading (the badge and the switch change); in lesson 5 Bet with Kamaz under
 it then reads from the Ashkenazi recordings (the trace names
-sounds/ABSounds2/A/a_bet-kamaz.mp3). The app is quit with the menu's quit
-button and started again with the same private data folder: the menu shows
+sounds/ABSounds2/A/a_bet-kamaz.mp3), and Bet with hataf patah as Bet with
+patah (a_bet-patach.mp3). The app is quit with the menu's quit button and
+started again with the same private data folder: the menu shows
 the Ashkenazi badge again and lesson 5 still reads in it. Lesson 1 says the
 letters in their Ashkenazi takes too (sounds/A/bet2.mp3), and lesson 3's
 qamats both sounds (sounds/A/kamaz.mp3) and is explained as o. Screenshots
@@ -20,10 +21,12 @@ import lumeno_walk as w
 
 APP = sys.argv[1]
 SHOTS = sys.argv[2] if len(sys.argv) > 2 else "."
-BET, KAMAZ = w.palette_slot(1), w.palette_slot(44)
+BET, CHATAF_PATACH, KAMAZ = w.palette_slot(1), w.palette_slot(33), w.palette_slot(44)
 HOME = ((450, 18), "home", 0.26)
 ERASE = ((90, 380), "clear_all", 0.39)
 ASHKENAZI_BET_KAMAZ = "sounds/ABSounds2/A/a_bet-kamaz.mp3"
+# A hataf reads as its full vowel: Bet with hataf patah as Bet with patah.
+ASHKENAZI_BET_CHATAF_PATACH = "sounds/ABSounds2/A/a_bet-patach.mp3"
 # Lesson 1's Bet (second of the top row) and lesson 3's Kamaz (the first of
 # its last row), where the lessons stand them; lesson 3's panel of the mark.
 LESSON1_BET = (4.8, 18.3, -28)
@@ -32,13 +35,14 @@ INFO_PANEL = ((85, 65), "Kamaz_info", 0.45)
 TEAL = (19, 164, 158)  # the switch's colour, as the picture generator paints it
 
 
-def read_bet_kamaz(app, expected):
-    """Builds Bet with Kamaz under it in lesson 5, presses the Bet and waits
-    for `expected` in the trace; then clears the board."""
+def read_bet_with(app, mark, expected):
+    """Builds Bet with the mark from palette place `mark` under it in lesson
+    5, presses the Bet and waits for `expected` in the trace; then clears the
+    board."""
     W, H = app.width, app.height
     copy = (1.0, 11.0, -22)
     w.board_drop(app, BET, copy[:2])
-    w.board_drop(app, KAMAZ, (1.0, 11.0 - 1.2))
+    w.board_drop(app, mark, (1.0, 11.0 - 1.2))
     heard = len(app.sounds())
     app.click(w.block_face_centre(W, H, copy, w.BOARD_BLOCK_SIZE))
     app.wait_for_sound(expected, after=heard)
@@ -87,7 +91,8 @@ def main():
 
         first.open_lesson(5)
         first.wait_for_sound("sounds/s.mp3", seconds=10)
-        read_bet_kamaz(first, ASHKENAZI_BET_KAMAZ)
+        read_bet_with(first, KAMAZ, ASHKENAZI_BET_KAMAZ)
+        read_bet_with(first, CHATAF_PATACH, ASHKENAZI_BET_CHATAF_PATACH)
         first.shot("d3-lesson5-ashkenazi")
         first.click(w.control_centre(W, H, *HOME))
         first.wait_for_menu(15)
@@ -105,7 +110,7 @@ def main():
             w.fail("started again, the menu does not show the Ashkenazi reading chosen before")
         second.open_lesson(5)
         second.wait_for_sound("sounds/s.mp3", seconds=10)
-        read_bet_kamaz(second, ASHKENAZI_BET_KAMAZ)
+        read_bet_with(second, KAMAZ, ASHKENAZI_BET_KAMAZ)
         second.click(w.control_centre(W, H, *HOME))
         second.wait_for_menu(15)
         second.quit_with_menu_button()

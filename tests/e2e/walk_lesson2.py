@@ -4,15 +4,20 @@ on the table, with real presses, moves and releases.
 
 Run under an X server of its own (the test command starts one), with the
 built app and a folder for the screenshots and the app's log:
-  1. the lesson opens on a table of 31 blocks on their places (the 32nd empty);
+  1. the lesson opens on a table of 31 blocks on their places (the 32nd
+     empty), a board on which at least one letter starts on its own place:
+     that one is placed from the start (counted, locked, in the placed
+     colour, without praise);
   2. Bet is put on Alef's place first: Alef brought there does not lock (it
-     lies on Bet) and nothing is praised;
+     lies on Bet), and let go there it goes back where its drag began with
+     the "not there" sound; nothing is praised;
   3. with Bet gone, Alef dragged to its place locks: the trace shows the
-     praise and the progress bar shows 1/31;
-  4. the rest of the table is solved, each block locking with praise,
-     through to the end panel, the full bar and "congratulations";
-  5. "Once more" lays a new board: no panel, an empty bar, the music again,
-     and a block that locks there is praised once.
+     praise and the progress bar shows the count;
+  4. the rest of the table is solved, moving only the letters not yet on
+     their places, each locking with praise, through to the end panel, the
+     full bar and "congratulations";
+  5. "Once more" lays a new board: no panel, the music again, and a block
+     that locks there is praised once.
 
 Where each letter lies comes from the board trace (LUMENO_TRACE=board: the
 objects in list order as built; the block at list index 2 + i lies at place
@@ -36,6 +41,7 @@ PRAISE = "sounds/thats_wright2.mp3"
 DRUMS = "sounds/drums.mp3"
 CONGRATULATIONS = "sounds/congratulations.mp3"
 MUSIC = "sounds/s.mp3"
+NOT_THERE = "sounds/not_there.mp3"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(HERE, "..", "..", "assets", "content", "lessons.json")) as f:
@@ -66,7 +72,9 @@ class Table:
         self.names = names  # list order
         self.width, self.height = width, height
         self.pos = {n: place(i) for i, n in enumerate(names)}
-        self.locked = set()
+        # A letter the shuffle put on its own place is placed from the start.
+        self.locked = {n for i, n in enumerate(names) if LETTERS.index(n) == i}
+        self.placed_at_start = len(self.locked)
 
     @staticmethod
     def goal(name):
@@ -107,9 +115,10 @@ class Table:
                           for i in range(1, steps + 1)]
 
     def follow(self, name, path):
-        """Moves the block along the path as the lesson would; True if it locks."""
+        """Moves the block along the path as the lesson would: (whether it
+        locks, whether it goes back because it was let go on another)."""
         if name in self.locked:
-            return False
+            return False, False
         grabbed = self.pos[name]
         may_lock = not self.taken(name)
         g = self.goal(name)
@@ -119,8 +128,11 @@ class Table:
             if may_lock and all(abs(self.pos[name][k] - g[k]) <= 1.4 for k in range(3)):
                 self.pos[name] = g
                 self.locked.add(name)
-                return True
-        return False
+                return True, False
+        if self.pos[name][2] > BOARD_Z:
+            self.pos[name] = grabbed
+            return False, True
+        return False, False
 
 
 class Walk:
@@ -131,20 +143,27 @@ class Walk:
     def praises(self):
         return self.app.sounds().count(PRAISE)
 
+    def refusals(self):
+        return self.app.sounds().count(NOT_THERE)
+
     def lay(self, board):
         # The backdrop, the table, then the 31 blocks in place order.
         if board[:2] != ["BackGround", "Table"] or sorted(board[2:]) != sorted(LETTERS[:31]):
             w.fail(f"the board is not the backdrop, the table and the 31 letters: {board}")
         self.table = Table(board[2:], self.app.width, self.app.height)
-        self.locks_before = self.praises()
+        # The praise count the placed letters stand for (none for those
+        # placed from the start).
+        self.locks_before = self.praises() - self.table.placed_at_start
 
     def drag(self, name, target, why):
-        """Drags the block to `target` (x, y) and checks the lock the rules
-        foretell: a lock is praised (in the trace), no lock is not."""
+        """Drags the block to `target` (x, y) and checks what the rules
+        foretell: a lock is praised (in the trace), no lock is not, and a
+        block let go on another goes back with the "not there" sound."""
         t = self.table
         path = t.plan(name, target)
-        locks = t.follow(name, path)
+        locks, back = t.follow(name, path)
         app = self.app
+        refused = self.refusals()
         before = self.praises()
         app.press(path[0])
         time.sleep(0.05)
@@ -160,6 +179,11 @@ class Walk:
                        lambda: self.praises() > before, 5, 0.05)
         if self.praises() != expected:
             w.fail(f"after {name} ({why}) the trace has {self.praises()} praises, expected {expected}")
+        if back:
+            w.wait_for(f"{name} let go on another block ({why}): no \"not there\" (trace: {app.sounds()[-6:]})",
+                       lambda: self.refusals() > refused, 5, 0.05)
+        elif self.refusals() != refused:
+            w.fail(f"{name} ({why}) was refused: {app.sounds()[-6:]}")
         return locks
 
     def check_no_new_praise(self, what, seconds=0.8):
@@ -169,18 +193,15 @@ class Walk:
             w.fail(f"{what}: the trace has {self.praises()} praises, expected {expected}")
 
     def solve(self):
-        """Puts every unlocked block on its place: a block whose place is free
-        goes there (one already on it is nudged); when none can, a block on
-        a wrong place goes to a parking spot, which frees that place."""
+        """Puts every block not yet placed on its place: a block whose place is
+        free goes there; when none can, a block on a wrong place goes to a
+        parking spot, which frees that place. Placed blocks are never moved."""
         t = self.table
         while len(t.locked) < len(t.names):
             movable = [n for n in t.names if n not in t.locked and not t.taken(n)]
             if movable:
                 n = movable[0]
-                g = t.goal(n)
-                p = t.pos[n]
-                target = (g[0] + 0.4, g[1] - 0.3) if abs(p[0] - g[0]) + abs(p[1] - g[1]) < 0.05 else g[:2]
-                if not self.drag(n, target, "to its free place"):
+                if not self.drag(n, t.goal(n)[:2], "to its free place"):
                     w.fail(f"{n} was expected to lock on its place")
             else:
                 n = next(n for n in t.names if n not in t.locked and t.pos[n][1] > 9.5 and t.pos[n][0] < 5)
@@ -192,6 +213,13 @@ def teal_share(shot, point, r=8):
     return shot.share(lambda p: p[1] > 170 and p[2] > 160 and p[0] < 180, (x - r, y - r, x + r, y + r), 2)
 
 
+def placed_share(shot, point, r=8):
+    """The share of the face round `point` in the placed colour (a warm
+    yellow, unlike the teal of a block not yet placed)."""
+    x, y = point
+    return shot.share(lambda p: p[0] > 170 and p[1] > 130 and p[2] < p[1] - 50, (x - r, y - r, x + r, y + r), 2)
+
+
 def main():
     os.makedirs(SHOTS, exist_ok=True)
     app = w.App(APP, SHOTS)
@@ -200,28 +228,33 @@ def main():
         app.wait_for_menu()
         walk = Walk(app)
         boards = 0
-        # A board on which Alef or Bet starts on its own place would lock it
-        # at its first move: leave and come back for a new arrangement.
+        # The walk wants a board on which some letter starts on its own place,
+        # but not Alef or Bet: leave and come back for a new arrangement.
         while True:
             app.open_lesson(2)
             boards += 1
             board = app.wait_for_board(SCENE, boards)
             walk.lay(board)
-            if LETTERS[0] != board[2] and LETTERS[1] != board[3]:
+            if LETTERS[0] != board[2] and LETTERS[1] != board[3] and walk.table.placed_at_start:
                 break
             app.click(w.control_centre(W, H, (450, 18), "home", 0.26))
             app.wait_for_menu(seconds=15)
 
         entry = app.shot("l2-1-entry")
-        for i in range(31):
-            if teal_share(entry, w.block_face_centre(W, H, place(i))) < 0.2:
-                w.fail(f"no block is drawn at place {i} ({entry.path})")
+        for i, name in enumerate(walk.table.names):
+            at = w.block_face_centre(W, H, place(i))
+            home = name in walk.table.locked
+            if (placed_share if home else teal_share)(entry, at) < 0.2 or \
+                    (teal_share if home else placed_share)(entry, at) > 0.05:
+                w.fail(f"{name} at place {i} does not look {'placed' if home else 'not yet placed'} ({entry.path})")
         if teal_share(entry, w.block_face_centre(W, H, (-5.6, 10.2, BOARD_Z))) > 0.05:
             w.fail(f"the table's 32nd position is not empty ({entry.path})")
-        if w.progress_shown(entry, W, H) > 0.01:
-            w.fail("the progress bar is not empty at the start")
+        shown = w.progress_shown(entry, W, H)
+        if abs(shown - walk.table.placed_at_start / 31) > 0.012:
+            w.fail(f"the bar shows {shown:.3f} at the start, not the {walk.table.placed_at_start} letters placed")
 
         t = walk.table
+        walk_placed = t.placed_at_start
         alef, bet = LETTERS[0], LETTERS[1]
         alefs_place = place(0)[:2]
         # Bet onto Alef's place (what lies there goes out of the way first).
@@ -231,11 +264,20 @@ def main():
         if bet not in t.on(alefs_place):
             if walk.drag(bet, alefs_place, "onto Alef's place"):
                 w.fail("Bet locked on Alef's place")
-        # Alef brought onto its place, which Bet holds: it does not lock.
+        # Alef brought onto its place, which Bet holds: it does not lock, and
+        # let go there it goes back, with the "not there" sound.
+        start = t.pos[alef]
         if walk.drag(alef, alefs_place, "onto its place, held by Bet"):
             w.fail("the walk's rules let Alef lock on a taken place")
+        if t.pos[alef] != start:
+            w.fail("the walk's rules left Alef on Bet")
         walk.check_no_new_praise("Alef on its place held by Bet")
-        app.shot("l2-2-alef-on-bet")
+        back = app.shot("l2-2-alef-back")
+        # (Shown in the pressed block's pink until the next press.)
+        pink = back.share(lambda p: p[0] > 200 and p[1] < 170 and p[2] < 170,
+                          tuple(v + d for v, d in zip(w.block_face_centre(W, H, start) * 2, (-8, -8, 8, 8))), 2)
+        if pink < 0.2:
+            w.fail(f"Alef is not back where its drag began ({back.path})")
         # Alef and Bet go out of the way (Bet to its own place if that is free).
         walk.drag(alef, t.free_spot(), "off Bet")
         bet_target = t.goal(bet)[:2] if not t.taken(bet) else t.free_spot()
@@ -272,21 +314,20 @@ def main():
         review = app.shot("l2-5-review")
         if review.share(lambda p: all(abs(p[k] - CREAM[k]) < 12 for k in range(3)), panel) > 0.05:
             w.fail(f"the end panel is still shown after the review ({review.path})")
-        if w.progress_shown(review, W, H) > 0.01:
-            w.fail(f"the progress bar is not empty after the review ({review.path})")
+        if abs(w.progress_shown(review, W, H) - walk.table.placed_at_start / 31) > 0.012:
+            w.fail(f"the progress bar does not start afresh after the review ({review.path})")
         # One block on the new board locks and is praised once.
         t = walk.table
-        while not t.locked:
-            movable = [n for n in t.names if not t.taken(n)]
+        while len(t.locked) == t.placed_at_start:
+            movable = [n for n in t.names if n not in t.locked and not t.taken(n)]
             if movable:
-                n = movable[0]
-                g = t.goal(n)
-                walk.drag(n, (g[0] + 0.4, g[1] - 0.3) if t.pos[n] == g else g[:2], "on the new board")
+                walk.drag(movable[0], t.goal(movable[0])[:2], "on the new board")
             else:
-                walk.drag(t.names[0], t.free_spot(), "out of the way on the new board")
+                walk.drag(next(n for n in t.names if n not in t.locked), t.free_spot(), "out of the way on the new board")
         walk.check_no_new_praise("one lock on the new board", 0.3)
         app.shot("l2-6-new-board")
-        print(f"lesson 2: Alef held off by Bet, then locked; the table solved to the end panel; "
+        print(f"lesson 2: {walk_placed} letters placed from the start; Alef held off by Bet and sent back, then "
+              f"locked; the table solved to the end panel; "
               f"a new board after the review ({len(app.sounds())} recordings traced)")
     finally:
         app.quit()

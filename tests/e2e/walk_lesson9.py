@@ -14,14 +14,21 @@ the board's geometry. The walk:
   clicks one wrong block and hears the request again;
 - switches to Psalm 23 (which asks at once) and back: Psalm 126 asks the
   question it stood at and shows its three words found;
-- looks at the script letters, then finishes Psalm 126, which moves to
-  Psalm 23, finishes Psalm 23, and sees the main menu's ending (scene 11).
-To keep it quick, after each right answer the repeat button says the next
-word at once instead of waiting for the praise to end.
+- looks at the script letters, then finishes Psalm 126: its last word
+  brings praise ending in "congratulations" and a full bar, then the lesson
+  moves to Psalm 23; finishes Psalm 23, and sees the main menu's ending
+  (scene 11).
+The word asked is also written, read with OCR once. Found words show in the
+right answer's warm yellow, the others in teal (a wrong pick turns teal
+again). To keep it quick, after a right answer the repeat button says the
+next word at once; now and then a click on another block of the board cuts
+the explanation short instead: the next word is asked at once, and that
+click answers nothing.
 Screenshots of each step and the app's log are left in the folder given as
 the second argument.
 """
 
+import difflib
 import os
 import sys
 import time
@@ -51,8 +58,9 @@ PRAISE = "sounds/thats_wright2.mp3"
 THE_WORD = "sounds/the_word.mp3"
 
 
-def reddish(p):
-    return p[0] > p[1] + 50 and p[0] > p[2] + 50
+def found_look(p):
+    """The warm yellow of a found word (on the face's card)."""
+    return p[0] > 170 and p[1] > 130 and p[2] < p[1] - 50
 
 
 def teal(p):
@@ -151,10 +159,12 @@ class Walk:
     def click_block(self, slot):
         self.app.click(self.face(self.psalm, slot), settle=0, hover=0.02)
 
-    def answer(self, word, read_next=True):
+    def answer(self, word, cut=False):
         """Clicks a block of `word` and returns the next word asked (None at
-        the last question of a psalm, whose praise the other psalm's request
-        cuts short)."""
+        the last question of a psalm). Once the praise has begun, the repeat
+        button says the next word at once; or, with `cut`, a click on another
+        unfound block cuts the explanation short: the next word is asked at
+        once, and that click answers nothing (no "please", nothing found)."""
         slot = self.unfound_cell(word)
         after = self.mark()
         self.click_block(slot)
@@ -162,12 +172,18 @@ class Walk:
         if len(self.found[self.psalm]) == len(self.cells[self.psalm]):
             self.finished_at = after
             return None
-        self.app.wait_for_sound(PRAISE, after)
-        if not read_next:
-            return None
+        praised = self.app.wait_for_sound(PRAISE, after)
         after = self.mark()
-        self.app.click(self.control(REPEAT), settle=0, hover=0.02)
-        word, _ = self.word_after(after)
+        if not cut:
+            self.app.click(self.control(REPEAT), settle=0, hover=0.02)
+            word, _ = self.word_after(after)
+            return word
+        other = next(s for s, g in self.cells[self.psalm] if s not in self.found[self.psalm] and g != word)
+        self.click_block(other)
+        word = self.request_after(after)
+        heard = self.app.sounds()[praised:]
+        if "sounds/please.mp3" in heard or heard.count(PRAISE) != 1:
+            walk.fail(f"the click during the explanation was taken as an answer: {heard}")
         return word
 
     def switch_to(self, psalm):
@@ -176,13 +192,13 @@ class Walk:
         self.psalm = psalm
         return self.request_after(after)
 
-    def check_found_are_red(self, name):
+    def check_found_look(self, name):
         time.sleep(0.3)
         shot = self.app.shot(name)
         for slot, gloss in self.cells[self.psalm]:
-            red = self.face_share(shot, self.psalm, slot, reddish)
+            red = self.face_share(shot, self.psalm, slot, found_look)
             if slot in self.found[self.psalm] and red < 0.8:
-                walk.fail(f"{name}: the found word {gloss} (cell {slot}) is not red ({red:.0%})")
+                walk.fail(f"{name}: the found word {gloss} (cell {slot}) does not look found ({red:.0%})")
             if slot not in self.found[self.psalm] and self.face_share(shot, self.psalm, slot, teal) < 0.8:
                 walk.fail(f"{name}: the unfound word {gloss} (cell {slot}) is not teal")
         return shot
@@ -201,7 +217,14 @@ def main():
         app.open_lesson(9)
         app.wait_for_sound("sounds/s3.mp3", start)
         word = w.request_after(start)
-        w.check_found_are_red("l9-1-psalm126")
+        first = w.check_found_look("l9-1-psalm126")
+        # The word asked is written too, with spaces for underscores.
+        box = walk.layout_point(w.W, w.H, 346, 99) + walk.layout_point(w.W, w.H, 710, 132)
+        read = "".join(c for c in " ".join(first.text_in(box)).lower() if c.isalnum())
+        want = "find" + "".join(c for c in word.lower() if c.isalnum())
+        # About one misread letter in eight is forgiven.
+        if difflib.SequenceMatcher(None, want, read).ratio() < 0.85:
+            walk.fail(f"the request for {word} is not written ({first.path}: read {read!r})")
 
         # Resized three times, the board shows at once at each size; the
         # first answer is clicked where its block is drawn at the last size.
@@ -224,7 +247,7 @@ def main():
         w.W, w.H = size
         word = w.answer(word)
         word = w.answer(word)
-        w.check_found_are_red("l9-2-three-found")
+        w.check_found_look("l9-2-three-found")
 
         # One wrong block: the same word is asked again, with "please".
         wrong = next(s for s, g in w.cells[126] if g != word and s not in w.found[126])
@@ -234,15 +257,15 @@ def main():
         again, _ = w.word_after(after)
         if again != word:
             walk.fail(f"after a wrong block the lesson asked for {again}, not {word} again")
-        app.shot("l9-3-wrong-block")
+        w.check_found_look("l9-3-wrong-block")  # the wrong block looks as before
 
         # Psalm 23 and back: Psalm 126 asks its fourth question again, its three words found.
         first23 = w.switch_to(23)
-        w.check_found_are_red("l9-4-psalm23")
+        w.check_found_look("l9-4-psalm23")
         back = w.switch_to(126)
         if back != word:
             walk.fail(f"back on Psalm 126 the lesson asked for {back}, not {word}")
-        w.check_found_are_red("l9-5-psalm126-again")
+        w.check_found_look("l9-5-psalm126-again")
 
         # The script letters, for a look; then block letters again.
         before = app.shot("l9-6-block-letters")
@@ -262,19 +285,25 @@ def main():
             walk.fail("the script letters look like the block letters")
         app.click(w.control(BLOCK_LETTERS))
 
-        # Psalm 126 to its end: the lesson moves to Psalm 23, which asks its first word.
+        # Psalm 126 to its end: praise and a full bar; then the lesson moves
+        # to Psalm 23, which asks its first word.
         while word is not None:
-            word = w.answer(word)
+            word = w.answer(word, cut=len(w.found[126]) in (5, 25))
+        praised = app.wait_for_sound(PRAISE, w.finished_at)
+        done = app.shot("l9-7-psalm126-praised")
+        if walk.progress_shown(done, w.W, w.H) < 0.98:
+            walk.fail(f"the bar is not full at the end of Psalm 126 ({done.path})")
+        app.wait_for_sound("sounds/congratulations.mp3", praised, 20)
         w.psalm = 23
-        word = w.request_after(w.finished_at)
+        word = w.request_after(praised)
         if word != first23:
             walk.fail(f"Psalm 23 asked for {word}, not its first word {first23}")
-        w.check_found_are_red("l9-7-psalm126-done")
+        w.check_found_look("l9-7-psalm23-asks")
 
         # Psalm 23 to its end: the main menu's ending.
         after = w.mark()
         while word is not None:
-            word = w.answer(word)
+            word = w.answer(word, cut=len(w.found[23]) == 10)
         app.wait_for_sound("sounds/s4.mp3", after)
         time.sleep(1)
         ending = app.shot("l9-8-ending")

@@ -14,9 +14,16 @@ window or in one of the size given as the third argument ("1024x768").
   The quiz board is in a random order: where each letter stands comes from
   the board trace (LUMENO_TRACE=board names a board's blocks in list order
   at every build), and every answer must be right.
-- Lesson 3: a click on shuruk speaks it and opens its explanation panel.
+  As soon as the board is drawn, a click on a block is heard; in the quiz,
+  the letter-style button leaves the question written (read with OCR).
+- Lesson 3: a click on shuruk speaks it, writes "Vowel mark:" over "Shuruk"
+  and opens its explanation panel; the help button then shows the help
+  whole, the panel closed. In the quiz (the 800 x 480 walk) the letter-style
+  button leaves the question written, and a double click on the right answer
+  answers it once: the next question is asked, not answered wrong.
 - Lesson 4: its entry asks at once; three right answers and one wrong one
-  (in the 800 x 480 walk the window grows to 1024 x 768 before the third).
+  (in the 800 x 480 walk the window grows to 1024 x 768 before the third,
+  and then the full-screen view shows the words whole).
 
 Screenshots of each step and the app's log are left in the folder given as
 the second argument.
@@ -80,8 +87,19 @@ def grid_place(i, per_row):
     return (6.8 - 2 * (i % per_row), 20.5 - 2.2 * (i // per_row + 1), -28)
 
 
+def shown(name):
+    """A name as the learner reads it: "Cholam chaser", "Shuruk"."""
+    text = name.replace("_", " ").lower()
+    return text[:1].upper() + text[1:]
+
+
 def letters_only(text):
     return "".join(c for c in text.lower() if c.isalnum())
+
+
+def teal(p):
+    """A block's usual colour on its face (the card shaded teal)."""
+    return p[1] > p[0] + 50 and p[2] > p[0] + 40
 
 
 class Walk:
@@ -108,9 +126,10 @@ class Walk:
         # The lesson text field: 400 layout pixels wide, two lines of text.
         return self.box(position, None, size=(400 * scale, 70 * scale))
 
-    def expect_text(self, shot, position, scale, lines):
+    def expect_text(self, shot, position, scale, lines, apart=()):
         """Each of `lines` is read in the text field (letters and digits
-        compared; about one misread letter in eight is forgiven)."""
+        compared; about one misread letter in eight is forgiven), and each
+        word of `apart` as a word on its own."""
         read = shot.text_in(self.text_box(position, scale))
         got = [letters_only(line) for line in read]
 
@@ -120,6 +139,9 @@ class Walk:
         for want in lines:
             if not found(want):
                 w.fail(f"{shot.path}: the text field does not read {want!r} (read {read})")
+        for want in apart:
+            if not any(letters_only(word) == letters_only(want) for line in read for word in line.split()):
+                w.fail(f"{shot.path}: the text field does not show {want!r} as a word of its own (read {read})")
 
     def click_home(self):
         self.app.click(self.control((450, 18), "home", 0.26))
@@ -135,9 +157,24 @@ class Walk:
 
     # ---- lesson 1 ----
 
+    def open_and_click_at_once(self, lesson, name, place):
+        """Opens a lesson from the menu and clicks the block `name` at its
+        grid place as soon as the board is drawn there: the click is heard."""
+        app = self.app
+        app.click(w.menu_button_centre(app.width, app.height, lesson), settle=0)
+        at = self.face(place)
+        # The face's card, beside the letter.
+        cx, cy = w.block_face_point(app.width, app.height, place, 0.1, 0.5)
+        w.wait_for(f"lesson {lesson}'s board was not drawn",
+                   lambda: self.shot(f"lesson{lesson}-drawn").share(teal, (cx - 3, cy - 3, cx + 3, cy + 3), 1) > 0.5,
+                   10, 0.05)
+        mark = len(app.sounds())
+        app.click(at, settle=0, hover=0)
+        self.expect_sounds_in_order(mark, own_sounds(name))
+
     def lesson1(self, resizes=False):
         app = self.app
-        app.open_lesson(1)
+        self.open_and_click_at_once(1, "Alef", grid_place(0, 8))
         board = self.shot("lesson1-explore")
         if not board.shows_picture("Lesson1", self.box((645, 15), "Lesson1", 0.38), others=BADGES[1:]):
             w.fail("lesson 1 did not open (its title badge is not shown)")
@@ -151,7 +188,10 @@ class Walk:
         self.expect_sounds_in_order(mark, own_sounds("Chaf_sofit"))
         if resizes:
             app.resize(*size)
-        self.expect_text(self.shot("lesson1-chaf-sofit"), (150, 60), 1, ["Letter Name:", "Chaf sofit"])
+        # The name's words stand apart, as the learner reads them: "Chaf
+        # sofit", not "Chaf_sofit".
+        self.expect_text(self.shot("lesson1-chaf-sofit"), (150, 60), 1, ["Letter Name:", "Chaf sofit"],
+                         apart=["sofit"])
 
         mark = len(app.sounds())
         built = len(app.boards("Scene3D1"))
@@ -159,13 +199,17 @@ class Walk:
         drums = app.wait_for_sound(DRUMS, mark)
         _, asked = app.wait_for_question(drums + 1)
         quiz_board = app.wait_for_board("Scene3D1", built + 1)
-        time.sleep(0.3)
-        self.expect_text(self.shot("lesson1-quiz"), (150, 60), 1, ['Find "' + asked])
+        # The script letters, mid-quiz: the question stays written.
+        app.click(self.control((110, 8), "Type01", 0.18), settle=0.4)
+        self.expect_text(self.shot("lesson1-quiz"), (150, 60), 1, ['Find "' + shown(asked) + '"'])
         self.answer_the_letters_quiz(quiz_board, asked)
 
         end = self.shot("lesson1-end")
         if not end.shows_picture("gonext", self.box((150, 152), "gonext", size=(500, 200))):
             w.fail("the end-of-lesson panel did not show after the last answer")
+        for picture, at in w.END_PANEL_BUTTONS:
+            if not any(end.shows_picture(picture, self.box(at, picture, s)) for s in w.END_PANEL_BUTTON_SCALES):
+                w.fail(f"the end-of-lesson panel does not show its button {picture} on top")
         app.click(self.control((205, 280), "nextLesson", 0.4))
         time.sleep(1.2)
         lesson2 = self.shot("lesson2")
@@ -181,6 +225,8 @@ class Walk:
         names = [n.lower() for n in quiz_board[1:]]
         if sorted(names) != sorted(n.lower() for n in LETTERS):
             w.fail(f"the quiz board does not hold the 31 letters: {quiz_board}")
+        if names == [n.lower() for n in LETTERS]:
+            w.fail("the quiz board stands in alphabet order, not in a new random order")
         for question in range(len(LETTERS)):
             mark = len(self.app.sounds())
             self.app.click(self.face(grid_place(names.index(asked), 8)), settle=0.05)
@@ -195,7 +241,7 @@ class Walk:
 
     # ---- lesson 3 ----
 
-    def lesson3(self):
+    def lesson3(self, quiz=True):
         app = self.app
         app.open_lesson(3)
         panel_box = self.box((85, 65), "shuruk_info", 0.45)
@@ -207,12 +253,46 @@ class Walk:
         shot = self.shot("lesson3-shuruk")
         if not shot.shows_picture("shuruk_info", panel_box, others=[p for p in PANELS if p != "shuruk_info"]):
             w.fail(f"clicking shuruk did not open its panel ({shot.picture_difference('shuruk_info', panel_box):.0f})")
-        self.expect_text(shot, (410, 60), 0.95, ["Letter Name:", "shuruk"])
+        self.expect_text(shot, (410, 60), 0.95, ["Vowel mark:", "Shuruk"])
+        # The help over the open panel: the panel closes, the help shows whole.
+        app.click(self.control((735, 415), "Question", 0.24), settle=0.4)
+        help_shot = self.shot("lesson3-help")
+        help_box = self.box((245, 52), "HelpImg3", size=(500, 380))
+        if help_shot.shows_picture("shuruk_info", panel_box):
+            w.fail(f"the shuruk panel still shows over the help ({help_shot.path})")
+        if not help_shot.shows_picture("HelpImg3", help_box):
+            w.fail(f"the help is not shown whole ({help_shot.picture_difference('HelpImg3', help_box):.0f}, "
+                   f"{help_shot.path})")
+        app.click(self.control((735, 415), "Question", 0.24), settle=0.3)
+        if quiz:
+            self.lesson3_quiz()
         self.click_home()
+
+    def lesson3_quiz(self):
+        app = self.app
+        # The quiz: the letter-style button leaves the question written.
+        mark = len(app.sounds())
+        built = len(app.boards("Scene3D3"))
+        app.click(self.control((200, 13), "s_quiz", 0.39))
+        drums = app.wait_for_sound(DRUMS, mark)
+        at, asked = app.wait_for_question(drums + 1)
+        names = [n.lower() for n in app.wait_for_board("Scene3D3", built + 1)[1:]]
+        app.click(self.control((110, 8), "Type01", 0.18), settle=0.4)
+        self.expect_text(self.shot("lesson3-quiz"), (410, 60), 0.95, ['Find "' + shown(asked) + '"'])
+        # A double click on the right answer answers it once.
+        mark = len(app.sounds())
+        app.double_click(self.face(grid_place(names.index(asked), 4)))
+        praise = app.wait_for_sound(PRAISE, mark)
+        drums = app.wait_for_sound(DRUMS, praise + 1)
+        _, following = app.wait_for_question(drums + 1)
+        said = [p for p in self.sounds_since(mark) if p not in ("sounds/click.mp3", "sounds/clickerx.mp3")]
+        if any(p.endswith("_please.mp3") for p in said) or said.count(PRAISE) != 1:
+            w.fail(f"the double click on {asked} answered twice: {said}")
+        self.expect_text(self.shot("lesson3-double-click"), (410, 60), 0.95, ['Find "' + shown(following) + '"'])
 
     # ---- lesson 4 ----
 
-    def lesson4(self, resize_to=None):
+    def lesson4(self, resize_to=None, full_screen=True):
         app = self.app
         mark = len(app.sounds())
         app.open_lesson(4)
@@ -237,7 +317,23 @@ class Walk:
         if PRAISE in self.sounds_since(mark):
             w.fail("a letter block was taken as a vowel mark")
         self.expect_text(self.shot("lesson4-wrong"), (110, 80), 0.95, ['Find "', "please"])
+        if full_screen:
+            self.lesson4_full_screen()
         self.click_home()
+
+    def lesson4_full_screen(self):
+        app = self.app
+        # The full-screen view: the first and the last block of each line whole.
+        app.click(self.control((18, 442), "FullScreenImg", 0.4), settle=0.5)
+        view = w.Camera().moved(forward=1.5, left=-0.3, down=0.2)
+        full = self.shot("lesson4-full-screen")
+        for name, x, y in (WORDS[0], WORDS[25], WORDS[26], WORDS[-1]):
+            for fx in (0.05, 0.95):
+                px, py = w.block_face_point(self.app.width, self.app.height, (x, y, -28), fx, 0.5, 0.7, camera=view)
+                if not (0 <= px < self.app.width and 0 <= py < self.app.height) or \
+                        full.share(teal, (px - 3, py - 3, px + 3, py + 3), 1) < 0.3:
+                    w.fail(f"{name} at ({x}, {y}) is not whole in the full-screen view ({full.path})")
+        app.click(self.control((744, 17), "SmallScreenImg", 0.4), settle=0.3)
 
 
 def main():
@@ -248,9 +344,11 @@ def main():
             app.resize(*WINDOW)
         app.wait_for_menu()
         walk.lesson1(resizes=not WINDOW)
-        walk.lesson3()
-        # The first window is resized in the middle of lesson 4's answers.
-        walk.lesson4(resize_to=None if WINDOW else (1024, 768))
+        # The first window's walk also runs lesson 3's quiz and lesson 4's
+        # full-screen view (there at 1024 x 768, the window resized in the
+        # middle of lesson 4's answers).
+        walk.lesson3(quiz=not WINDOW)
+        walk.lesson4(resize_to=None if WINDOW else (1024, 768), full_screen=not WINDOW)
         size = "x".join(map(str, WINDOW or (800, 480)))
         print(f"lessons 1, 3 and 4 walked in a {size} window")
     finally:

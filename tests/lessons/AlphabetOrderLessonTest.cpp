@@ -23,6 +23,7 @@ constexpr const char* Music = "sounds/s.mp3";
 constexpr const char* Praise = "sounds/thats_wright2.mp3";
 constexpr const char* Drums = "sounds/drums.mp3";
 constexpr const char* Congratulations = "sounds/congratulations.mp3";
+constexpr const char* NotThere = "sounds/not_there.mp3";
 
 // The places of the table, written from the lesson's description: eight
 // columns from the right, four rows from the top, the 32nd position empty.
@@ -106,13 +107,74 @@ class Lesson2Test : public BoardFixture {
     holdAt(where);
     letGo();
   }
-  // Presses a block on its own place and moves it a little: it locks.
-  void nudge(int letter) {
-    grab(letter);
-    const glm::dvec3 place = placeOf(letter);
-    holdAt(glm::dvec2(place.x + 0.2, place.y - 0.2));
-    letGo();
+  // Whether the letter lies on its own place, and whether some other block
+  // lies on it (the lesson's place test: 1.35 in x and y, 0.75 in z).
+  bool atHome(int letter) { return glm::distance(at(letter), placeOf(letter)) < 1e-9; }
+  bool placeHeld(int letter) {
+    const glm::dvec3 goal = placeOf(letter);
+    for (std::size_t i = 2; i < lesson->objects().size(); ++i) {
+      const render::Object3D& b = *lesson->objects()[i];
+      if (b.Name == letters[letter]) continue;
+      if (std::abs(b.posX - goal.x) <= 1.35 && std::abs(b.posY - goal.y) <= 1.35 && std::abs(b.posZ - goal.z) <= 0.75)
+        return true;
+    }
+    return false;
   }
+  // A spot of the board where no block lies (the table's 32nd position
+  // first, then below the table).
+  glm::dvec2 freeSpot() {
+    std::vector<glm::dvec2> spots{{-5.6, 10.2}};
+    for (int n = 0; n < 9; ++n) spots.push_back(parking(n));
+    for (const glm::dvec2& spot : spots) {
+      bool free = true;
+      for (std::size_t i = 2; i < lesson->objects().size() && free; ++i) {
+        const render::Object3D& b = *lesson->objects()[i];
+        free = std::abs(b.posX - spot.x) >= 1.3 || std::abs(b.posY - spot.y) >= 1.5;
+      }
+      if (free) return spot;
+    }
+    ADD_FAILURE() << "no free spot";
+    return spots.front();
+  }
+  int countAtHome() {
+    int n = 0;
+    for (int l = 0; l < 31; ++l) n += atHome(l);
+    return n;
+  }
+  // One move of a learner who touches only the letters not on their own
+  // places: one whose place is free goes there and locks (true); when none
+  // can, one goes out of the way to a free spot (false).
+  bool stepTowardsTheEnd() {
+    int stuck = -1;
+    for (int l = 0; l < 31; ++l) {
+      if (atHome(l)) continue;
+      if (!placeHeld(l)) {
+        const int before = lesson->QuestionCounter;
+        put(l, glm::dvec2(placeOf(l)));
+        settle();  // the praise starts before the next move
+        EXPECT_TRUE(block(l).Locked) << letters[l] << " brought onto its free place";
+        EXPECT_EQ(lesson->QuestionCounter, before + 1);
+        return true;
+      }
+      if (stuck < 0) stuck = l;
+    }
+    if (stuck >= 0) {
+      const glm::dvec2 spot = freeSpot();
+      put(stuck, spot);
+      EXPECT_NEAR(glm::distance(glm::dvec2(at(stuck)), spot), 0, 1e-6) << letters[stuck] << " out of the way";
+    }
+    return false;
+  }
+  // Moves letters as above until the end-of-lesson panel shows (or it is
+  // clear that it never will).
+  void finishBoard() {
+    for (int moves = 0; moves < 100 && !endPanelShown() && !HasFailure(); ++moves) stepTowardsTheEnd();
+  }
+  void lockOne() {
+    for (int moves = 0; moves < 3 && !stepTowardsTheEnd() && !HasFailure(); ++moves) {
+    }
+  }
+  glm::dvec4 drawnColour(int letter) { return *block(letter).MaterialColor; }
 
   int played(const std::string& path) {
     settle();
@@ -186,7 +248,7 @@ TEST_F(Lesson2Test, EntryLaysTheTableAndEveryLetterOnAPlaceWhoseGoalIsItsOwnLett
     EXPECT_EQ(b.Index, i);
     EXPECT_NEAR(b.size(), 1, 1e-12);
     EXPECT_TRUE(b.IsSelectable);
-    EXPECT_FALSE(b.Locked);
+    EXPECT_EQ(b.Locked, static_cast<int>(letter) == i) << "placed from the start when on its own place";
     EXPECT_FALSE(b.isClonable);
     EXPECT_EQ(b.texture, lesson->blocks().texture(b.Name));
     onOwnPlace += static_cast<int>(letter) == i;
@@ -194,8 +256,9 @@ TEST_F(Lesson2Test, EntryLaysTheTableAndEveryLetterOnAPlaceWhoseGoalIsItsOwnLett
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "every letter once";
   EXPECT_LT(onOwnPlace, 31) << "the letters are shuffled";
-  EXPECT_EQ(lesson->QuestionCounter, 0);
-  EXPECT_EQ(progress(), 0);
+  EXPECT_EQ(lesson->QuestionCounter, onOwnPlace);
+  EXPECT_NEAR(progress(), onOwnPlace / 31.0, 1e-12);
+  EXPECT_EQ(played(Praise), 0) << "no praise for what the shuffle did";
   EXPECT_FALSE(lesson->ReadWhenClicked);
   EXPECT_TRUE(musicPlaying());
   EXPECT_FALSE(comp[Ui::gonextSPR]->visible());
@@ -209,18 +272,19 @@ TEST_F(Lesson2Test, TheBoardTraceNamesTheObjectsInListOrder) {
   EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end());
 }
 
-TEST_F(Lesson2Test, ABlockLocksOnceWithin14OfItsPlaceInXYAndZ) {
-  // Letters 0 and 1, 2 and 3, 4 and 5 swap places; the rest lie on their own.
+TEST_F(Lesson2Test, ABlockLocksOnceWithin14OfItsPlaceAlsoWhenHeldOverAnother) {
+  // Letters 0 and 1, 2 and 3, 4 and 5 swap places; the rest lie on their
+  // own, placed from the start.
   arrangeSwapped({{0, 1}, {2, 3}, {4, 5}});
   enter();
+  EXPECT_EQ(lesson->QuestionCounter, 25);
   // Clearing the places of letters 0, 2 and 4: each block moved away lies on
-  // another's goal now, so none of them locks on the way.
+  // no goal now, so none of them locks on the way.
   put(1, parking(0));
+  put(3, parking(1));
   put(5, {-1.4, 16.75});  // 1.45 above the place of letter 4
-  put(3, {-1.4, 16.75});  // on top of letter 5
-  EXPECT_EQ(at(3).z, -22 + 1.2);
   for (int l : {1, 3, 5}) EXPECT_FALSE(block(l).Locked) << letters[l];
-  EXPECT_EQ(lesson->QuestionCounter, 0);
+  EXPECT_EQ(lesson->QuestionCounter, 25);
 
   // x: from the right of letter 0's place.
   grab(0);
@@ -236,7 +300,7 @@ TEST_F(Lesson2Test, ABlockLocksOnceWithin14OfItsPlaceInXYAndZ) {
   EXPECT_EQ(at(0), *block(0).TargetPosition) << "a locked block moves no more";
   letGo();
   EXPECT_NEAR(std::abs(block(0).modelToWorld[0][0]), 1, 1e-12);
-  EXPECT_EQ(lesson->QuestionCounter, 1);
+  EXPECT_EQ(lesson->QuestionCounter, 26);
   EXPECT_EQ(played(Praise), 1);
 
   // y: from below letter 2's place, riding on the block of the next row.
@@ -250,17 +314,13 @@ TEST_F(Lesson2Test, ABlockLocksOnceWithin14OfItsPlaceInXYAndZ) {
   letGo();
   EXPECT_EQ(played(Praise), 2);
 
-  // z: over the stack of two beside letter 4's place the block rides 2.4 up
-  // and does not lock; clear of the stack, it does.
+  // The last: from its place in the row, straight onto its own.
   grab(4);
-  holdAt({-1.4, 15.4});
-  EXPECT_EQ(at(4).z, -22 + 2.4);
-  EXPECT_FALSE(block(4).Locked);
-  holdAt({-1.4, 15.2});
+  holdAt({-1.4, 15.3});
   EXPECT_TRUE(block(4).Locked);
   letGo();
-  EXPECT_EQ(lesson->QuestionCounter, 3);
-  EXPECT_NEAR(progress(), 3.0 / 31, 1e-12);
+  EXPECT_EQ(lesson->QuestionCounter, 28);
+  EXPECT_NEAR(progress(), 28.0 / 31, 1e-12);
   EXPECT_EQ(played(Praise), 3);
 }
 
@@ -268,13 +328,16 @@ TEST_F(Lesson2Test, ABlockWhosePlaceIsTakenAtThePressDoesNotLockUntilPressedAgai
   // Letter 1 lies on letter 0's place and letter 0 on letter 1's.
   arrangeSwapped({{0, 1}});
   enter();
+  ASSERT_EQ(lesson->QuestionCounter, 29);
   grab(0);
   EXPECT_TRUE(lesson->PlaceTaken);
   holdAt({4.2, 15.3});
   EXPECT_FALSE(block(0).Locked) << "brought right onto its place";
-  EXPECT_EQ(at(0).z, -22 + 1.2) << "it lies on the block that holds the place";
+  EXPECT_EQ(at(0).z, -22 + 1.2) << "held over the block that holds the place";
+  holdAt({4.2 - 1.4, 15.3 - 1.7 - 0.1});
+  EXPECT_FALSE(block(0).Locked) << "still not, while the same press lasts";
   letGo();
-  EXPECT_EQ(lesson->QuestionCounter, 0);
+  EXPECT_EQ(lesson->QuestionCounter, 29);
   EXPECT_EQ(played(Praise), 0);
 
   // Off again (the place is still taken), then the other block goes.
@@ -282,51 +345,83 @@ TEST_F(Lesson2Test, ABlockWhosePlaceIsTakenAtThePressDoesNotLockUntilPressedAgai
   EXPECT_FALSE(block(0).Locked);
   put(1, {5.7, 12.5});
   EXPECT_FALSE(block(1).Locked);
-  // A block lying on another one near the place does not hold it: letter 1
-  // at 1.5 to the right, letter 7 on top of it, 0.3 from the place.
-  put(1, {4.2 + 1.5, 15.3});
-  put(7, {4.2 + 0.3, 15.3});
-  EXPECT_EQ(at(7).z, -22 + 1.2);
   grab(0);
   EXPECT_FALSE(lesson->PlaceTaken);
-  holdAt({4.2 - 1.3, 15.3});  // from the left, clear of the two blocks
+  holdAt({4.2 - 1.3, 15.3 + 0.1});  // from the left
   EXPECT_TRUE(block(0).Locked);
   letGo();
-  EXPECT_EQ(lesson->QuestionCounter, 1);
+  EXPECT_EQ(lesson->QuestionCounter, 30);
   EXPECT_EQ(played(Praise), 1);
 }
 
-TEST_F(Lesson2Test, ABlockOnItsOwnPlaceCountsOnlyWhenMovedAndALockedOneNeverAgain) {
-  arrangeSwapped({});
+// A letter the shuffle puts on its own place needs no move: it is placed,
+// counted and locked from the start, without praise. A placed letter never
+// moves again.
+TEST_F(Lesson2Test, ALetterTheShuffleLeavesOnItsOwnPlaceIsPlacedFromTheStartAndStaysThere) {
+  arrangeSwapped({{0, 1}, {7, 12}});
   enter();
-  const Point face = faceCentre(*lesson, block(0));
-  clickAt(face);
-  EXPECT_FALSE(block(0).Locked) << "a press without a move";
-  EXPECT_EQ(lesson->QuestionCounter, 0);
-  nudge(0);
-  EXPECT_TRUE(block(0).Locked);
-  EXPECT_EQ(lesson->QuestionCounter, 1);
-  frames(40);
-  grab(0);
+  EXPECT_EQ(lesson->QuestionCounter, 27);
+  EXPECT_NEAR(progress(), 27.0 / 31, 1e-12);
+  EXPECT_EQ(played(Praise), 0);
+  for (int l = 0; l < 31; ++l) EXPECT_EQ(block(l).Locked, l != 0 && l != 1 && l != 7 && l != 12) << letters[l];
+  grab(5);
   holdAt({-3, 9});
   letGo();
-  EXPECT_EQ(at(0), placeOf(0));
-  EXPECT_EQ(lesson->QuestionCounter, 1);
-  EXPECT_EQ(played(Praise), 1);
+  EXPECT_EQ(at(5), placeOf(5));
+  EXPECT_EQ(lesson->QuestionCounter, 27);
+  EXPECT_EQ(played(Praise), 0);
+
+  // A shuffle that would place all 31 leaves two to do.
+  arrangeSwapped({});
+  leaveAndEnterAgain();
+  EXPECT_EQ(lesson->QuestionCounter, 29);
+  EXPECT_FALSE(endPanelShown());
+  EXPECT_EQ(boardOrder()[0], letters[1]);
+  EXPECT_EQ(boardOrder()[1], letters[0]);
+}
+
+// Whatever the shuffle does, a learner who moves only the letters that are
+// not yet on their places can always finish the table: many shuffles (the
+// backend's own random numbers), each board played to its end.
+TEST_F(Lesson2Test, EveryShuffledBoardCanBeFinishedByMovingOnlyTheLettersNotYetPlaced) {
+  enter();
+  int boards = 0, withAPlacedLetter = 0;
+  for (; boards < 40 && !HasFailure(); ++boards) {
+    SCOPED_TRACE("board " + std::to_string(boards + 1));
+    const int home = countAtHome();
+    withAPlacedLetter += home > 0;
+    EXPECT_LT(home, 31);
+    EXPECT_EQ(lesson->QuestionCounter, home) << "every letter on its own place counts";
+    EXPECT_NEAR(progress(), home / 31.0, 1e-12);
+    const int praised = played(Praise);
+    finishBoard();
+    ASSERT_TRUE(endPanelShown()) << "the board could not be finished";
+    EXPECT_EQ(progress(), 1);
+    EXPECT_EQ(played(Praise) - praised, 31 - home) << "praise for each letter placed by the learner";
+    for (std::size_t i = 2; i < lesson->objects().size(); ++i) EXPECT_LE(lesson->objects()[i]->posZ, -22);
+    clickAt(centreOf(*comp[Ui::ReviewLessonSPR]));
+    settle();
+  }
+  EXPECT_GT(withAPlacedLetter, 10) << "the shuffles put letters on their own places";
 }
 
 TEST_F(Lesson2Test, EachLockFillsOne31stAndThe31stEndsTheLesson) {
-  arrangeSwapped({});
+  // Fifteen pairs swapped: only the last letter starts on its place.
+  std::vector<std::pair<int, int>> pairs;
+  for (int l = 0; l + 1 < 30; l += 2) pairs.emplace_back(l, l + 1);
+  arrangeSwapped(pairs);
   enter();
-  for (int l = 0; l < 30; ++l) {
-    nudge(l);
-    ASSERT_EQ(lesson->QuestionCounter, l + 1);
-    EXPECT_NEAR(progress(), (l + 1) / 31.0, 1e-12);
+  ASSERT_EQ(lesson->QuestionCounter, 1);
+  for (int locks = 1; locks < 30 && !HasFailure();) {
+    if (!stepTowardsTheEnd()) continue;
+    ++locks;
+    EXPECT_NEAR(progress(), locks / 31.0, 1e-12);
   }
+  ASSERT_EQ(lesson->QuestionCounter, 30);
   EXPECT_EQ(speakThrough(), (std::vector<std::string>{Praise, Drums})) << "praise for every block placed";
   EXPECT_FALSE(comp[Ui::gonextSPR]->visible());
   EXPECT_TRUE(musicPlaying());
-  nudge(30);
+  while (!endPanelShown() && !HasFailure()) stepTowardsTheEnd();
   EXPECT_EQ(lesson->QuestionCounter, 31);
   EXPECT_EQ(progress(), 1);
   EXPECT_TRUE(endPanelShown());
@@ -337,6 +432,63 @@ TEST_F(Lesson2Test, EachLockFillsOne31stAndThe31stEndsTheLesson) {
   clickAt(centreOf(*comp[Ui::nextLessonSPR]));
   EXPECT_EQ(navigations, std::vector<int>{3});
   EXPECT_TRUE(context()->isDisposed());
+}
+
+// No block ever lies on another: one let go there goes back to where its
+// drag began, with a short "not there" sound; one let go beside another
+// stays.
+TEST_F(Lesson2Test, ABlockLetGoOnAnotherGoesBackWithANotThereSound) {
+  recordings({NotThere});
+  arrangeSwapped({{0, 1}, {2, 3}});
+  enter();
+  struct Case {
+    const char* what;
+    int letter;
+    glm::dvec2 target;
+    bool goesBack;
+  };
+  // Letter 3 lies on place 2; letter 10 is placed; the table's 32nd
+  // position lies 1.4 beside placed letter 30, clear of it.
+  const glm::dvec2 onLetter3(placeOf(2)), onPlacedLetter10(placeOf(10)), besideLetter30(-5.6, 10.2);
+  for (const Case& c : {Case{"onto a letter not yet placed", 0, onLetter3 + glm::dvec2(0.3, -0.2), true},
+                        Case{"onto a placed letter", 0, onPlacedLetter10, true},
+                        Case{"just clear of a placed letter", 0, besideLetter30, false},
+                        Case{"onto the letter it came from, from there", 0, besideLetter30 + glm::dvec2(1.0, 0), true}}) {
+    SCOPED_TRACE(c.what);
+    const glm::dvec3 before = at(c.letter);
+    const int sounds = played(NotThere);
+    put(c.letter, c.target);
+    settle();
+    if (c.goesBack) {
+      EXPECT_EQ(at(c.letter), before) << "back where its drag began";
+      EXPECT_EQ(glm::dvec3(block(c.letter).modelToWorld[3]), before) << "and drawn there";
+      EXPECT_EQ(played(NotThere), sounds + 1);
+    } else {
+      EXPECT_NEAR(glm::distance(glm::dvec2(at(c.letter)), c.target), 0, 1e-6);
+      EXPECT_EQ(played(NotThere), sounds);
+    }
+    for (std::size_t i = 2; i < lesson->objects().size(); ++i)
+      EXPECT_EQ(lesson->objects()[i]->posZ, -22) << lesson->objects()[i]->Name << " lies on another block";
+  }
+}
+
+// A placed letter looks placed, pressed or not, in either letter style.
+TEST_F(Lesson2Test, APlacedLetterLooksDifferentFromOneNotYetPlacedInBothStyles) {
+  arrangeSwapped({{0, 1}});
+  enter();
+  auto apart = [](const glm::dvec4& a, const glm::dvec4& b) { return glm::length(glm::dvec3(a - b)); };
+  EXPECT_GT(apart(drawnColour(5), drawnColour(0)), 0.3);
+  grab(5);
+  EXPECT_GT(apart(drawnColour(5), drawnColour(0)), 0.3) << "pressed";
+  letGo();
+  clickAt(centreOf(*comp[Ui::Ktav_Btn]));
+  EXPECT_GT(apart(drawnColour(5), drawnColour(0)), 0.3) << "in script letters";
+  // A letter the learner places takes the same look.
+  const glm::dvec4 placed = drawnColour(5);
+  put(1, parking(0));
+  put(0, glm::dvec2(placeOf(0)));
+  ASSERT_TRUE(block(0).Locked);
+  EXPECT_LT(apart(drawnColour(0), placed), 1e-9);
 }
 
 TEST_F(Lesson2Test, TheHintShowsTheChartOfTheLetterStyleWhileTheButtonIsHeld) {
@@ -417,9 +569,9 @@ TEST_F(Lesson2Test, TheLetterStyleSwitchLeavesTheBackdropAndTheTableAlone) {
 }
 
 TEST_F(Lesson2Test, AReviewLaysANewBoardInPlainLettersWithNothingPiledUp) {
-  arrangeSwapped({});
+  arrangeSwapped({{0, 1}});
   enter();
-  for (int l = 0; l < 31; ++l) nudge(l);
+  finishBoard();
   ASSERT_TRUE(endPanelShown());
   clickAt(centreOf(*comp[Ui::Ktav_Btn]));
   frames(40);
@@ -433,13 +585,12 @@ TEST_F(Lesson2Test, AReviewLaysANewBoardInPlainLettersWithNothingPiledUp) {
   EXPECT_NE(boardOrder(), alphabet) << "a new arrangement";
   for (std::size_t i = 2; i < 33; ++i) {
     const auto& b = *lesson->objects()[i];
-    EXPECT_FALSE(b.Locked) << b.Name;
+    EXPECT_EQ(b.Locked, b.TargetPosition == glm::dvec3(b.posX, b.posY, b.posZ)) << b.Name;
     EXPECT_EQ(b.texture, lesson->blocks().texture(b.Name)) << "plain letters: " << b.Name;
   }
-  EXPECT_EQ(lesson->QuestionCounter, 0);
-  EXPECT_EQ(progress(), 0);
-  EXPECT_FALSE(comp[Ui::gonextSPR]->visible() || comp[Ui::ReviewLessonSPR]->visible() ||
-               comp[Ui::nextLessonSPR]->visible());
+  EXPECT_EQ(lesson->QuestionCounter, countAtHome());
+  EXPECT_NEAR(progress(), countAtHome() / 31.0, 1e-12);
+  EXPECT_FALSE(comp[Ui::gonextSPR]->visible() || comp[Ui::ReviewLessonSPR]->visible() || comp[Ui::nextLessonSPR]->visible());
   EXPECT_TRUE(musicPlaying());
   EXPECT_TRUE(comp[Ui::snd1_Btn]->visible());
   EXPECT_EQ(p.gpu.contexts.size(), contexts);
@@ -453,31 +604,37 @@ TEST_F(Lesson2Test, AReviewLaysANewBoardInPlainLettersWithNothingPiledUp) {
   release(button);
   frames(40);
   const int praised = played(Praise);
-  // The block on the first letter's place goes out of the way (unless it is
-  // the first letter: then it locks as it is moved), and the first letter
-  // goes to its place.
-  const std::string& onFirstPlace = lesson->objects()[2]->Name;
-  const int other = static_cast<int>(std::find(letters.begin(), letters.end(), onFirstPlace) - letters.begin());
-  if (other != 0) put(other, {5.7, 9.0});
-  grab(0);
-  holdAt({4.2, 15.3});
-  letGo();
-  EXPECT_TRUE(block(0).Locked);
-  EXPECT_EQ(lesson->QuestionCounter, 1);
+  const int counted = lesson->QuestionCounter;
+  lockOne();
+  EXPECT_EQ(lesson->QuestionCounter, counted + 1);
   EXPECT_EQ(played(Praise), praised + 1);
 }
 
 TEST_F(Lesson2Test, LeavingBeforeTheEndAndComingBackStartsAfresh) {
-  arrangeSwapped({});
+  arrangeSwapped({{0, 1}, {2, 3}});
   enter();
-  nudge(0);
-  nudge(1);
+  lockOne();
+  lockOne();
+  ASSERT_EQ(lesson->QuestionCounter, 29);
   const auto before = boardOrder();
   leaveAndEnterAgain();
   EXPECT_NE(boardOrder(), before);
-  EXPECT_EQ(lesson->QuestionCounter, 0);
-  EXPECT_EQ(progress(), 0);
-  for (std::size_t i = 2; i < 33; ++i) EXPECT_FALSE(lesson->objects()[i]->Locked);
+  EXPECT_EQ(lesson->QuestionCounter, countAtHome());
+  EXPECT_NEAR(progress(), countAtHome() / 31.0, 1e-12);
+  for (int l = 0; l < 31; ++l) EXPECT_EQ(block(l).Locked, atHome(l)) << letters[l];
+  EXPECT_TRUE(musicPlaying());
+}
+
+TEST_F(Lesson2Test, ComingBackAfterTheEndHidesTheEndPanel) {
+  arrangeSwapped({{0, 1}});
+  enter();
+  finishBoard();
+  ASSERT_TRUE(endPanelShown());
+  leaveAndEnterAgain();
+  EXPECT_FALSE(comp[Ui::gonextSPR]->visible() || comp[Ui::ReviewLessonSPR]->visible() ||
+               comp[Ui::nextLessonSPR]->visible());
+  EXPECT_EQ(lesson->QuestionCounter, countAtHome());
+  EXPECT_NEAR(progress(), countAtHome() / 31.0, 1e-12);
   EXPECT_TRUE(musicPlaying());
 }
 
@@ -486,28 +643,31 @@ TEST_F(Lesson2Test, LeavingBeforeTheEndAndComingBackStartsAfresh) {
 // laid out again, starts the time anew.
 TEST_F(Lesson2Test, TheRecordKeepsEachFinishedTableWithItsTime) {
   RecordingLearner learner(globals, p);
-  arrangeSwapped({});
+  arrangeSwapped({{0, 1}, {2, 3}});
   enter();
   p.system.steadyNow += 100;  // a table left before its end
-  nudge(0);
-  arrangeSwapped({});
+  lockOne();
+  std::vector<std::pair<int, int>> pairs;
+  for (int l = 0; l + 1 < 30; l += 2) pairs.emplace_back(l, l + 1);
+  arrangeSwapped(pairs);
   leaveAndEnterAgain();
   EXPECT_EQ(learner.lesson(2).opened, 2);
   EXPECT_TRUE(learner.lesson(2).tables.empty());
-  for (int l = 0; l < 31; ++l) {
+  int moves = 0;
+  for (; moves < 100 && !endPanelShown() && !HasFailure(); ++moves) {
     p.system.steadyNow += 1.5;
-    nudge(l);
+    stepTowardsTheEnd();
   }
   ASSERT_TRUE(endPanelShown());
   ASSERT_EQ(learner.lesson(2).tables.size(), 1u);
-  EXPECT_DOUBLE_EQ(learner.lesson(2).tables[0].seconds, 46.5);
+  EXPECT_DOUBLE_EQ(learner.lesson(2).tables[0].seconds, 1.5 * moves);
   EXPECT_TRUE(learner.lesson(2).finished);
   // Once more: a new board, a new time.
-  arrangeSwapped({});
+  arrangeSwapped(pairs);
   pressAndRelease(*comp[Ui::ReviewLessonSPR]);
   settle();
   p.system.steadyNow += 1000;
-  for (int l = 0; l < 31; ++l) nudge(l);
+  finishBoard();
   ASSERT_EQ(learner.lesson(2).tables.size(), 2u);
   EXPECT_DOUBLE_EQ(learner.lesson(2).tables[1].seconds, 1000);
   EXPECT_EQ(learner.lesson(2).finishes, 2);

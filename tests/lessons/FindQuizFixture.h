@@ -29,6 +29,16 @@ class FindQuizFixture : public BoardFixture {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
   }
+  // A name as the learner reads it: spaces for underscores, the first letter
+  // capital and the rest small ("Chirik_Chaser" is "Chirik chaser").
+  static std::string shown(const std::string& n) {
+    std::string s = lower(n);
+    std::replace(s.begin(), s.end(), '_', ' ');
+    if (!s.empty()) s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
+    return s;
+  }
+  // The written question: Find "Chirik chaser".
+  static std::string question(const std::string& n) { return "Find \"" + shown(n) + "\""; }
   static std::string own2(const std::string& n) { return "sounds/" + lower(n) + "2.mp3"; }
   static std::string own(const std::string& n) { return "sounds/" + lower(n) + ".mp3"; }
   static std::string find(const std::string& n) { return "sounds/find_" + lower(n) + ".mp3"; }
@@ -98,6 +108,18 @@ class FindQuizFixture : public BoardFixture {
   }
   void pressBlock(const std::string& name) { pressBlock(blockNamed(name)); }
   const std::string& asked() { return lesson->QuestionsList.at(std::size_t(lesson->QuestionCounter)); }
+  // As a learner answers: once the question has been asked to its end, a
+  // press on a block of its name.
+  void answerRight() {
+    spoken();
+    pressBlock(asked());
+  }
+  // The colour a block is drawn in now, and how far its drawing stands from
+  // its place.
+  static glm::dvec4 drawnColour(const render::Object3D& b) { return *b.MaterialColor; }
+  static glm::dvec3 drawnOffset(const render::Object3D& b) {
+    return glm::dvec3(b.modelToWorld[3]) - glm::dvec3(b.posX, b.posY, b.posZ);
+  }
 
   // Everything the lesson's reader says from now until it falls silent, each
   // recording heard to its end.

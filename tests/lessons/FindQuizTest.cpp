@@ -73,8 +73,8 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
   const bool letters = GetParam().number == 1;
   const char* first = letters ? "Alef" : "Chataf_kamaz";
   const char* underscored = letters ? "Chaf_sofit" : "Chirik_Chaser";
-  const char* shownName = letters ? "Letter Name:\nChaf sofit" : "Letter Name:\nChirik Chaser";
-  const char* firstShown = letters ? "Letter Name:\nAlef" : "Letter Name:\nChataf kamaz";
+  const char* shownName = letters ? "Letter Name:\nChaf sofit" : "Vowel mark:\nChirik chaser";
+  const char* firstShown = letters ? "Letter Name:\nAlef" : "Vowel mark:\nChataf kamaz";
   const std::vector<Step> steps = {
       {"explore an item", Act::Explore, underscored, shownName, {"own2 {i}", "own {i}"}, Fill::OneItem},
       {"the same item again counts once", Act::Explore, underscored, shownName, {"own2 {i}", "own {i}"},
@@ -86,7 +86,8 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
       {"a right answer", Act::Right, "", "Find \"{q}\"", {"praise", "drums", "find {q}"}, Fill::Counter, true},
       {"a wrong answer asks again", Act::Wrong, "", "Find \"{q}\"\nplease...", {"drums", "please {q}"},
        Fill::Counter, true},
-      {"empty space empties the text, the question stays", Act::PressEmpty, "", "", {}, Fill::Counter},
+      {"empty space keeps the question written", Act::PressEmpty, "", "Find \"{q}\"\nplease...", {},
+       Fill::Counter},
       {"a restart asks from the first question", Act::RestartQuiz, "", "Find \"{q}\"", {"drums", "find {q}"},
        Fill::Zero, false, false, Tune::StartedAgain},
       {"right answers up to the last question", Act::AllButLast, "", "Find \"{q}\"", {"praise", "drums", "find {q}"},
@@ -97,8 +98,8 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
        Tune::Silent},
       {"another name after the end asks for the last again", Act::Wrong, "", "Find \"{q}\"\nplease...",
        {"drums", "please {q}"}, Fill::Full, true, true, Tune::Silent},
-      {"review starts a new quiz; the music stays off", Act::Review, "", "Find \"{q}\"", {"drums", "find {q}"},
-       Fill::Zero, false, false, Tune::Silent},
+      {"review starts a new quiz with the music the learner left on", Act::Review, "", "Find \"{q}\"",
+       {"drums", "find {q}"}, Fill::Zero, false, false, Tune::StartedAgain},
   };
   enter();
   ASSERT_EQ(musicPlaying(), 1);
@@ -159,7 +160,7 @@ TEST_P(FindQuizTest, ExploreThenAQuizToItsEndAndAReview) {
       expected.push_back(e);
     }
     EXPECT_EQ(said, expected);
-    EXPECT_EQ(text(), filled(step.text, "{q}", q));
+    EXPECT_EQ(text(), filled(step.text, "{q}", shown(q)));
     double fill = 0;
     switch (step.fill) {
       case Fill::Zero: fill = 0; break;
@@ -264,20 +265,71 @@ TEST_P(FindQuizTest, APressSelectsTheBlockUntilAnotherPressAndTheReleaseGivesIts
   EXPECT_FALSE(b.Selected) << "empty space takes the selection off";
 }
 
-TEST_P(FindQuizTest, TheAshkenaziReadingNamesAndAsksInItsOwnTakes) {
-  globals.dialect = "A";
+// The learner must always see what is asked: the toolbar, the panels and
+// empty space leave the question written, and the full-screen view keeps it.
+TEST_P(FindQuizTest, TheQuestionStaysWrittenWhateverElseIsPressedAndInTheFullScreenView) {
   enter();
-  const std::string item = lesson->Alef_Bet_Letters.front();
-  pressBlock(item);
-  EXPECT_EQ(spoken(), (std::vector<std::string>{"sounds/A/" + lower(item) + "2.mp3", "sounds/A/" + lower(item) + ".mp3"}));
-  clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
-  EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, "sounds/A/find_" + lower(asked()) + ".mp3"}));
-  pressBlock(blockNotNamed(asked()));
-  EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, "sounds/A/find_" + lower(asked()) + "_please.mp3"}));
-  // Back to the Sephardi reading: the next question is asked in it.
-  globals.dialect = "S";
-  pressBlock(asked());
-  EXPECT_EQ(spoken(), (std::vector<std::string>{Praise, Drums, find(asked())}));
+  lesson->start_Q();
+  spoken();
+  const std::string q = question(asked());
+  ASSERT_EQ(text(), q);
+  struct Press {
+    const char* what;
+    std::function<void()> act;
+  };
+  auto on = [this](const UserInterface::Control& c) {
+    return [this, c] {
+      clickAt(centreOf(*c));
+      frames(40);  // no double click with the next press
+    };
+  };
+  auto music = [this] {
+    const auto& button = comp()[Ui::snd1_Btn]->visible() ? comp()[Ui::snd1_Btn] : comp()[Ui::snd2_Btn];
+    clickAt(centreOf(*button));
+    frames(40);
+  };
+  for (const Press& press : {Press{"script letters", on(comp()[Ui::Ktav_Btn])}, Press{"block letters", on(comp()[Ui::Ashuri_Btn])},
+                             Press{"music off", music}, Press{"music on", music}, Press{"help", on(comp()[Ui::Help_Btn])},
+                             Press{"help closed", on(comp()[Ui::Help_Btn])}, Press{"credits", on(comp()[Ui::star1_Btn])},
+                             Press{"empty space", [this] { clickAt(emptySpot()); }}}) {
+    SCOPED_TRACE(press.what);
+    press.act();
+    EXPECT_EQ(text(), q);
+    EXPECT_TRUE(comp().textF->visible());
+  }
+  clickAt(centreOf(*comp()[Ui::FullScreen]));
+  EXPECT_TRUE(comp().textF->visible()) << "the full-screen view keeps the question";
+  EXPECT_EQ(text(), q);
+  answerRight();
+  EXPECT_TRUE(comp().textF->visible());
+  EXPECT_EQ(text(), question(asked())) << "the next question, in the full-screen view";
+  clickAt(centreOf(*comp()[Ui::SmallScreen]));
+  EXPECT_TRUE(comp().textF->visible());
+  EXPECT_EQ(text(), question(asked()));
+}
+
+// A verdict and the next question's prompt play as one list; until the
+// prompt starts, a press on the board is no answer to a question not yet
+// asked (the second click of a double click).
+TEST_P(FindQuizTest, ADoubleClickOnARightAnswerAnswersItOnce) {
+  enter();
+  lesson->start_Q();
+  spoken();
+  render::Object3D* right = blockNamed(asked());
+  pressBlock(right);
+  ASSERT_EQ(lesson->QuestionCounter, 1);
+  const std::string next = asked();
+  const int clicks = started(Click);
+  pressBlock(right);
+  pressBlock(blockNamed(next));
+  clickAt(emptySpot());
+  EXPECT_EQ(lesson->QuestionCounter, 1) << "nothing answered during the praise";
+  EXPECT_EQ(started(Click), clicks) << "and nothing pressed";
+  EXPECT_EQ(text(), question(next));
+  EXPECT_EQ(spoken(), (std::vector<std::string>{Praise, Drums, find(next)})) << "the praise and the question go on";
+  // Once the question is asked, a press answers it.
+  pressBlock(blockNotNamed(next));
+  EXPECT_EQ(text(), question(next) + "\nplease...");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, FindQuizTest,

@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "BuildSettings.h"
 #include "board/BoardFixture.h"
 #include "content/LessonContent.h"
+#include "lessons/AlphabetOrderLesson.h"
 #include "lessons/FreeBuildingLesson.h"
+#include "lessons/LettersLesson.h"
+#include "lessons/MarksInWordsLesson.h"
+#include "lessons/VowelMarksLesson.h"
+#include "lessons/WordBuildingLesson.h"
 #include "ui/LazyImage.h"
 
 namespace lumeno::testing {
@@ -293,6 +300,96 @@ TEST_F(LessonFrameTest, EveryControlLiesInsideTheLayoutAndTheLayerFillsTheView) 
     EXPECT_NEAR(layer.height, fit.layerHeight, 1e-6);
   }
 }
+
+// One music rule for every lesson with a goal: the end of the goal silences
+// the music for the praise, and "once more" brings back the music as the
+// learner left it (on, or switched off).
+struct GoalLesson {
+  const char* name;
+  std::function<std::shared_ptr<DisplayObject>(Globals&)> make;
+  std::function<LessonFrame&(DisplayObject&)> frame;
+  std::function<UserInterface&(DisplayObject&)> comp;
+};
+
+void PrintTo(const GoalLesson& lesson, std::ostream* out) { *out << lesson.name; }
+
+template <class Lesson>
+GoalLesson goalLesson(const char* name, std::function<std::shared_ptr<Lesson>(Globals&)> make) {
+  return GoalLesson{name, [make](Globals& g) { return make(g); },
+                    [](DisplayObject& o) -> LessonFrame& { return dynamic_cast<Lesson&>(o).frame; },
+                    [](DisplayObject& o) -> UserInterface& { return dynamic_cast<Lesson&>(o).comp; }};
+}
+
+class MusicRuleTest : public BoardFixture, public ::testing::WithParamInterface<GoalLesson> {
+ protected:
+  void SetUp() override {
+    BoardFixture::SetUp();
+    recordings({"sounds/s.mp3", "sounds/click.mp3", "sounds/clickerx.mp3"});
+    lesson = GetParam().make(globals);
+  }
+  int musicPlaying() {
+    int n = 0;
+    for (const auto& c : p.sound.channels) n += c->path == "sounds/s.mp3" && c->isPlaying();
+    return n;
+  }
+  void pressOn(const DisplayObject& control) {
+    clickAt(centreOf(control));
+    settle();
+    frames(40);
+  }
+  std::shared_ptr<DisplayObject> lesson;
+};
+
+TEST_P(MusicRuleTest, OnceMoreBringsBackTheMusicAsTheLearnerLeftIt) {
+  for (bool leftOn : {true, false}) {
+    SCOPED_TRACE(leftOn ? "left on" : "switched off");
+    show(lesson);
+    LessonFrame& frame = GetParam().frame(*lesson);
+    UserInterface& comp = GetParam().comp(*lesson);
+    ASSERT_EQ(musicPlaying(), 1);
+    if (!leftOn) pressOn(*comp[Ui::snd1_Btn]);
+    frame.showEndOfLesson();  // the goal reached
+    settle();
+    EXPECT_EQ(musicPlaying(), 0) << "silent for the praise";
+    pressOn(*comp[Ui::ReviewLessonSPR]);
+    EXPECT_EQ(musicPlaying(), leftOn ? 1 : 0);
+    EXPECT_EQ(comp[Ui::snd1_Btn]->visible(), leftOn) << "the button says so";
+    EXPECT_EQ(comp[Ui::snd2_Btn]->visible(), !leftOn);
+    clickAt(centreOf(*comp[Ui::HomeMenu_Btn]));
+    stage.removeChild(lesson.get());
+    frames(40);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lessons, MusicRuleTest,
+    ::testing::Values(goalLesson<LettersLesson>("Letters",
+                                                [](Globals& g) {
+                                                  return StandaloneLesson::create<LettersLesson>(
+                                                      g, LessonContent::builtIn().Alef_Bet_Letters);
+                                                }),
+                      goalLesson<AlphabetOrderLesson>("AlphabetOrder",
+                                                      [](Globals& g) {
+                                                        return Scene3D::create<AlphabetOrderLesson>(
+                                                            g, LessonContent::builtIn().Alef_Bet_Letters);
+                                                      }),
+                      goalLesson<VowelMarksLesson>("VowelMarks",
+                                                   [](Globals& g) {
+                                                     return StandaloneLesson::create<VowelMarksLesson>(
+                                                         g, LessonContent::builtIn().NikudList);
+                                                   }),
+                      goalLesson<MarksInWordsLesson>("MarksInWords",
+                                                     [](Globals& g) {
+                                                       return StandaloneLesson::create<MarksInWordsLesson>(
+                                                           g, LessonContent::builtIn().NikudList);
+                                                     }),
+                      goalLesson<WordBuildingLesson>("WordBuilding",
+                                                     [](Globals& g) {
+                                                       return Scene3D::create<WordBuildingLesson>(
+                                                           g, LessonContent::builtIn().combinedBlockList(),
+                                                           LessonContent::builtIn().sound2Letter, 6);
+                                                     })),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lumeno::testing

@@ -36,7 +36,7 @@ TEST_F(Lesson4Test, EveryEntryAsksAtOnceBeforeTheBoardIsDrawn) {
   ASSERT_TRUE(objects().empty()) << "no context yet";
   EXPECT_TRUE(lesson->Quiz_Mode);
   EXPECT_EQ(lesson->QuestionCounter, 0);
-  EXPECT_EQ(text(), "Find \"" + asked() + "\"");
+  EXPECT_EQ(text(), question(asked()));
   EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, find(asked())}));
   EXPECT_EQ(progress(), 0);
   EXPECT_TRUE(endPanelHidden());
@@ -53,7 +53,7 @@ TEST_F(Lesson4Test, EveryEntryAsksAtOnceBeforeTheBoardIsDrawn) {
   p.gpu.manualAnswers = false;
   enter();
   EXPECT_NE(lesson->QuestionsList, first) << "a new order";
-  EXPECT_EQ(text(), "Find \"" + asked() + "\"");
+  EXPECT_EQ(text(), question(asked()));
 }
 
 TEST_F(Lesson4Test, AnyKamazAnswersTheKamazQuestionAndTheLetterAboveOneDoesNot) {
@@ -75,7 +75,7 @@ TEST_F(Lesson4Test, AnyKamazAnswersTheKamazQuestionAndTheLetterAboveOneDoesNot) 
   pressBlock(objects()[1].get());
   EXPECT_EQ(objects()[1]->Name, "Shin");
   EXPECT_EQ(lesson->QuestionCounter, 0);
-  EXPECT_EQ(text(), "Find \"Kamaz\"\nplease...");
+  EXPECT_EQ(text(), question("Kamaz") + "\nplease...");
   EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, please("Kamaz")}));
 }
 
@@ -117,10 +117,36 @@ TEST_F(Lesson4Test, AllFourteenMarksCanBeFoundAndTheEndLeadsToLessonFive) {
   EXPECT_EQ(lesson->QuestionCounter, 0);
   EXPECT_EQ(objects().size(), 50u) << "the same words built again";
   EXPECT_EQ(spoken(), (std::vector<std::string>{Drums, find(asked())}));
-  for (int answers = 0; answers < 14 && !endPanelShown(); ++answers) pressBlock(asked());
+  for (int answers = 0; answers < 14 && !endPanelShown(); ++answers) answerRight();
   ASSERT_TRUE(endPanelShown());
   clickAt(centreOf(*comp()[Ui::nextLessonSPR]));
   EXPECT_EQ(navigations, std::vector<int>{5});
+}
+
+// The two lines of words are nearly as wide as the view: the full-screen
+// view must still show every block whole, and the question with them.
+TEST_F(Lesson4Test, TheFullScreenViewShowsEveryBlockWhole) {
+  enter();
+  clickAt(centreOf(*comp()[Ui::FullScreen]));
+  ASSERT_TRUE(comp()[Ui::SmallScreen]->visible());
+  EXPECT_TRUE(comp().textF->visible());
+  const render::ViewFit& fit = lesson->renderer.lastFit();
+  double nearest = 1e9;  // the smallest margin between a corner and the view's edge
+  for (std::size_t i = 1; i < objects().size(); ++i) {
+    const render::Object3D& block = *objects()[i];
+    for (const glm::dvec3& corner : block.BoundingBox) {
+      const Point at = drawnAt(*lesson, glm::dvec3(block.modelToWorld * glm::dvec4(corner, 1.0)));
+      nearest = std::min({nearest, at.x - fit.x, fit.x + fit.width - at.x, at.y - fit.y, fit.y + fit.height - at.y});
+      EXPECT_TRUE(at.x >= fit.x && at.x <= fit.x + fit.width && at.y >= fit.y && at.y <= fit.y + fit.height)
+          << block.Name << " (block " << block.Index << ") is cut off at (" << at.x << ", " << at.y << ")";
+    }
+  }
+  EXPECT_GT(nearest, 0);
+  // The view still brings the words nearer than the normal one.
+  const double wide = drawnAt(*lesson, glm::dvec3(1, 0, -28)).x - drawnAt(*lesson, glm::dvec3(0, 0, -28)).x;
+  clickAt(centreOf(*comp()[Ui::SmallScreen]));
+  const double normal = drawnAt(*lesson, glm::dvec3(1, 0, -28)).x - drawnAt(*lesson, glm::dvec3(0, 0, -28)).x;
+  EXPECT_GT(wide, normal);
 }
 
 TEST_F(Lesson4Test, TheScriptStyleReachesLettersAndMarksAlike) {

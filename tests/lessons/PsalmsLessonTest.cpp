@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "display/TextField.h"
 #include "content/LessonContent.h"
 #include "lessons/PsalmsLesson.h"
 #include "lessons/RecordingLearner.h"
@@ -98,12 +99,15 @@ class Lesson9Test : public BoardFixture {
             "sounds/pause.mp3", "sounds/means.mp3", "sounds/" + lower(word) + ".mp3", "sounds/drums.mp3"};
   }
 
+  // Presses and releases the block, then lets a frame go by (a finished
+  // psalm moves on to the other at the frame after its praise ends).
   void tap(const render::Object3D& block) {
     const Point at = faceCentre(*lesson, block);
     move(at);
     press(at);
     release(at);
     settle();
+    frames(1);
   }
   std::shared_ptr<render::Object3D> unfound(const std::string& name, const render::Object3D* besides = nullptr) {
     for (std::size_t i = 1; i < objects().size(); ++i)
@@ -134,9 +138,10 @@ class Lesson9Test : public BoardFixture {
   std::uint32_t pictureShown(const render::Object3D& block) {
     return context()->textures.at(block.texture).picture.getPixel32(0, 0) - 0xFF000000u;
   }
-  static bool isRed(const glm::dvec4& colour) {
-    return colour == render::Object3D::getColorVector(board::BlockFactory::SelectionColour);
-  }
+  // The usual block colour, and whether a colour is far from it (a found
+  // word's, or a verdict's while it shows).
+  static glm::dvec4 usual() { return render::Object3D::getColorVector(0x68EAD2); }
+  static bool unusual(const glm::dvec4& colour) { return glm::length(glm::dvec3(colour - usual())) > 0.3; }
   std::vector<int> lockedSlots() {
     std::vector<int> slots;
     for (std::size_t i = 1; i < objects().size(); ++i)
@@ -257,8 +262,8 @@ TEST_F(Lesson9Test, ARightAnswerLocksTheBlockPraisesTheWordAndAsksTheNext) {
   tap(*block);
   EXPECT_EQ(clickSounds(), clicks + 1);
   EXPECT_TRUE(block->Locked);
-  EXPECT_TRUE(isRed(block->DiffuseColor));
-  EXPECT_TRUE(isRed(*block->MaterialColor));
+  frames(60);
+  EXPECT_TRUE(unusual(*block->MaterialColor)) << "a found word keeps its look";
   EXPECT_EQ(foundSlots(Psalm::P126), std::vector<int>{block->Index});
   EXPECT_EQ(lesson->QuestionCounter, 1);
   EXPECT_NEAR(lesson->progress(), 1.0 / 50, 1e-12);
@@ -298,8 +303,9 @@ TEST_F(Lesson9Test, AWrongBlockAsksForTheSameWordAgain) {
   tap(*wrong);
   EXPECT_EQ(clickSounds(), clicks + 1);
   EXPECT_FALSE(wrong->Locked);
-  EXPECT_TRUE(isRed(*wrong->MaterialColor)) << "selected";
-  EXPECT_FALSE(isRed(wrong->DiffuseColor));
+  EXPECT_TRUE(unusual(*wrong->MaterialColor)) << "the wrong answer's look";
+  frames(60);
+  EXPECT_EQ(*wrong->MaterialColor, usual()) << "and then the usual one again";
   Paths expected = request(word);
   expected.push_back("sounds/pause.mp3");
   expected.push_back("sounds/please.mp3");
@@ -329,8 +335,8 @@ TEST_F(Lesson9Test, AFoundBlockIgnoresPressesWithoutEvenItsClickSound) {
   EXPECT_EQ(clickSounds(), clicks);
   EXPECT_TRUE(speechLoadedSince(loads).empty());
   EXPECT_EQ(asked(), word);
-  EXPECT_EQ(lesson->lastClicked, wrong);
-  EXPECT_TRUE(isRed(*wrong->MaterialColor)) << "the selection stays where it was";
+  EXPECT_EQ(lesson->lastClicked, wrong) << "the selection stays where it was";
+  EXPECT_TRUE(wrong->Selected);
 }
 
 TEST_F(Lesson9Test, ARepeatedWordIsAskedPerCellAndEachAnswerLocksOnlyTheBlockPressed) {
@@ -354,6 +360,133 @@ TEST_F(Lesson9Test, ARepeatedWordIsAskedPerCellAndEachAnswerLocksOnlyTheBlockPre
   for (std::size_t i = 1; i < objects().size(); ++i)
     unfoundBlocks += objects()[i]->Name == word && !objects()[i]->Locked;
   EXPECT_EQ(left, unfoundBlocks) << "as many questions of the word left as blocks of it unfound";
+}
+
+TEST_F(Lesson9Test, TheWordAskedIsWrittenAsTheLearnerReadsItClearOfEverythingInBothViews) {
+  p.text.charWidth = 0.62;  // as wide as the app's bold face
+  enter();
+  auto written = [this](const std::string& gloss) {
+    std::string shown = content.shownGloss(gloss);
+    std::replace(shown.begin(), shown.end(), '_', ' ');
+    return "Find \"" + shown + "\"";
+  };
+  EXPECT_TRUE(comp().textF->visible());
+  EXPECT_EQ(comp().textF->text(), written(asked()));
+  // Where the lines are drawn (the field's box is wider than its lines).
+  auto drawnText = [this] {
+    const TextField& field = *comp().textF;
+    const Rect box = field.boundsIn(nullptr);
+    const double toWindow = box.width * field.scaleX() / field.width();
+    return Rect{box.x, box.y, (field.textWidth() + 2 * TextField::Gutter) * toWindow,
+                (field.textHeight() + 2 * TextField::Gutter) * toWindow};
+  };
+  auto apart = [](const Rect& a, const Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+  };
+  // The highest a block of the board is drawn.
+  auto boardTop = [this] {
+    double top = 1e9;
+    for (std::size_t i = 1; i < objects().size(); ++i)
+      for (const glm::dvec3& corner : objects()[i]->BoundingBox)
+        top = std::min(top, drawnAt(*lesson, glm::dvec3(objects()[i]->modelToWorld * glm::dvec4(corner, 1.0))).y);
+    return top;
+  };
+  const auto view = lesson->renderer.lastFit();
+  // Every word of Psalm 126, each clear of the buttons, the badge and the
+  // board, and inside the view.
+  for (int i = 0; i < 50 && !HasFailure(); ++i) {
+    const std::string gloss = asked();
+    SCOPED_TRACE(gloss);
+    EXPECT_EQ(comp().textF->text(), written(gloss));
+    const Rect text = drawnText();
+    for (Ui control : {Ui::song1buttonSPR, Ui::song2buttonSPR, Ui::LessonNum09, Ui::say_it_againSPR})
+      EXPECT_TRUE(apart(text, comp()[control]->boundsIn(nullptr))) << comp()[control]->name();
+    EXPECT_TRUE(apart(text, lesson->startAgainButton->boundsIn(nullptr)));
+    EXPECT_LE(text.y + text.height, boardTop());
+    EXPECT_LE(text.x + text.width, view.x + view.width);
+    EXPECT_GE(comp().textF->scaleX(), 0.6) << "still readable";
+    if (i + 1 < 50) answer();
+  }
+  EXPECT_EQ(comp().textF->text().find('_'), std::string::npos);
+  // The full-screen view keeps it, above the nearer board.
+  clickButton(*comp()[Ui::FullScreen]);
+  EXPECT_TRUE(comp().textF->visible());
+  EXPECT_EQ(comp().textF->text(), written(asked()));
+  EXPECT_LE(drawnText().y + drawnText().height, boardTop());
+  clickButton(*comp()[Ui::SmallScreen]);
+  EXPECT_LE(drawnText().y + drawnText().height, boardTop());
+  EXPECT_TRUE(apart(drawnText(), comp()[Ui::song2buttonSPR]->boundsIn(nullptr)));
+}
+
+TEST_F(Lesson9Test, APressDuringTheExplanationCutsItShortAndAsksTheNextWordWithoutAnswering) {
+  Paths all{"sounds/drums.mp3", "sounds/find_the_word.mp3", "sounds/thats_wright2.mp3", "sounds/the_word.mp3",
+            "sounds/means.mp3", "sounds/please.mp3", "sounds/congratulations.mp3"};
+  for (const std::string& entry : content.MergedArrays) {
+    const std::string g = lower(entry.substr(0, entry.find('.')));
+    all.push_back("sounds/" + g + "2.mp3");
+    all.push_back("sounds/" + g + ".mp3");
+  }
+  recordings(all);
+  enter();
+  auto speaking = [this] {
+    auto channel = std::dynamic_pointer_cast<platform::testing::FakeChannel>(lesson->TextReader.sndChannel);
+    return channel && channel->isPlaying() ? channel->path : std::string();
+  };
+  auto untilSilent = [&] {
+    for (int guard = 0; guard < 20 && lesson->TextReader.is_Playing; ++guard) {
+      if (auto channel = std::dynamic_pointer_cast<platform::testing::FakeChannel>(lesson->TextReader.sndChannel))
+        channel->finish();
+      settle();
+    }
+  };
+  untilSilent();
+  answer();
+  ASSERT_EQ(speaking(), "sounds/thats_wright2.mp3");
+  const std::string next = asked();
+  const auto nextBlock = unfound(next);
+  ASSERT_TRUE(nextBlock);
+  tap(*nextBlock);
+  EXPECT_FALSE(nextBlock->Locked) << "the press answers nothing";
+  EXPECT_EQ(lesson->QuestionCounter, 1);
+  EXPECT_EQ(spoken(), request(next)) << "the next word is asked at once";
+  EXPECT_EQ(speaking(), "sounds/drums.mp3");
+  // Once it is asked, a press answers it.
+  tap(*nextBlock);
+  EXPECT_TRUE(nextBlock->Locked);
+  EXPECT_EQ(lesson->QuestionCounter, 2);
+
+  // The praise of a psalm's last word: a press moves on to the other psalm.
+  untilSilent();
+  while (lesson->QuestionCounter < 49 && !HasFatalFailure()) {
+    answer();
+    untilSilent();
+  }
+  answer();
+  EXPECT_EQ(lesson->progress(), 1);
+  ASSERT_EQ(lesson->current(), Psalm::P126) << "the praise is playing";
+  clickAt(Point{400, 300});
+  settle();
+  EXPECT_EQ(lesson->current(), Psalm::P23);
+  EXPECT_EQ(spoken(), request(asked()));
+}
+
+TEST_F(Lesson9Test, AFoundWordAndAWrongPickLookDifferentAndOnlyTheFoundOneStays) {
+  enter();
+  const auto wrong = someBlockOtherThan(asked());
+  ASSERT_TRUE(wrong);
+  tap(*wrong);
+  const glm::dvec4 wrongLook = *wrong->MaterialColor;
+  const auto found = unfound(asked());
+  ASSERT_TRUE(found);
+  tap(*found);
+  const glm::dvec4 rightLook = *found->MaterialColor;
+  EXPECT_TRUE(unusual(wrongLook));
+  EXPECT_TRUE(unusual(rightLook));
+  EXPECT_GT(glm::length(glm::dvec3(rightLook - wrongLook)), 0.3) << "not the same colour";
+  frames(90);
+  EXPECT_EQ(*wrong->MaterialColor, usual()) << "a wrong pick returns to normal";
+  EXPECT_EQ(*found->MaterialColor, rightLook) << "a found word keeps its look";
+  EXPECT_EQ(glm::dvec3(found->modelToWorld[3]), glm::dvec3(found->posX, found->posY, found->posZ));
 }
 
 // ---- Each psalm's own progress ----
@@ -387,7 +520,7 @@ TEST_F(Lesson9Test, EachPsalmKeepsItsQuestionFoundWordsAndFillAcrossSwitches) {
   EXPECT_EQ(spoken(), request(fourth));
   EXPECT_EQ(foundSlots(Psalm::P126), found126);
   EXPECT_EQ(lockedSlots(), found126) << "the found words stand locked on the new board";
-  for (int s : found126) EXPECT_TRUE(isRed(*lesson->blockAt(s)->MaterialColor));
+  for (int s : found126) EXPECT_TRUE(unusual(*lesson->blockAt(s)->MaterialColor));
   EXPECT_NEAR(lesson->progress(), 3.0 / 50, 1e-12);
   EXPECT_NEAR(lesson->psalm(Psalm::P23).ProgBar, 2.0 / 57, 1e-12);
 
@@ -408,21 +541,35 @@ TEST_F(Lesson9Test, TheButtonOfThePsalmShownDoesNothing) {
   EXPECT_EQ(lesson->QuestionCounter, 1);
 }
 
-TEST_F(Lesson9Test, FinishingAPsalmMovesToTheOtherWhichAsksAtOnce) {
+TEST_F(Lesson9Test, FinishingAPsalmFillsItsBarPraisesAndThenMovesToTheOther) {
   enter();
   answer(49);
   ASSERT_EQ(lesson->QuestionCounter, 49);
-  const double fill = lesson->progress();
-  EXPECT_NEAR(fill, 49.0 / 50, 1e-12);
-  answer();
+  EXPECT_NEAR(lesson->progress(), 49.0 / 50, 1e-12);
+  const std::string last = asked();
+  const auto block = unfound(last);
+  ASSERT_TRUE(block);
+  const Point at = faceCentre(*lesson, *block);
+  move(at);
+  press(at);
+  release(at);
   EXPECT_TRUE(lesson->psalm(Psalm::P126).finished);
+  EXPECT_EQ(lesson->progress(), 1) << "a full bar";
+  Paths praised = praise(last);
+  praised.back() = "sounds/congratulations.mp3";
+  EXPECT_EQ(spoken(), praised) << "the word, its meaning and praise";
+  EXPECT_EQ(lesson->current(), Psalm::P126) << "until the praise is over";
+  settle();  // (the recordings are missing here: the list runs out at once)
+  frames(1);
   ASSERT_EQ(lesson->current(), Psalm::P23);
-  EXPECT_EQ(spoken(), request(asked())) << "the other psalm's request cuts the praise short";
+  EXPECT_EQ(spoken(), request(asked()));
   EXPECT_TRUE(lockedSlots().empty());
   EXPECT_EQ(lesson->psalm(Psalm::P126).QuestionCounter, 49) << "stays at its last question";
-  EXPECT_NEAR(lesson->psalm(Psalm::P126).ProgBar, fill, 1e-12) << "the last answer does not advance the fill";
+  EXPECT_EQ(lesson->psalm(Psalm::P126).ProgBar, 1);
   EXPECT_EQ(foundSlots(Psalm::P126).size(), 50u);
   EXPECT_TRUE(navigations.empty());
+  clickButton(*comp()[Ui::song1buttonSPR]);
+  EXPECT_EQ(lesson->progress(), 1) << "the finished psalm's bar stays full";
 }
 
 TEST_F(Lesson9Test, AFinishedPsalmOpenedAgainShowsEveryWordFoundAndAsksNothing) {
@@ -456,7 +603,9 @@ TEST_F(Lesson9Test, TheLessonEndsInTheMenusEndingOnceBothPsalmsAreFinished) {
   EXPECT_EQ(lesson->progress(), 1);
   EXPECT_FALSE(lesson->isRunning()) << "cleaned up before leaving";
   EXPECT_FALSE(channelOf(PsalmsLesson::Music)->isPlaying());
-  EXPECT_EQ(spoken(), praise(last)) << "the praise plays on into the ending";
+  Paths praised = praise(last);
+  praised.back() = "sounds/congratulations.mp3";
+  EXPECT_EQ(spoken(), praised) << "the praise plays on into the ending";
   EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
 }
 
@@ -537,7 +686,7 @@ TEST_F(Lesson9Test, FoundWordsStayFoundAcrossVisitsAndRuns) {
   enter();
   ASSERT_EQ(lesson->current(), Psalm::P126);
   EXPECT_EQ(lockedSlots(), found126);
-  for (int slot : found126) EXPECT_TRUE(isRed(lesson->blockAt(slot)->DiffuseColor));
+  for (int slot : found126) EXPECT_TRUE(unusual(lesson->blockAt(slot)->DiffuseColor));
   EXPECT_EQ(lesson->QuestionCounter, 3);
   EXPECT_NEAR(lesson->progress(), 3.0 / 50, 1e-12);
   EXPECT_TRUE(unfound(asked())) << "the word asked is one not found yet";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/TextField.h"
 #include "lessons/FindQuizFixture.h"
 #include "lessons/VowelMarksLesson.h"
 
@@ -61,25 +62,80 @@ TEST_F(Lesson3Test, ClickingShurukOpensItsPanelAndSpeaksIt) {
   pressBlock("shuruk");
   EXPECT_EQ(openPanels(), std::vector<std::string>{"shuruk_infoSPR"});
   EXPECT_EQ(spoken(), (std::vector<std::string>{"sounds/shuruk2.mp3", "sounds/shuruk.mp3"}));
-  EXPECT_EQ(text(), "Letter Name:\nshuruk");
+  EXPECT_EQ(text(), "Vowel mark:\nShuruk") << "a mark, its name written as any other";
   pressBlock("Chirik_Chaser");
   EXPECT_EQ(openPanels(), std::vector<std::string>{"Chirik_Chaser_infoSPR"}) << "only the second shows";
-  EXPECT_EQ(text(), "Letter Name:\nChirik Chaser");
+  EXPECT_EQ(text(), "Vowel mark:\nChirik chaser");
 }
 
-TEST_F(Lesson3Test, HelpAndCreditPressesKeepThePanelAndEveryOtherPressClosesIt) {
+// The vowel panel, the help and the credits lie over each other: opening one
+// closes the others, so none is ever cut by another.
+TEST_F(Lesson3Test, TheVowelPanelTheHelpAndTheCreditsNeverShowTogether) {
   enter();
+  auto shown = [this] {
+    std::vector<std::string> open = openPanels();
+    if (comp()[Ui::Help3Panel]->visible()) open.push_back("help");
+    if (comp()[Ui::CreditPanel]->visible()) open.push_back("credits");
+    return open;
+  };
   pressBlock("Zere");
+  EXPECT_EQ(shown(), std::vector<std::string>{"Zere_infoSPR"});
   pressOn(*comp()[Ui::Help_Btn]);
+  EXPECT_EQ(shown(), std::vector<std::string>{"help"}) << "the help opens whole";
   pressOn(*comp()[Ui::star1_Btn]);
-  EXPECT_EQ(openPanels(), std::vector<std::string>{"Zere_infoSPR"}) << "those presses are consumed";
+  EXPECT_EQ(shown(), std::vector<std::string>{"credits"});
+  pressOn(*comp()[Ui::star1_Btn]);
+  EXPECT_TRUE(shown().empty()) << "a second press closes the credits";
+  pressOn(*comp()[Ui::Help_Btn]);
+  pressBlock("Kamaz");
+  EXPECT_TRUE(shown().empty()) << "a press on the help over the board closes it";
+  pressBlock("Kamaz");
+  EXPECT_EQ(shown(), std::vector<std::string>{"Kamaz_infoSPR"});
+  pressOn(*comp()[Ui::star1_Btn]);
+  EXPECT_EQ(shown(), std::vector<std::string>{"credits"}) << "the credits close the block's panel";
+  pressBlock("Kamaz");
+  EXPECT_EQ(shown(), std::vector<std::string>{"Kamaz_infoSPR"}) << "and a block's panel the credits";
   pressOn(*comp()[Ui::Ktav_Btn]);
-  EXPECT_TRUE(openPanels().empty()) << "a press on the letter-style button";
-  EXPECT_FALSE(comp()[Ui::Help3Panel]->visible());
-  EXPECT_FALSE(comp()[Ui::CreditPanel]->visible());
+  EXPECT_TRUE(shown().empty()) << "a press on the letter-style button";
   pressBlock("Zere");
   clickAt(emptySpot());
-  EXPECT_TRUE(openPanels().empty()) << "a press on empty space";
+  EXPECT_TRUE(shown().empty()) << "a press on empty space";
+}
+
+// The question never runs under the title badge: a long name is written
+// smaller, at every window size, in a face as wide as the app's bold one.
+TEST_F(Lesson3Test, TheQuestionEndsBeforeTheTitleBadgeAtEveryWindowSize) {
+  p.text.charWidth = 0.62;
+  struct Size {
+    int width, height;
+  };
+  for (const Size& size : {Size{800, 480}, Size{1024, 768}, Size{1280, 600}, Size{640, 600}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    windowSize(size.width, size.height);
+    enter();
+    clickAt(centreOf(*comp()[Ui::start_quiz_Btn]));
+    auto fits = [&](const std::string& what) {
+      // The field's box is wider than its lines: where the longest line ends.
+      const TextField& field = *comp().textF;
+      const Rect box = field.boundsIn(nullptr);
+      const double toWindow = box.width * field.scaleX() / field.width();
+      const double end = box.x + (field.textWidth() + 2 * TextField::Gutter) * toWindow;
+      const Rect badge = comp()[Ui::LessonNum03]->boundsIn(nullptr);
+      EXPECT_LE(end, badge.x) << what;
+      EXPECT_GE(comp().textF->scaleX(), 0.6) << what << ": still readable";
+    };
+    for (std::size_t answers = 0; answers < 14; ++answers) {
+      spoken();
+      const std::string mark = asked();
+      fits(text());
+      EXPECT_EQ(text(), question(mark));
+      pressBlock(blockNotNamed(mark));
+      fits(text());
+      answerRight();
+    }
+    ASSERT_TRUE(endPanelShown());
+    leave();
+  }
 }
 
 TEST_F(Lesson3Test, TheQuizOpensNoPanelAndHidesTheQuizButtonUntilTheNextVisit) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,18 +32,23 @@ constexpr double R = 0.146712;
 
 }  // namespace
 
+// The block as the app builds it: two steps of 45 degrees round each rounded
+// edge and corner, 56 vertices (4 + 4 rings of 12 + 4) and 108 triangles
+// (2 + 16 + 3 bands of 24 + 16 + 2).
+constexpr int Vertices = 56, Triangles = 108, Back = 52;  // Back: the first back-face vertex
+
 TEST(ChamferBox, UploadsItsFourBuffersTextureAndBlending) {
   FakeGpuContext gpu;
   Picture image(8, 4);
   ChamferBox block(gpu, &image);
   ASSERT_EQ(gpu.buffers.size(), 4u);
   for (auto handle : {block.positions, block.texCoords, block.normals}) {
-    EXPECT_EQ(gpu.buffers[handle].count, 104);
+    EXPECT_EQ(gpu.buffers[handle].count, Vertices);
     EXPECT_EQ(gpu.buffers[handle].floatsPerVertex, 3);
-    EXPECT_EQ(gpu.buffers[handle].floats.size(), 312u);
+    EXPECT_EQ(gpu.buffers[handle].floats.size(), std::size_t(Vertices * 3));
   }
-  EXPECT_EQ(gpu.buffers[block.tris].count, 612);
-  EXPECT_EQ(gpu.buffers[block.tris].indices.size(), 612u);
+  EXPECT_EQ(gpu.buffers[block.tris].count, Triangles * 3);
+  EXPECT_EQ(gpu.buffers[block.tris].indices.size(), std::size_t(Triangles * 3));
   ASSERT_EQ(gpu.textures.count(block.texture), 1u);
   EXPECT_EQ(gpu.textures[block.texture].width, 8);
   EXPECT_EQ(gpu.textures[block.texture].height, 4);
@@ -74,24 +82,26 @@ TEST(ChamferBox, VerticesFollowTheRoundedBoxRule) {
   FakeGpuContext gpu;
   ChamferBox block(gpu, nullptr);
   const auto& vs = block.vertexList();
-  // Mesh coordinates with y negated on storing.
+  ASSERT_EQ(block.vertexCount(), Vertices);
+  // Mesh coordinates with y negated on storing. The rings: r cos 45 at
+  // z0 - r sin 45, r at z0, r at z1, r cos 45 at z1 + r sin 45.
   struct Case {
     int index;
     glm::dvec3 mesh;
   };
-  const double c60 = 0.5, s60 = std::sqrt(3.0) / 2;
+  const double c45 = std::sqrt(0.5), rho = R * c45;
   const Case cases[] = {
       {0, {X0, Y1, Z0 - R}},
       {3, {X1, Y0, Z0 - R}},
-      {4, {X0, Y1 + R * c60, Z0 - R * s60}},          // ring 1, first point (90 degrees)
-      {5, {X0 - R * c60 * 0.5, Y1 + R * c60 * s60, Z0 - R * s60}},  // 120 degrees
-      {7, {X0 - R * c60, Y1, Z0 - R * s60}},          // 180 degrees
-      {8, {X0 - R * c60, Y0, Z0 - R * s60}},          // next corner, 180 degrees
-      {36, {X0, Y1 + R, Z0}},                         // ring 3
-      {67, {X1, Y1 + R, Z1}},                         // ring 4, last point (90 degrees)
-      {84, {X0, Y1 + R * c60, Z1 + R * s60}},         // ring 6
-      {100, {X1, Y0, Z1 + R}},
-      {103, {X0, Y1, Z1 + R}},
+      {4, {X0, Y1 + rho, Z0 - R * c45}},                    // ring 1, first point (90 degrees)
+      {5, {X0 - rho * c45, Y1 + rho * c45, Z0 - R * c45}},  // 135 degrees
+      {6, {X0 - rho, Y1, Z0 - R * c45}},                    // 180 degrees
+      {7, {X0 - rho, Y0, Z0 - R * c45}},                    // next corner, 180 degrees
+      {16, {X0, Y1 + R, Z0}},                               // ring 2
+      {39, {X1, Y1 + R, Z1}},                               // ring 3, last point (90 degrees)
+      {40, {X0, Y1 + rho, Z1 + R * c45}},                   // ring 4
+      {Back, {X1, Y0, Z1 + R}},
+      {Back + 3, {X0, Y1, Z1 + R}},
   };
   for (const Case& c : cases) {
     const glm::dvec3 p = at(vs, c.index);
@@ -99,7 +109,13 @@ TEST(ChamferBox, VerticesFollowTheRoundedBoxRule) {
     EXPECT_NEAR(p.y, -c.mesh.y, 1e-5) << c.index;
     EXPECT_NEAR(p.z, c.mesh.z, 1e-5) << c.index;
   }
-  // The outer extents in mesh coordinates.
+  // Every vertex lies on the rounded box: r from the inner box.
+  for (int i = 0; i < Vertices; ++i) {
+    const glm::dvec3 p = at(vs, i) * glm::dvec3(1, -1, 1);
+    const glm::dvec3 inner = glm::clamp(p, glm::dvec3(X0, Y0, Z0), glm::dvec3(X1, Y1, Z1));
+    EXPECT_NEAR(glm::length(p - inner), R, 1e-9) << i;
+  }
+  // The outer extents in mesh coordinates: those of the block's first form.
   block.createBoundingBox();
   const glm::dvec3 lo = block.BoundingBox[0], hi = block.BoundingBox[1];
   EXPECT_NEAR(lo.x, -0.644724, 1e-5);
@@ -110,37 +126,94 @@ TEST(ChamferBox, VerticesFollowTheRoundedBoxRule) {
   EXPECT_NEAR(hi.z, 0.577914, 1e-5);
 }
 
-TEST(ChamferBox, TrianglesRunClockwiseSeenFromOutsideInStoredCoordinates) {
-  FakeGpuContext gpu;
-  ChamferBox block(gpu, nullptr);
-  const auto& vs = block.vertexList();
-  const auto& ix = block.indexList();
-  ASSERT_EQ(ix.size(), 612u);
-  // The first triangles of each group, as listed for the mesh.
-  EXPECT_EQ(std::vector<int>(ix.begin(), ix.begin() + 9), (std::vector<int>{0, 3, 2, 0, 1, 3, 0, 5, 4}));
-  EXPECT_EQ(std::vector<int>(ix.begin() + 3 * 21, ix.begin() + 3 * 22), (std::vector<int>{1, 0, 4}));
-  EXPECT_EQ(std::vector<int>(ix.begin() + 3 * 22, ix.begin() + 3 * 24), (std::vector<int>{4, 21, 20, 4, 5, 21}));
-  EXPECT_EQ(std::vector<int>(ix.begin() + 3 * 182, ix.begin() + 3 * 186),
-            (std::vector<int>{84, 85, 103, 85, 86, 103, 86, 87, 103, 87, 101, 103}));
-  EXPECT_EQ(std::vector<int>(ix.end() - 6, ix.end()), (std::vector<int>{102, 101, 100, 102, 103, 101}));
-
-  const glm::dvec3 centre((X0 + X1) / 2, -(Y0 + Y1) / 2, (Z0 + Z1) / 2);
-  for (std::size_t t = 0; t < ix.size(); t += 3) {
-    const glm::dvec3 a = at(vs, ix[t]), b = at(vs, ix[t + 1]), c = at(vs, ix[t + 2]);
+// Clockwise seen from outside in stored coordinates, every vertex used, and
+// the surface closed: each edge belongs to two triangles, once each way.
+void expectClosedAndClockwiseFromOutside(const ChamferBox::Mesh& mesh) {
+  const glm::dvec3 centre((X0 + X1) / 2, (Y0 + Y1) / 2, (Z0 + Z1) / 2);
+  std::map<std::pair<int, int>, int> edges;
+  std::vector<bool> used(mesh.vertices.size(), false);
+  for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+    const auto& tri = mesh.triangles[t];
+    // Stored coordinates: y negated.
+    auto stored = [&](int i) { return mesh.vertices[std::size_t(i)] * glm::dvec3(1, -1, 1); };
+    const glm::dvec3 a = stored(tri[0]), b = stored(tri[1]), c = stored(tri[2]);
     const glm::dvec3 n = glm::cross(b - a, c - a);
-    ASSERT_GT(glm::length(n), 1e-9) << "degenerate triangle " << t / 3;
+    ASSERT_GT(glm::length(n), 1e-9) << "degenerate triangle " << t;
     // Clockwise seen from outside: the right-hand normal points inwards.
-    EXPECT_LT(glm::dot(n, (a + b + c) / 3.0 - centre), 0) << "triangle " << t / 3;
+    EXPECT_LT(glm::dot(n, (a + b + c) / 3.0 - centre * glm::dvec3(1, -1, 1)), 0) << "triangle " << t;
+    for (int k = 0; k < 3; ++k) {
+      used[std::size_t(tri[k])] = true;
+      ++edges[{tri[k], tri[(k + 1) % 3]}];
+    }
   }
-  // Every vertex is used.
-  for (int v = 0; v < 104; ++v) EXPECT_NE(std::find(ix.begin(), ix.end(), v), ix.end()) << v;
+  for (std::size_t v = 0; v < used.size(); ++v) EXPECT_TRUE(used[v]) << v;
+  for (const auto& [edge, count] : edges) {
+    EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
+    EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << edge.first << "-" << edge.second << " is open";
+  }
 }
 
-TEST(ChamferBox, NormalsAreTheAngleWeightedFaceNormals) {
+TEST(ChamferBox, TrianglesRunClockwiseSeenFromOutsideAndCloseTheBlock) {
   FakeGpuContext gpu;
   ChamferBox block(gpu, nullptr);
+  const auto& ix = block.indexList();
+  ASSERT_EQ(ix.size(), std::size_t(Triangles * 3));
+  auto triangles = [&](int first, int count) {
+    return std::vector<int>(ix.begin() + 3 * first, ix.begin() + 3 * (first + count));
+  };
+  // The first triangles of each group: the front face, the fan at corner 0
+  // (three triangles to its ring points, one to the next face corner), the
+  // last of the fans, the first band, the last ring to the back face, the
+  // back face.
+  EXPECT_EQ(triangles(0, 6), (std::vector<int>{0, 3, 2, 0, 1, 3, 0, 5, 4, 0, 6, 5, 0, 7, 6, 0, 2, 7}));
+  EXPECT_EQ(triangles(17, 1), (std::vector<int>{1, 0, 4}));
+  EXPECT_EQ(triangles(18, 2), (std::vector<int>{4, 17, 16, 4, 5, 17}));
+  EXPECT_EQ(triangles(90, 4), (std::vector<int>{40, 41, 55, 41, 42, 55, 42, 53, 55, 42, 43, 53}));
+  EXPECT_EQ(triangles(106, 2), (std::vector<int>{54, 53, 52, 54, 55, 53}));
+  expectClosedAndClockwiseFromOutside(ChamferBox::buildMesh(ChamferBox::RimSteps));
+}
+
+TEST(ChamferBox, NormalsAreUnitAndPointOutOfTheRoundedBox) {
+  FakeGpuContext gpu;
+  ChamferBox block(gpu, nullptr);
+  for (int v = 0; v < Vertices; ++v) {
+    const glm::dvec3 n = at(block.normalList(), v);
+    EXPECT_NEAR(glm::length(n), 1, 1e-12) << v;
+    // The surface's own normal there (mesh coordinates: y not negated),
+    // from the inner box out to the vertex.
+    const glm::dvec3 p = at(block.vertexList(), v) * glm::dvec3(1, -1, 1);
+    const glm::dvec3 out = glm::normalize(p - glm::clamp(p, glm::dvec3(X0, Y0, Z0), glm::dvec3(X1, Y1, Z1)));
+    // Within half a rim step of it.
+    EXPECT_GT(glm::dot(n, out), std::cos(glm::radians(22.5))) << v;
+  }
+  // The front face's corner 0 leans out to its corner, symmetrically in x and y.
+  const glm::dvec3 corner = at(block.normalList(), 0);
+  EXPECT_LT(corner.x, 0);
+  EXPECT_NEAR(corner.y, -corner.x, 1e-9);
+  EXPECT_LT(corner.z, -0.9);
+}
+
+// The same rule with three steps of 30 degrees is the block's first form,
+// triangle for triangle and normal for normal as its table gave them.
+TEST(ChamferBox, ThreeRimStepsMakeTheBlocksFirstForm) {
+  const ChamferBox::Mesh mesh = ChamferBox::buildMesh(3);
+  ASSERT_EQ(mesh.vertices.size(), 104u);
+  ASSERT_EQ(mesh.triangles.size(), 204u);
+  auto triangles = [&](std::size_t first, std::size_t count) {
+    std::vector<int> out;
+    for (std::size_t t = first; t < first + count; ++t) out.insert(out.end(), mesh.triangles[t].begin(), mesh.triangles[t].end());
+    return out;
+  };
+  EXPECT_EQ(triangles(0, 3), (std::vector<int>{0, 3, 2, 0, 1, 3, 0, 5, 4}));
+  EXPECT_EQ(triangles(21, 1), (std::vector<int>{1, 0, 4}));
+  EXPECT_EQ(triangles(22, 2), (std::vector<int>{4, 21, 20, 4, 5, 21}));
+  EXPECT_EQ(triangles(182, 4), (std::vector<int>{84, 85, 103, 85, 86, 103, 86, 87, 103, 87, 101, 103}));
+  EXPECT_EQ(triangles(202, 2), (std::vector<int>{102, 101, 100, 102, 103, 101}));
+  const double c60 = 0.5, s60 = std::sqrt(3.0) / 2;
+  EXPECT_NEAR(glm::length(mesh.vertices[5] - glm::dvec3(X0 - R * c60 * 0.5, Y1 + R * c60 * s60, Z0 - R * s60)), 0,
+              1e-9);
   struct Case {
-    int index;
+    std::size_t index;
     glm::dvec3 normal;
   };
   const Case cases[] = {
@@ -148,11 +221,9 @@ TEST(ChamferBox, NormalsAreTheAngleWeightedFaceNormals) {
       {36, {-0.128149, 0.983441, -0.128149}}, {52, {-0.128149, 0.983441, 0.128149}},
       {103, {-0.108729, 0.108729, 0.988107}},
   };
-  for (const Case& c : cases) {
-    const glm::dvec3 n = at(block.normalList(), c.index);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(n[i], c.normal[i], 1e-5) << c.index << " component " << i;
-  }
-  for (int v = 0; v < 104; ++v) EXPECT_NEAR(glm::length(at(block.normalList(), v)), 1, 1e-12);
+  for (const Case& c : cases)
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(mesh.normals[c.index][i], c.normal[i], 1e-5) << c.index << " " << i;
+  expectClosedAndClockwiseFromOutside(mesh);
 }
 
 TEST(ChamferBox, PictureIsProjectedStraightThroughTheBlock) {
@@ -173,18 +244,18 @@ TEST(ChamferBox, PictureIsProjectedStraightThroughTheBlock) {
   EXPECT_NEAR(range(0, 3, 1).first, 0.252488, 1e-5);
   EXPECT_NEAR(range(0, 3, 1).second, 0.949373, 1e-5);
   // The rim reaches past the lower edge of the picture.
-  EXPECT_NEAR(range(0, 103, 0).first, 0.112842, 1e-5);
-  EXPECT_NEAR(range(0, 103, 0).second, 0.887158, 1e-5);
-  EXPECT_NEAR(range(0, 103, 1).first, 0.179131, 1e-5);
-  EXPECT_NEAR(range(0, 103, 1).second, 1.022730, 1e-5);
-  for (int i = 0; i < 104; ++i) EXPECT_EQ(uvt[i * 3 + 2], 1.0);
+  EXPECT_NEAR(range(0, Vertices - 1, 0).first, 0.112842, 1e-5);
+  EXPECT_NEAR(range(0, Vertices - 1, 0).second, 0.887158, 1e-5);
+  EXPECT_NEAR(range(0, Vertices - 1, 1).first, 0.179131, 1e-5);
+  EXPECT_NEAR(range(0, Vertices - 1, 1).second, 1.022730, 1e-5);
+  for (int i = 0; i < Vertices; ++i) EXPECT_EQ(uvt[i * 3 + 2], 1.0);
   // Front and back show the same picture: the back face's corners (x1, y0),
   // (x0, y0), (x1, y1), (x0, y1) take the front's coordinates of those corners.
   for (int c = 0; c < 2; ++c) {
-    EXPECT_DOUBLE_EQ(uvt[100 * 3 + c], uvt[3 * 3 + c]);
-    EXPECT_DOUBLE_EQ(uvt[101 * 3 + c], uvt[2 * 3 + c]);
-    EXPECT_DOUBLE_EQ(uvt[102 * 3 + c], uvt[1 * 3 + c]);
-    EXPECT_DOUBLE_EQ(uvt[103 * 3 + c], uvt[0 * 3 + c]);
+    EXPECT_DOUBLE_EQ(uvt[Back * 3 + c], uvt[3 * 3 + c]);
+    EXPECT_DOUBLE_EQ(uvt[(Back + 1) * 3 + c], uvt[2 * 3 + c]);
+    EXPECT_DOUBLE_EQ(uvt[(Back + 2) * 3 + c], uvt[1 * 3 + c]);
+    EXPECT_DOUBLE_EQ(uvt[(Back + 3) * 3 + c], uvt[0 * 3 + c]);
   }
 }
 
@@ -201,7 +272,7 @@ TEST(ChamferBox, HalfTurnAboutXShowsThePictureUprightOnTheFrontTowardsTheViewer)
   EXPECT_LT(world(0).x, world(1).x);
   EXPECT_LT(uvt[0 * 3 + 0], uvt[1 * 3 + 0]);
   // The front face is the side nearest the viewer (+z).
-  EXPECT_GT(world(0).z, world(103).z);
+  EXPECT_GT(world(0).z, world(Back + 3).z);
   EXPECT_NEAR(world(0).z, 0.850360, 1e-5);
 }
 

@@ -85,18 +85,20 @@ TEST_F(RenderedSceneTest, StartAddsTheLayerAsksForAContextAndTicksOnceItArrives)
   p.scheduler.runTurn();
   EXPECT_EQ(scene->calls, (std::vector<std::string>{"shown", "objects with context"}));
   EXPECT_EQ(p.system.freeMemoryGivenBack, 1) << "once built, what the scene before freed goes back";
-  frames(3);
-  EXPECT_EQ(scene->frames, 3);
-  // The view is drawn once and kept, as nothing changes; the window draws
-  // the one frame that changed, and shows the kept picture in it.
+  const int toRest = SceneRenderer::FramesToRest;
+  frames(toRest + 2);
+  EXPECT_EQ(scene->frames, toRest + 2);
+  // The view is drawn, whole and then in its bands, and kept, as nothing
+  // changes; the window draws the frames that changed, and shows the view's
+  // picture in each.
   platform::testing::FakeGpuContext& gpu = *p.gpu.contexts.back();
-  EXPECT_EQ(gpu.presents, 1);
-  EXPECT_EQ(gpu.shownPictures, 1);
+  EXPECT_EQ(gpu.presents, toRest);
+  EXPECT_EQ(gpu.shownPictures, toRest);
   // A frame the window draws for another reason shows the kept picture too.
   stage.invalidate();
   frames(1);
-  EXPECT_EQ(gpu.presents, 1);
-  EXPECT_EQ(gpu.shownPictures, 2);
+  EXPECT_EQ(gpu.presents, toRest);
+  EXPECT_EQ(gpu.shownPictures, toRest + 1);
 }
 
 // 1200 x 600: the 5:3 box is 999 wide (int(600 x 1.666666)), then 979, at
@@ -277,12 +279,14 @@ TEST_F(RenderedSceneTest, AViewThatDrawsAnewHasTheStageDrawAgainAKeptOneDoesNot)
   p.scheduler.runUntilIdle();
   frames(1);
   ASSERT_TRUE(stage.frameChanged());
+  frames(SceneRenderer::RestBands);
+  EXPECT_TRUE(stage.frameChanged()) << "the view's last band drew";
   frames(1);
   EXPECT_FALSE(stage.frameChanged()) << "nothing moved";
   scene->renderer.camera->moveForward(1);
   frames(1);
   EXPECT_TRUE(stage.frameChanged()) << "the view drew anew";
-  frames(1);
+  frames(SceneRenderer::RestBands + 1);
   EXPECT_FALSE(stage.frameChanged());
   scene->clearListeners();
   frames(1);

@@ -73,11 +73,23 @@ class SceneRendererPixelTest : public ::testing::Test {
   }
   // One frame as the app makes it: the renderer's tick, then its picture
   // put into the window's frame.
-  Picture frame() {
+  Picture oneFrame() {
     return harness.drawAndRead([&] {
       renderer.onEnterFrame();
       renderer.showInWindow();
     });
+  }
+  // Frames until the view is at rest, drawn in full (a whole frame goes out
+  // with one sample, its bands follow); the picture of the frame that finds
+  // it kept.
+  Picture frame() {
+    for (int i = 0; i < 2 * SceneRenderer::FramesToRest; ++i) {
+      const long kept = renderer.keptFrames();
+      Picture shot = oneFrame();
+      if (renderer.keptFrames() > kept) return shot;
+    }
+    ADD_FAILURE() << "the view never came to rest";
+    return {};
   }
   // The frame as the list says, always drawn: every object in list order
   // with the blending the meshes set (source alpha) and the depth test Less.
@@ -296,28 +308,65 @@ TEST_F(SceneRendererPixelTest, AnUnchangedFrameShowsExactlyTheLastDrawnPicture) 
   start([&](GpuContext& gpu) { buildBoard(renderer, gpu, face, back); });
   const Picture drawn = frame();
   ASSERT_EQ(renderer.drawnFrames(), 1);
-  const Picture kept = frame();
-  ASSERT_EQ(renderer.keptFrames(), 1);
-  EXPECT_EQ(differingPixels(drawn, kept), 0);
+  const long kept = renderer.keptFrames();
+  const Picture again = oneFrame();
+  ASSERT_EQ(renderer.keptFrames(), kept + 1);
+  EXPECT_EQ(differingPixels(drawn, again), 0);
 
   // The surface placed elsewhere, with nothing else changed.
   harness.surface->setPosition(12, 0);
   const Picture shifted = frame();
   EXPECT_EQ(renderer.drawnFrames(), 2);
   EXPECT_EQ(pixelAt(shifted, 512, 300).r, pixelAt(drawn, 500, 300).r);
-  EXPECT_EQ(differingPixels(shifted, frame()), 0);
+  EXPECT_EQ(differingPixels(shifted, oneFrame()), 0);
 
   // A resize refits the view: drawn at its new place, as a fresh frame is.
   harness.window->resize(1200, 600);
   ASSERT_TRUE(harness.runUntil([&] { return fit.width == 979; }));
   const Picture resized = frame();
   EXPECT_EQ(renderer.drawnFrames(), 3);
-  EXPECT_EQ(differingPixels(resized, frame()), 0);
-  EXPECT_EQ(renderer.keptFrames(), 3);
+  EXPECT_EQ(differingPixels(resized, oneFrame()), 0);
   // A frame the renderer did not compare (drawn in pieces) is followed by a whole one.
   EXPECT_EQ(differingPixels(resized, referenceFrame()), 0);
   EXPECT_EQ(differingPixels(resized, frame()), 0);
   EXPECT_EQ(renderer.drawnFrames(), 4);
+}
+
+// A whole frame goes out with one sample a pixel: the picture but for the
+// smoothing of its edges. At rest it is drawn again with full samples, band
+// by band from the top; then it is the very picture of a whole frame drawn
+// with full samples.
+TEST_F(SceneRendererPixelTest, AWholeFrameWithOneSampleRestsOnExactlyTheFullPicture) {
+  const Picture face = quadrants(64), back = filled(32, 0xFF6080A0);
+  start([&](GpuContext& gpu) { buildBoard(renderer, gpu, face, back); });
+  const Picture quick = oneFrame();
+  ASSERT_EQ(renderer.drawnFrames(), 1);
+  Picture halfway;
+  for (int band = 0; band < SceneRenderer::RestBands; ++band) {
+    const Picture banded = oneFrame();
+    if (band == SceneRenderer::RestBands / 2 - 1) halfway = banded;
+  }
+  ASSERT_EQ(renderer.restFrames(), SceneRenderer::RestBands);
+  const Picture rested = oneFrame();
+  ASSERT_EQ(renderer.keptFrames(), 1);
+  const Picture full = referenceFrame();
+  EXPECT_EQ(differingPixels(rested, full), 0);
+  // The frame with one sample: its edges are not smoothed; some pixels
+  // differ, few.
+  const int edges = differingPixels(quick, full);
+  EXPECT_GT(edges, 0) << "the whole frame was drawn with full samples: it saved nothing";
+  EXPECT_LT(edges, full.width() * full.height() / 20);
+  // Half-way, the upper half of the view is drawn in full, the lower is as
+  // the first frame drew it.
+  const int middle = int(fit.y) + renderer.stageH / 2;
+  int upperOff = 0, lowerOff = 0;
+  for (int y = 0; y < full.height(); ++y)
+    for (int x = 0; x < full.width(); ++x) {
+      if (y < middle) upperOff += halfway.getPixel32(x, y) != full.getPixel32(x, y);
+      if (y >= middle) lowerOff += halfway.getPixel32(x, y) != quick.getPixel32(x, y);
+    }
+  EXPECT_EQ(upperOff, 0);
+  EXPECT_EQ(lowerOff, 0);
 }
 
 // Frames where some blocks changed are drawn only round them, over the kept

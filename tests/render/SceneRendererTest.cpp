@@ -313,24 +313,38 @@ class SceneRendererSkipTest : public SceneRendererTest {
     renderer.show();
     platform.scheduler.runTurn();
   }
-  enum class Frame { Kept, Partial, Whole, Odd };
+  enum class Frame { Kept, Partial, Rest, Whole, Odd };
   // Runs one frame and says what it was: nothing drawn, the picture kept
   // (and it is there for the window to show), a partial frame (cleared,
-  // some objects drawn, presented), or a whole one (cleared, every object
+  // some objects drawn, presented), a band of the resting view drawn in full
+  // (a partial frame across the view), or a whole one (cleared, every object
   // drawn, presented). The frame puts nothing into the window itself.
   Frame runFrame() {
     FakeGpuContext& gpu = context();
     const int clears = gpu.clears, presents = gpu.presents, shown = gpu.shownPictures;
     const std::size_t draws = gpu.draws.size(), partial = gpu.partialFrames.size();
+    const long rests = renderer.restFrames();
     renderer.onEnterFrame();
     if (gpu.shownPictures != shown) return Frame::Odd;
     const bool drawn = gpu.clears == clears + 1 && gpu.presents == presents + 1;
+    if (drawn && gpu.partialFrames.size() == partial + 1 && renderer.restFrames() == rests + 1 &&
+        gpu.partialFrames.back().width == renderer.stageW)
+      return Frame::Rest;
     if (drawn && gpu.partialFrames.size() == partial + 1) return Frame::Partial;
     if (drawn && gpu.partialFrames.size() == partial && gpu.draws.size() == draws + renderer.objects.size())
       return Frame::Whole;
     if (gpu.clears == clears && gpu.presents == presents && gpu.draws.size() == draws && gpu.keepsPicture())
       return Frame::Kept;
     return Frame::Odd;
+  }
+  // Runs frames while they draw bands of the resting view, and the one that
+  // finds the picture kept; how many bands were drawn.
+  int rest() {
+    int bands = 0;
+    Frame f = runFrame();
+    for (; f == Frame::Rest; f = runFrame()) ++bands;
+    EXPECT_EQ(f, Frame::Kept) << "after " << bands << " bands";
+    return bands;
   }
   Object3D& block(std::size_t i) { return *renderer.objects[i]; }
   // Where a world point shows in the view, in pixels from its top-left corner.
@@ -345,14 +359,14 @@ class SceneRendererSkipTest : public SceneRendererTest {
 
 TEST_F(SceneRendererSkipTest, AnUnchangedFrameShowsTheKeptPictureAgain) {
   EXPECT_EQ(runFrame(), Frame::Whole);
-  EXPECT_EQ(runFrame(), Frame::Kept);
+  EXPECT_EQ(rest(), SceneRenderer::RestBands);
   EXPECT_EQ(runFrame(), Frame::Kept);
   EXPECT_EQ(renderer.drawnFrames(), 1);
   EXPECT_EQ(renderer.keptFrames(), 2);
   // A context that kept no picture (its back buffer was made anew) is drawn into.
   context().pictureKept = false;
   EXPECT_EQ(runFrame(), Frame::Whole);
-  EXPECT_EQ(runFrame(), Frame::Kept);
+  EXPECT_EQ(rest(), SceneRenderer::RestBands);
 }
 
 // Whatever the frame reads redraws it; what only some objects change (their
@@ -403,11 +417,89 @@ TEST_F(SceneRendererSkipTest, AnyInputOfTheFrameChangingRedrawsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     runFrame();
+    rest();
     ASSERT_EQ(runFrame(), Frame::Kept);
     c.change();
     EXPECT_EQ(runFrame(), c.frame);
-    EXPECT_EQ(runFrame(), Frame::Kept);
+    EXPECT_EQ(rest(), c.frame == Frame::Whole ? SceneRenderer::RestBands : 0);
   }
+}
+
+// A frame drawn whole goes out with one sample a pixel; the frames that find
+// the view at rest then draw it again with full samples, a band of it each,
+// top to bottom, with the objects that reach into the band. A whole change
+// in the meantime starts over; a partial one, drawn with full samples,
+// leaves the bands to go on.
+TEST_F(SceneRendererSkipTest, AWholeFrameGoesOutWithOneSampleAndIsDrawnInFullBandByBandAtRest) {
+  FakeGpuContext& gpu = context();
+  auto moveCamera = [&] { renderer.camera->moveLeft(0.01); };
+  auto still = [] {};
+  const int h = renderer.stageH;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Frame frame;
+    Sampling sampling;   // of the frame drawn (none drawn: Kept)
+    int bandTop = -1;    // a band's first row
+  };
+  const Step steps[] = {
+      {"the first frame", still, Frame::Whole, Sampling::Single},
+      {"at rest: the first band", still, Frame::Rest, Sampling::Full, 0},
+      {"the second band", still, Frame::Rest, Sampling::Full, h / 4},
+      {"the camera moves", moveCamera, Frame::Whole, Sampling::Single},
+      {"and moves on", moveCamera, Frame::Whole, Sampling::Single},
+      {"at rest, the bands start over", still, Frame::Rest, Sampling::Full, 0},
+      {"a block dragged", [&] { block(1).modelToWorld[3].x += 0.01; }, Frame::Partial, Sampling::Full},
+      {"the bands go on", still, Frame::Rest, Sampling::Full, h / 4},
+      {"the third", still, Frame::Rest, Sampling::Full, h / 2},
+      {"the last", still, Frame::Rest, Sampling::Full, 3 * h / 4},
+      {"drawn in full: kept", still, Frame::Kept, Sampling::Full},
+      {"and kept", still, Frame::Kept, Sampling::Full},
+      {"a partial change at rest owes no bands", [&] { block(1).modelToWorld[3].x -= 0.01; }, Frame::Partial,
+       Sampling::Full},
+      {"kept", still, Frame::Kept, Sampling::Full},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const std::size_t clears = gpu.clearSamplings.size(), draws = gpu.draws.size();
+    EXPECT_EQ(runFrame(), step.frame);
+    if (step.frame == Frame::Kept) continue;
+    ASSERT_EQ(gpu.clearSamplings.size(), clears + 1);
+    EXPECT_EQ(gpu.clearSamplings.back(), step.sampling);
+    for (std::size_t d = draws; d < gpu.draws.size(); ++d) EXPECT_EQ(gpu.draws[d].sampling, step.sampling) << d;
+    if (step.frame != Frame::Rest) continue;
+    const FakeGpuContext::Area band = gpu.partialFrames.back();
+    EXPECT_EQ(band.x, 0);
+    EXPECT_EQ(band.width, renderer.stageW);
+    EXPECT_EQ(band.y, step.bandTop);
+    EXPECT_EQ(band.height, h / 4);
+  }
+  EXPECT_EQ(gpu.sampling, Sampling::Full) << "the context is left with full samples";
+  EXPECT_EQ(renderer.restFrames(), 6);
+}
+
+// A band draws only what reaches into it: the backdrop across the view and
+// the blocks at its height.
+TEST_F(SceneRendererSkipTest, ABandDrawsTheObjectsThatReachIntoIt) {
+  ASSERT_EQ(runFrame(), Frame::Whole);
+  const std::size_t drawsBefore = context().draws.size();
+  // The blocks at y 13 show across the view's middle, in its second and
+  // third bands.
+  ASSERT_NEAR(inView({0, 13, -22}).y, renderer.stageH / 2.0, 1);
+  std::vector<std::size_t> drawsPerBand;
+  for (int band = 0; band < SceneRenderer::RestBands; ++band) {
+    const std::size_t before = context().draws.size();
+    ASSERT_EQ(runFrame(), Frame::Rest);
+    drawsPerBand.push_back(context().draws.size() - before);
+  }
+  ASSERT_EQ(runFrame(), Frame::Kept);
+  // The backdrop in every band; the blocks only where they are.
+  EXPECT_EQ(drawsPerBand[0], 1u) << "the top band holds the backdrop alone";
+  EXPECT_EQ(drawsPerBand[1], renderer.objects.size());
+  EXPECT_EQ(drawsPerBand[2], renderer.objects.size());
+  EXPECT_EQ(drawsPerBand[3], 1u) << "the lowest band holds the backdrop alone";
+  EXPECT_LT(context().draws.size() - drawsBefore, SceneRenderer::RestBands * renderer.objects.size());
 }
 
 TEST_F(SceneRendererSkipTest, APartialFrameCoversTheMovedBlockBeforeAndAfterAndDrawsWhatReachesIntoIt) {
@@ -476,7 +568,13 @@ TEST_F(SceneRendererSkipTest, ObjectsSteppedBeforeTheFrameAreDrawnAndAFrameOfThe
     });
     EXPECT_EQ(context().presents, presents + 1);
   }
-  // Steps that change nothing leave the kept picture.
+  // Steps that change nothing leave the picture to rest: its bands are
+  // drawn, and then it is kept.
+  for (int band = 0; band < SceneRenderer::RestBands; ++band) {
+    const long rests = renderer.restFrames();
+    renderer.onEnterFrame([](Object3D&, std::size_t) {});
+    EXPECT_EQ(renderer.restFrames(), rests + 1);
+  }
   const int presents = context().presents;
   renderer.onEnterFrame([](Object3D&, std::size_t) {});
   EXPECT_EQ(context().presents, presents);
@@ -491,6 +589,7 @@ TEST_F(SceneRendererSkipTest, ObjectsSteppedBeforeTheFrameAreDrawnAndAFrameOfThe
 
 TEST_F(SceneRendererSkipTest, AMinimisedWindowDrawsNothingButObjectsStillStep) {
   runFrame();
+  rest();
   platform.window.drawable = false;
   int steps = 0;
   FakeGpuContext& gpu = context();

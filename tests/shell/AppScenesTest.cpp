@@ -5,10 +5,13 @@
 // work, and a double click on a lesson's home button stays on the menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/AssetPaths.h"
+#include "display/Stage.h"
 #include "lessons/StandaloneLesson.h"
 #include "shell/AppRootFixture.h"
 #include "signup/EmailAddressCollector.h"
@@ -99,6 +102,49 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   clickAt(home);
   EXPECT_EQ(shown(), root->SceneList()[3]);
   EXPECT_EQ(root->numChildren(), 2);
+}
+
+// A learner who opens a lesson and clicks a block as soon as it is drawn is
+// heard: only a press where the opening click was (the rest of a double
+// click) is held off for a moment after the change.
+TEST_F(AppScenesTest, APressAwayFromTheOpeningClickReachesTheLessonAsSoonAsItsBoardIsBuilt) {
+  p.scheduler.runUntilIdle();
+  frames(1000);
+  ASSERT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
+  p.scheduler.runUntilIdle();
+  p.scheduler.advance(AppRoot::SceneChangeHoldSeconds);
+  const Point opening = centreOf(*menu().comp[Ui::LessonNum01]);
+  clickAt(opening);
+  ASSERT_EQ(shown(), root->SceneList()[1]);
+  auto& lesson = dynamic_cast<StandaloneLesson&>(*root->SceneList()[1]);
+  p.scheduler.runUntilIdle();  // the context: the board is built (no time passes)
+  frames(2);
+  ASSERT_GT(lesson.renderer.objects.size(), 1u);
+
+  // The middle of a block's drawn front face, well away from the opening click.
+  auto drawn = [&](const render::Object3D& block) {
+    const glm::dvec4 clip = lesson.renderer.camera->worldToClipMatrix() *
+                            glm::dvec4(block.posX, block.posY, block.posZ + 0.85 * block.size(), 1.0);
+    const render::ViewFit& fit = lesson.renderer.lastFit();
+    return Point{fit.x + (clip.x / clip.w + 1) / 2 * fit.width, fit.y + (1 - clip.y / clip.w) / 2 * fit.height};
+  };
+  const render::Object3D* far = nullptr;
+  Point at;
+  for (std::size_t i = 1; i < lesson.renderer.objects.size() && !far; ++i) {
+    at = drawn(*lesson.renderer.objects[i]);
+    const bool away = std::abs(at.x - opening.x) > 40 ||
+                      std::abs(at.y - opening.y) > 40;
+    DisplayObject* hit = stage.hitTest(at);
+    if (away && (!hit || hit == &stage)) far = lesson.renderer.objects[i].get();
+  }
+  ASSERT_NE(far, nullptr);
+  const std::size_t loadsBefore = p.sound.loads.size();
+  clickAt(at);
+  p.scheduler.runUntilIdle();
+  bool spoken = false;
+  for (std::size_t i = loadsBefore; i < p.sound.loads.size(); ++i)
+    spoken = spoken || p.sound.loads[i]->path == nameSoundPaths(far->Name, root->globals()->dialect).front();
+  EXPECT_TRUE(spoken) << "the press on " << far->Name << " was dropped";
 }
 
 // Once the pictures are in, a press on the splash opens the menu at once.

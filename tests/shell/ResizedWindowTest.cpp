@@ -1,11 +1,13 @@
 // A window resized while nothing moves in it shows its scene at the new size
-// once the loop has drawn the frames it owes a window event: read from the X
-// server, as the learner sees it, the window equals the same scene started
-// at that size. The real platform (SDL window and loop, GL ES on llvmpipe
+// once the loop has drawn the frames it owes a window event and the view has
+// come to rest (drawn whole with one sample, then in full band by band):
+// read from the X server, as the learner sees it, the window equals the same
+// scene started at that size. The real platform (SDL window and loop, GL ES on llvmpipe
 // under Xvfb), the app's own scenes, and the window resized from outside the
 // app, as a user dragging its border does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -103,7 +105,7 @@ TEST_P(ResizedWindowTest, ShowsTheSceneAtItsNewSizeOnceTheFramesAWindowEventOwes
     ASSERT_TRUE(runUntil([&] {
       return rig->window().width() == size.width && rig->window().height() == size.height;
     })) << "the window never heard of its new size";
-    runFrames(platform::SdlWindow::FramesAfterWindowEvent);
+    runFrames(std::max(platform::SdlWindow::FramesAfterWindowEvent, render::SceneRenderer::FramesToRest));
     const platform::Picture resized = onScreen();
     ASSERT_EQ(resized.width(), size.width);
 

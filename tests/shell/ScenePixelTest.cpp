@@ -12,6 +12,7 @@
 #include "platform/sdl/GlesRenderer2D.h"
 #include "platform/sdl/SdlLoop.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/testing/FakeServices.h"
 #include "shell/SceneMainMenu.h"
 #include "shell/splash.h"
 
@@ -79,7 +80,16 @@ class ScenePixelTest : public ::testing::Test {
 platform::SdlPlatform* ScenePixelTest::rig = nullptr;
 
 TEST_F(ScenePixelTest, SplashShowsItsBackdropAndLettersThatMove) {
-  auto scene = std::make_shared<splash>(*globals, LessonContent::builtIn().Alef_Bet_Letters);
+  // Each letter's place, depth and size come from random numbers: a fixed
+  // sequence draws the same letters in every run. (With the system's own,
+  // the moved letters changed from 1 % to 3 % of the view from run to run,
+  // and a grid of samples 20 pixels apart caught as few as 8 of them.)
+  platform::testing::FakeSystemServices fixedRandom;
+  const platform::Services& real = rig->services();
+  platform::Services services{real.scheduler, real.window, real.gpu, real.sound, real.files, real.images,
+                              real.storage, real.http, fixedRandom, real.renderer2D, real.text};
+  Globals fixedGlobals(services);
+  auto scene = std::make_shared<splash>(fixedGlobals, LessonContent::builtIn().Alef_Bet_Letters);
   stage->addChild(scene);
   ASSERT_TRUE(runUntil([&] { return scene->isTicking(); }));
   const auto first = frame();
@@ -88,16 +98,22 @@ TEST_F(ScenePixelTest, SplashShowsItsBackdropAndLettersThatMove) {
   // The view is 784 x 480 at (0, 0): the 2 % strip at its right stays black.
   EXPECT_EQ(at(first, 792, 240).sum(), 0);
   // The backdrop is a deep blue all over the view.
-  int blue = 0, changed = 0;
+  int blue = 0;
   for (int y = 10; y < 480; y += 20)
     for (int x = 10; x < 780; x += 20) {
       const Rgb c = at(first, x, y);
       blue += c.b > c.r && c.b > 40;
-      const Rgb d = at(later, x, y);
-      changed += std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b) > 30;
     }
   EXPECT_GT(blue, 24 * 39 / 2);
-  EXPECT_GT(changed, 10);  // the letters flew on
+  // The letters flew on: every pixel of the view that changed between the
+  // two frames counts (these letters change 1.5 % of them).
+  int changed = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 784; ++x) {
+      const Rgb c = at(first, x, y), d = at(later, x, y);
+      changed += std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b) > 30;
+    }
+  EXPECT_GT(changed, 784 * 480 / 200);
   scene->clearListeners();
   stage->removeChild(scene.get());
 }

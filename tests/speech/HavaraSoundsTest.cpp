@@ -175,6 +175,12 @@ const QueueCase QueueCases[] = {
      {{"02-bet-ah.mp3", "10-yod.mp3", "05-hei.mp3", "06-vav-vet-ah.mp3", "13-mem.mp3"}}},
     {"a yud with a vowel after a prefix is not the name", {"Bet-Patach", "Yud-Kamaz", "Hei", "Vav-Kamaz", "Hei"}, "S",
      {{"02-bet-ah.mp3", "10-yod-ah.mp3", "05-hei.mp3", "06-vav-vet-ah.mp3"}}},
+    // A later word begins with its separator, so two prefixes put the yod
+    // fourth: ve-la-do-nai.
+    {"the name after two prefixes in a later word",
+     {"Alef-Kamaz", " ", "", "Vav-Shva", "Lamed-Patach", "Yud", "Hei", "Vav-Kamaz", "Hei"}, "S",
+     {{"01-alef-ah.mp3"},
+      {"silence.mp3", "06-vav-vet-eh.mp3", "12-lamed-ah.mp3", "04-dalet-oh.mp3", "14-nun-ah.mp3", "10-yod.mp3"}}},
 
     // Segol runs.
     {"segol run, dialect C", {"Mem-Segol", "Lamed-Segol", "Chaf_Sofit"}, "C", {{"c_mem-zere.mp3", "c_lamed-segol.mp3", "c_chaf.mp3"}}},
@@ -212,6 +218,9 @@ const QueueCase QueueCases[] = {
     {"kol with chaf", {"Chaf-Kamaz", "Lamed"}, "S", {{"11-chaf-oh.mp3", "12-lamed.mp3"}}},
     {"kol after a separator", {"Alef", " ", "", "Kaf-Kamaz", "Lamed"}, "S",
      {{}, {"silence.mp3", "20-kuf-kaf-oh.mp3", "12-lamed.mp3"}}},
+    // With its separator, u-mi-kol is five tokens, the most kol may have.
+    {"kol after two prefixes in a later word", {"Alef", " ", "", "-Shuruk", "Mem-Chirik_Chaser", "Kaf-Kamaz", "Lamed"},
+     "S", {{}, {"silence.mp3", "01-alef-uh.mp3", "13-mem-ih.mp3", "20-kuf-kaf-oh.mp3", "12-lamed.mp3"}}},
     {"six tokens are not kol", {"Hei-Patach", "Mem-Kamaz", "Mem-Kamaz", "Mem-Kamaz", "Kaf-Kamaz", "Lamed"}, "S",
      {{"05-hei-ah.mp3", "13-mem-ah.mp3", "13-mem-ah.mp3", "13-mem-ah.mp3", "20-kuf-kaf-ah.mp3", "12-lamed.mp3"}}},
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -434,23 +435,59 @@ TEST_F(KitTest, TextFieldUsesFormat1) {
   EXPECT_DOUBLE_EQ(kit->textF->width(), 700);
 }
 
-TEST_F(KitTest, ProgressBarFrameAndFill) {
-  const Rect frame = kit->progressFrame->localBounds();
-  EXPECT_EQ(frame.width, 400);
-  EXPECT_EQ(frame.height, 20);
-  const Rect fill = kit->progressFill->localBounds();
-  EXPECT_EQ(fill.width, 396);
-  EXPECT_EQ(fill.height, 16);
-  // Drawn in their colours.
+// The colour the frame's rectangles leave at a window point, drawn in order
+// over black with their alpha.
+std::array<double, 3> colourAt(const std::vector<platform::testing::FakeRenderer2D::Call>& calls, Point at) {
+  std::array<double, 3> c{0, 0, 0};
+  for (const auto& call : calls) {
+    if (call.kind != platform::testing::FakeRenderer2D::Call::Kind::Rect) continue;
+    const auto& t = call.transform;
+    const double x0 = t.a * call.x + t.tx, y0 = t.d * call.y + t.ty;
+    const double x1 = t.a * (call.x + call.width) + t.tx, y1 = t.d * (call.y + call.height) + t.ty;
+    if (at.x < std::min(x0, x1) || at.x > std::max(x0, x1) || at.y < std::min(y0, y1) || at.y > std::max(y0, y1))
+      continue;
+    const std::array<double, 3> rgb{((call.rgb >> 16) & 0xFF) / 255.0, ((call.rgb >> 8) & 0xFF) / 255.0,
+                                    (call.rgb & 0xFF) / 255.0};
+    for (int k = 0; k < 3; ++k) c[k] = c[k] * (1 - call.alpha) + rgb[k] * call.alpha;
+  }
+  return c;
+}
+double brightness(const std::array<double, 3>& c) { return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]; }
+
+// An empty bar must read as empty: inside its frame it is dark, not a bright
+// band; the fill covers it as the learner goes, and the frame stays round it.
+TEST_F(KitTest, TheProgressBarReadsEmptyAtZeroAndFillsAsItGrows) {
+  EXPECT_EQ(kit->progressFrame->localBounds().width, 400);
+  EXPECT_EQ(kit->progressFrame->localBounds().height, 20);
+  EXPECT_EQ(kit->progressFill->localBounds().width, 396);
+  EXPECT_EQ(kit->progressFill->localBounds().height, 16);
   kit->progressFrame->setPosition(210, 455);
   kit->progressFill->setPosition(212, 457);
   layer->addChild(kit->progressFrame);
   layer->addChild(kit->progressFill);
-  stage.drawFrame();
-  std::vector<std::uint32_t> colours;
-  for (const auto& call : p.renderer2D.calls)
-    if (call.kind == platform::testing::FakeRenderer2D::Call::Kind::Rect) colours.push_back(call.rgb);
-  EXPECT_EQ(colours, (std::vector<std::uint32_t>{0x01CC01, 0xFF0000}));
+  const Point left{250, 465}, middle{430, 465}, right{590, 465}, edge{410, 455.5};
+  struct Case {
+    double fill;
+    bool leftFilled, middleFilled, rightFilled;
+  };
+  for (const Case& c : {Case{0, false, false, false}, Case{0.5, true, false, false}, Case{1, true, true, true}}) {
+    SCOPED_TRACE(c.fill);
+    kit->progressFill->setScaleX(c.fill);
+    stage.drawFrame();
+    const auto& calls = p.renderer2D.calls;
+    for (auto [point, filled] : {std::pair{left, c.leftFilled}, {middle, c.middleFilled}, {right, c.rightFilled}}) {
+      const auto colour = colourAt(calls, point);
+      if (filled) {
+        EXPECT_GT(colour[0], 0.8) << "the fill's red at x " << point.x;
+        EXPECT_LT(colour[1], 0.2);
+      } else {
+        EXPECT_LT(brightness(colour), 0.1) << "an empty part is dark at x " << point.x;
+      }
+    }
+    const auto frame = colourAt(calls, edge);
+    EXPECT_GT(frame[1], 0.6) << "the green frame";
+    EXPECT_LT(frame[0], 0.2);
+  }
 }
 
 TEST_F(KitTest, ProgressStatusCountsEachItemOnce) {

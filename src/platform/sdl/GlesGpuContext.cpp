@@ -111,7 +111,9 @@ void GlesGpuContext::deleteBackBuffer() {
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
   if (keptFramebuffer_) glDeleteFramebuffers(1, &keptFramebuffer_);
   if (keptColourBuffer_) glDeleteRenderbuffers(1, &keptColourBuffer_);
-  framebuffer_ = colourBuffer_ = depthBuffer_ = keptFramebuffer_ = keptColourBuffer_ = 0;
+  if (keptDepthBuffer_) glDeleteRenderbuffers(1, &keptDepthBuffer_);
+  framebuffer_ = colourBuffer_ = depthBuffer_ = keptFramebuffer_ = keptColourBuffer_ = keptDepthBuffer_ = 0;
+  drawFramebuffer_ = 0;
   allocatedWidth_ = allocatedHeight_ = 0;
   pictureKept_ = false;
   partial_ = Area{};
@@ -375,8 +377,23 @@ void GlesGpuContext::setTexture(int sampler, GpuHandle texture) {
 
 // The fixed state of drawing into the back buffer. Set on every clear and
 // draw: the 2D renderer may have changed any of it since.
+unsigned GlesGpuContext::frameTarget() {
+  if (sampling_ == Sampling::Full || samples_ == 0 || partial_.width > 0) return framebuffer_;
+  if (hasDepth_ && !keptDepthBuffer_) {
+    glGenRenderbuffers(1, &keptDepthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, keptDepthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, allocatedWidth_, allocatedHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, keptDepthBuffer_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) debugLog("3D single-sampled buffer incomplete: status " + hex(status));
+  }
+  return keptFramebuffer_;
+}
+
 void GlesGpuContext::bindDrawState() {
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   glViewport(viewLeft_, viewBottom_, width_, height_);
   if (partial_.width > 0) {
     glEnable(GL_SCISSOR_TEST);
@@ -436,6 +453,7 @@ void GlesGpuContext::clear(float red, float green, float blue, float alpha, floa
   if (disposed_ || !framebuffer_) return;
   // A frame starts here: the view takes its present place in the window.
   placeView();
+  if (!frameOpen_) drawFramebuffer_ = frameTarget();
   frameOpen_ = true;
   if (partial_.width == 0) pictureKept_ = false;
   bindDrawState();
@@ -458,6 +476,7 @@ void GlesGpuContext::drawTriangles(GpuHandle indexBuffer) {
   if (!indices || !program) return;
   if (!frameOpen_) {
     placeView();
+    drawFramebuffer_ = frameTarget();
     frameOpen_ = true;
   }
   if (partial_.width == 0) pictureKept_ = false;
@@ -513,12 +532,27 @@ void GlesGpuContext::copyToWindow(unsigned framebuffer) {
 
 void GlesGpuContext::present() {
   if (disposed_ || !framebuffer_) return;
+  // A frame drawn with one sample is in the kept picture already.
+  const bool single = frameOpen_ && samples_ > 0 && drawFramebuffer_ == keptFramebuffer_;
   if (!frameOpen_) placeView();
   frameOpen_ = false;
   // A partial frame resolves its rectangle only: the rest of the kept
   // picture is the last frame's.
   const Area drawn = partial_.width > 0 ? partial_ : Area{viewLeft_, viewBottom_, width_, height_};
   partial_ = Area{};
+  if (single) {
+    if (hasDepth_) {
+      const GLenum depth = GL_DEPTH_STENCIL_ATTACHMENT;
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+      glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, &depth);
+    }
+    pictureKept_ = true;
+    keptLeft_ = viewLeft_;
+    keptBottom_ = viewBottom_;
+    restoreSharedState();
+    checkErrors("present");
+    return;
+  }
   if (samples_ > 0) {
     const GLint x0 = drawn.x, y0 = drawn.y, x1 = drawn.x + drawn.width, y1 = drawn.y + drawn.height;
     glDisable(GL_SCISSOR_TEST);
@@ -572,7 +606,8 @@ void GlesGpuContext::dispose() {
   if (SDL_GL_GetCurrentContext() == nullptr) {
     // The GL context went first (the window closed); its objects went with it.
     for (Resource& r : resources_) r.name = 0;
-    framebuffer_ = colourBuffer_ = depthBuffer_ = keptFramebuffer_ = keptColourBuffer_ = vertexArray_ = 0;
+    framebuffer_ = colourBuffer_ = depthBuffer_ = keptFramebuffer_ = keptColourBuffer_ = keptDepthBuffer_ = 0;
+    vertexArray_ = drawFramebuffer_ = 0;
     pictureKept_ = false;
     return;
   }
@@ -608,7 +643,7 @@ unsigned GlesGpuContext::glName(GpuHandle handle) const {
 
 std::vector<unsigned> GlesGpuContext::backBufferGlNames() const {
   std::vector<unsigned> names;
-  for (unsigned n : {framebuffer_, keptFramebuffer_, colourBuffer_, depthBuffer_, keptColourBuffer_})
+  for (unsigned n : {framebuffer_, keptFramebuffer_, colourBuffer_, depthBuffer_, keptColourBuffer_, keptDepthBuffer_})
     if (n) names.push_back(n);
   return names;
 }

@@ -7,9 +7,11 @@
 // afterwards the multisampled buffer's contents are undefined until the next
 // clear. showPicture() copies the kept picture into the window, which costs
 // a small part of a clear and a resolve of the multisampled buffer; a partial
-// frame clears, draws and resolves only its rectangle (a scissor). (Without
-// multisampling the back buffer itself is single-sampled and holds the kept
-// picture.)
+// frame clears, draws and resolves only its rectangle (a scissor). A frame
+// with Single sampling draws straight into the kept picture, with a
+// single-sampled depth-and-stencil buffer of its own, made on first use.
+// (Without multisampling the back buffer itself is single-sampled and holds
+// the kept picture.)
 //
 // All scenes share the window's one GL context with the 2D renderer, so this
 // class never relies on GL state left from an earlier call: every call binds
@@ -53,6 +55,7 @@ class GlesGpuContext : public GpuContext {
   void setCulling(CullMode mode) override { culling_ = mode; }
   void setBlendFactors(BlendFactor source, BlendFactor destination) override;
   void setDepthTest(DepthTest test) override { depthTest_ = test; }
+  void setSampling(Sampling sampling) override { sampling_ = sampling; }
   void configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) override;
   int backBufferWidth() const override { return width_; }
   int backBufferHeight() const override { return height_; }
@@ -83,8 +86,8 @@ class GlesGpuContext : public GpuContext {
   // lets tests see that dispose deleted the GL objects themselves.
   unsigned glName(GpuHandle handle) const;
   // The GL names of the back buffer's framebuffers (first) and renderbuffers,
-  // the kept picture's included, for the same purpose; none before the first
-  // configuration.
+  // the kept picture's (and its depth buffer, once made) included, for the
+  // same purpose; none before the first configuration.
   std::vector<unsigned> backBufferGlNames() const;
   // Samples per pixel of the back buffer as made (0: not multisampled).
   int backBufferSamples() const { return samples_; }
@@ -134,6 +137,15 @@ class GlesGpuContext : public GpuContext {
   // copied into the window from here. It also spares the resolve into a window whose
   // colour format is not the back buffer's, which GL ES does not allow.
   unsigned keptFramebuffer_ = 0, keptColourBuffer_ = 0;
+  // The depth of a frame drawn with one sample into the kept picture.
+  unsigned keptDepthBuffer_ = 0;
+  Sampling sampling_ = Sampling::Full;
+  // The framebuffer the open frame draws into: framebuffer_, or the kept
+  // picture's for a frame with Single sampling.
+  unsigned drawFramebuffer_ = 0;
+  // Where the frame begun now is drawn (attaching the kept picture's depth
+  // buffer when it is the kept picture itself).
+  unsigned frameTarget();
   bool pictureKept_ = false;
   int keptLeft_ = 0, keptBottom_ = 0;  // where the kept picture lies
   // The rectangle of a partial frame, in GL's window coordinates; none

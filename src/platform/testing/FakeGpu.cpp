@@ -99,13 +99,15 @@ void FakeGpuContext::setTexture(int sampler, GpuHandle texture) {
 void FakeGpuContext::clear(float, float, float, float, float, std::uint32_t) {
   if (disposed) return;
   ++clears;
+  clearSamplings.push_back(inPartialFrame ? Sampling::Full : sampling);
   if (!inPartialFrame) pictureKept = false;
 }
 
 void FakeGpuContext::drawTriangles(GpuHandle indexBuffer) {
   if (disposed) return;
   draws.push_back(Draw{currentProgram, indexBuffer, streams_, textures_, vertexConstants_, fragmentConstants_,
-                       blendSource, blendDestination, depthTest, inPartialFrame});
+                       blendSource, blendDestination, depthTest, inPartialFrame,
+                       inPartialFrame ? Sampling::Full : sampling});
   if (!inPartialFrame) pictureKept = false;
 }
 

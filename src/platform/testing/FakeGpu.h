@@ -41,6 +41,7 @@ class FakeGpuContext : public GpuContext {
     BlendFactor blendSource = BlendFactor::One, blendDestination = BlendFactor::Zero;
     DepthTest depthTest = DepthTest::Less;
     bool partial = false;  // inside a partial frame
+    Sampling sampling = Sampling::Full;  // the frame's (Full inside a partial frame)
   };
   struct Area {
     int x = 0, y = 0, width = 0, height = 0;
@@ -50,6 +51,7 @@ class FakeGpuContext : public GpuContext {
   void setCulling(CullMode mode) override { culling = mode; }
   void setBlendFactors(BlendFactor source, BlendFactor destination) override;
   void setDepthTest(DepthTest test) override { depthTest = test; }
+  void setSampling(Sampling s) override { sampling = s; }
   void configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil) override;
   int backBufferWidth() const override { return backWidth; }
   int backBufferHeight() const override { return backHeight; }
@@ -96,6 +98,8 @@ class FakeGpuContext : public GpuContext {
   CullMode culling = CullMode::None;
   BlendFactor blendSource = BlendFactor::One, blendDestination = BlendFactor::Zero;
   DepthTest depthTest = DepthTest::Less;
+  Sampling sampling = Sampling::Full;
+  std::vector<Sampling> clearSamplings;  // the sampling of each clear (Full inside a partial frame)
   GpuHandle currentProgram = 0;
 
  private:

@@ -58,7 +58,7 @@ int countCodePoints(std::string_view utf8) {
 }  // namespace
 
 double FakeTextRasterizer::measureWidth(const FontStyle& style, std::string_view utf8) {
-  return countCodePoints(utf8) * style.size * 0.5;
+  return countCodePoints(utf8) * style.size * charWidth;
 }
 
 Picture FakeTextRasterizer::renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) {

@@ -1,8 +1,9 @@
 #pragma once
 // Test 2D renderer and text rasterizer. The renderer records each frame's draw
 // calls; the rasterizer measures every character (code point) as 0.5 x size
-// wide, with an ascent of 0.9 x size and a line height of 1.15 x size, so text
-// layout can be checked with plain arithmetic.
+// wide (charWidth; a test may widen it to the width of a bold face), with an
+// ascent of 0.9 x size and a line height of 1.15 x size, so text layout can be
+// checked with plain arithmetic.
 
 #include <map>
 #include <string>
@@ -72,6 +73,7 @@ class FakeTextRasterizer : public TextRasterizer {
   };
   int renders = 0;
   std::vector<Rendered> rendered;  // every line rendered, in order
+  double charWidth = 0.5;          // a character's width, in units of the size
 };
 
 }  // namespace lumeno::platform::testing

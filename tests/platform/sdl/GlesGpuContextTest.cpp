@@ -226,7 +226,9 @@ TEST_F(GlesGpuContextTest, CounterClockwiseTrianglesAreCulledAndCullingCanBeOff)
   EXPECT_TRUE(near(pixelAt(shot, 5, 5), {255, 0, 0}, 2));
 }
 
-TEST_F(GlesGpuContextTest, BackBufferIsMultisampledSoEdgesShowPartialCoverage) {
+// With full samples a shallow slanted edge shows partial coverage; a frame
+// drawn with a single sample a pixel shows none, and still tests depth.
+TEST_F(GlesGpuContextTest, FullFramesSmoothEdgesAndSingleSampledFramesDoNotButTestDepth) {
   auto gpu = requestContext();
   ASSERT_TRUE(gpu);
   gpu->configureBackBuffer(100, 100, 4, true);
@@ -241,29 +243,59 @@ TEST_F(GlesGpuContextTest, BackBufferIsMultisampledSoEdgesShowPartialCoverage) {
   gpu->uploadVertexBuffer(positions, std::vector<float>{-1, -1, 0, -1, 0.9f, 0, 1, -0.6f, 0});
   gpu->uploadVertexBuffer(uvs, std::vector<float>(9, 0.5f));
   gpu->uploadIndexBuffer(indices, std::vector<std::uint16_t>{0, 1, 2});
-  const Picture shot = harness.drawAndRead([&] {
+  auto edgeFrame = [&](Sampling sampling) {
+    gpu->setSampling(sampling);
+    const Picture shot = harness.drawAndRead([&] {
+      gpu->clear(0, 0, 0, 1, 1, 0);
+      gpu->setProgram(program);
+      gpu->setVertexConstants(0, Identity);
+      gpu->setFragmentConstants(1, std::array<float, 4>{1, 1, 1, 1});
+      gpu->setVertexStream(0, positions, 3);
+      gpu->setVertexStream(1, uvs, 3);
+      gpu->setTexture(0, texture);
+      gpu->drawTriangles(indices);
+      gpu->present();
+      gpu->showPicture();
+    });
+    int partial = 0, full = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const int r = pixelAt(shot, x, y).r;
+        if (r > 20 && r < 235) ++partial;
+        if (r == 255) ++full;
+      }
+    return std::pair{partial, full};
+  };
+  // The slanted edge crosses about 100 columns; each shows one or two pixels
+  // in between with full samples, none with one.
+  const auto [smoothed, fullyIn] = edgeFrame(Sampling::Full);
+  EXPECT_GT(smoothed, 60);
+  EXPECT_GT(fullyIn, 2000);
+  const auto [jagged, singleIn] = edgeFrame(Sampling::Single);
+  EXPECT_EQ(jagged, 0);
+  EXPECT_GT(singleIn, 2000);
+  // Back to full samples, the picture is smooth again.
+  EXPECT_GT(edgeFrame(Sampling::Full).first, 60);
+
+  // The single-sampled frame tests depth: of two quads at one depth the
+  // first stays with Less.
+  const Quad quad = makeQuad(*gpu, true);
+  gpu->setSampling(Sampling::Single);
+  const Picture tie = harness.drawAndRead([&] {
     gpu->clear(0, 0, 0, 1, 1, 0);
-    gpu->setProgram(program);
-    gpu->setVertexConstants(0, Identity);
-    gpu->setFragmentConstants(1, std::array<float, 4>{1, 1, 1, 1});
-    gpu->setVertexStream(0, positions, 3);
-    gpu->setVertexStream(1, uvs, 3);
-    gpu->setTexture(0, texture);
-    gpu->drawTriangles(indices);
+    gpu->setDepthTest(DepthTest::Less);
+    drawQuad(*gpu, program, quad, texture, {1, 0, 0, 1});
+    drawQuad(*gpu, program, quad, texture, {0, 0, 1, 1});
     gpu->present();
     gpu->showPicture();
   });
-  int partial = 0, full = 0;
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x) {
-      const int r = pixelAt(shot, x, y).r;
-      if (r > 20 && r < 235) ++partial;
-      if (r == 255) ++full;
-    }
-  // The slanted edge crosses about 100 columns; each shows one or two pixels
-  // in between.
-  EXPECT_GT(partial, 60);
-  EXPECT_GT(full, 2000);
+  EXPECT_TRUE(near(pixelAt(tie, 50, 50), {255, 0, 0}, 0));
+  // Its depth buffer is one more GL object of the back buffer; dispose takes it.
+  const std::vector<unsigned> names = gpu->backBufferGlNames();
+  EXPECT_EQ(names.size(), 6u);
+  gpu->dispose();
+  for (std::size_t i = 2; i < names.size(); ++i) EXPECT_FALSE(glIsRenderbuffer(names[i])) << i;
+  EXPECT_TRUE(log.empty()) << log.front();
 }
 
 TEST_F(GlesGpuContextTest, DisposeDeletesEveryGlObjectItMade) {

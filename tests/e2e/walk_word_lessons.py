@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Lesson 6 as a learner would do it, in the built app.
+"""The word lessons (6, 7 and 8) as a learner would do them, in the built app.
 
-From the menu into lesson 6; the word asked is read from the trace of the
-recordings (the prompt speaks "create the word" and then the word). The walk
-builds each word from the palette with real drags, presses it and hears the
-row read, then the praise and the next task; builds a wrong word once and
-hears the request to try again; holds the hint button and sees the word's
-picture; after the last word it sees the end-of-lesson panel and the full
-progress bar, and after the review button the new first task and the empty
-bar. Screenshots and the app's log are left in the folder given as the third
+From the menu into the lesson given (the board trace names its scene, and
+every word asked must be one of its list); the word asked is read from the
+trace of the recordings (the prompt speaks "create the word" and then the
+word). The walk builds the word from the palette with real drags, presses it
+and hears the row read in reading order, right to left (the recordings the
+reader gives for the row's blocks), then the praise and the next task; then
+builds a wrong word and hears the request to try again.
+
+In lesson 6 it goes on through every word: it holds the hint button and sees
+the word's picture; after the last word it sees the end-of-lesson panel with
+its two buttons and the full progress bar, and after the review button the
+new first task and the empty bar. Lessons 7 and 8 stop after the wrong word.
+Screenshots and the app's log are left in the folder given as the second
 argument.
 
-    walk_lesson6.py APP LUMENO_READ [SHOTS]
+    walk_word_lessons.py APP SHOTS LUMENO_READ [LESSON]
 """
 
 import json
@@ -26,6 +31,8 @@ import lumeno_walk as w  # noqa: E402
 APP = sys.argv[1]
 SHOTS = sys.argv[2]
 READER = sys.argv[3]
+LESSON = int(sys.argv[4]) if len(sys.argv) > 4 else 6
+WORD_LIST = {6: "sound2Letter", 7: "sound3Letter", 8: "sound45Letter"}[LESSON]
 
 # Two places to build rows, far enough apart that they never snap or join:
 # a new row's reading takes the older one off the board.
@@ -43,6 +50,23 @@ INK = 100  # the hint's ink is darker than this in every channel
 def tokens(word):
     out = subprocess.run([READER, "--json", word], check=True, capture_output=True, text=True).stdout
     return json.loads(out)["tokens"]
+
+
+def row_reading(row):
+    """The recordings the board's reading of the built row plays: its blocks
+    handed over as the board hands them (a mark under its letter joined to
+    it, a mark beside one joined to the letter before), read by the reader."""
+    names = []
+    for head, under in row:
+        if head.lower() in BESIDE_MARKS and names:
+            names[-1] += "-" + head
+        elif under:
+            names.append(head + "-" + under)
+        else:
+            names.append(head)
+    out = subprocess.run([READER, "--tokens", "--json", *names], check=True, capture_output=True,
+                         text=True).stdout
+    return [path for word in json.loads(out)["queue"] for path in word]
 
 
 def block_named(name):
@@ -87,7 +111,7 @@ PAUSE = "sounds/pause.mp3"  # between English and Hebrew
 class Lesson:
     def __init__(self, app):
         self.app = app
-        self.words = {e.split(".", 1)[0].lower(): e for e in w.lesson_content()["sound2Letter"]}
+        self.words = {e.split(".", 1)[0].lower(): e for e in w.lesson_content()[WORD_LIST]}
 
     def asked_after(self, mark):
         """The word of the next task spoken after trace entry `mark`: (gloss, word, trace index).
@@ -102,7 +126,7 @@ class Lesson:
             w.fail(f"the task's word followed its English prompt without a pause ({pause})")
         gloss = path[len("sounds/"):-len("2.mp3")]
         if not path.endswith("2.mp3") or gloss not in self.words:
-            w.fail(f"the task spoke {path}, which names no word of lesson 6")
+            w.fail(f"the task spoke {path}, which names no word of lesson {LESSON}")
         entry = self.words[gloss]
         return entry.split(".", 1)[0], entry.split(".", 1)[1], i + 2
 
@@ -131,14 +155,16 @@ def main():
     try:
         app.wait_for_menu()
         mark = len(app.sounds())
-        app.open_lesson(6)
+        app.open_lesson(LESSON)
+        app.wait_for_board(f"Scene3D{LESSON}", 1)
         lesson = Lesson(app)
-        first = app.shot("6-1-entry")
+        first = app.shot(f"{LESSON}-1-entry")
         teal = first.share(lambda p: p[1] > 170 and p[2] > 150 and p[0] < 170, (0, 60, app.width, 300))
         if teal < 0.05:
-            w.fail(f"lesson 6 shows no palette ({teal:.1%} of the board is teal)")
+            w.fail(f"lesson {LESSON} shows no palette ({teal:.1%} of the board is teal)")
 
         gloss, word, mark = lesson.asked_after(mark)
+        first_gloss = gloss
         print("asked first:", gloss)
         done = 0
         wrong_tried = hint_seen = False
@@ -156,7 +182,9 @@ def main():
                 if trace[i - 5:i + 1] != expected:
                     w.fail(f"a wrong word did not get the request to try again: {trace[before:]}")
                 wrong_tried = True
-                app.shot("6-3-wrong-word")
+                app.shot(f"{LESSON}-3-wrong-word")
+                if LESSON != 6:
+                    break
             if done == 1 and not hint_seen:
                 box = hint_box(app)
                 before_hint = app.shot("6-4-before-hint")
@@ -175,9 +203,10 @@ def main():
                            f"changed, {ink:.1%} more ink; {gone:.1%} changed after the release)")
                 hint_seen = True
 
-            build(app, columns(word), ROWS[place])
+            row = columns(word)
+            build(app, row, ROWS[place])
             if done == 0:
-                app.shot("6-2-first-word-built")
+                app.shot(f"{LESSON}-2-first-word-built")
                 # Pressed after the prompt has ended, the row is read aloud
                 # before the verdict (during a prompt its guard holds the
                 # reading back).
@@ -191,11 +220,17 @@ def main():
                 app.wait_for_sound("sounds/congratulations.mp3", before, 30)
                 break
             praise = app.wait_for_sound("sounds/thats_wright2.mp3", before, 30)
-            if done == 1 and not any(p.startswith("sounds/ABSounds2/") for p in app.sounds()[before:praise]):
-                w.fail(f"the first row was not read aloud before the praise: {app.sounds()[before:praise + 1]}")
+            if done == 1:
+                read = [p for p in app.sounds()[before:praise] if p.startswith("sounds/ABSounds2/")]
+                if read != row_reading(row):
+                    w.fail(f"the first row was not read aloud, right to left, before the praise: {read}, "
+                           f"not {row_reading(row)}")
             gloss, word, mark = lesson.asked_after(praise)
             print("right; asked next:", gloss)
 
+        if LESSON != 6:
+            print(f"lesson {LESSON}: {first_gloss} built, read right to left and accepted; a wrong word refused")
+            return 0
         time.sleep(0.5)
         end = app.shot("6-7-finished")
         full = end.share(lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60, progress_box(app), 2)
@@ -205,6 +240,10 @@ def main():
                                  w.layout_point(app.width, app.height, 650, 352))
         if panel < 0.3:
             w.fail(f"the end-of-lesson panel does not show ({panel:.0%} of its place changed)")
+        for picture, at in w.END_PANEL_BUTTONS:
+            if not any(end.shows_picture(picture, w.control_box(app.width, app.height, at, picture, s))
+                       for s in w.END_PANEL_BUTTON_SCALES):
+                w.fail(f"the end-of-lesson panel does not show its button {picture} on top")
 
         before = len(app.sounds())
         app.click(w.control_centre(app.width, app.height, (435, 280), "ReviewLesson", 0.4))
