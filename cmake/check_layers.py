@@ -4,7 +4,7 @@
 Every folder may include only the folders below it:
 
     app
-    lessons, shell, signup
+    lessons, reading, shell, signup
     board
     render, speech, ui
     display
@@ -33,7 +33,7 @@ LAYERS = [
     ["display"],
     ["render", "speech", "ui"],
     ["board"],
-    ["lessons", "shell", "signup"],
+    ["lessons", "reading", "shell", "signup"],
     ["app"],
 ]
 BACKENDS = ["platform/sdl", "platform/testing"]

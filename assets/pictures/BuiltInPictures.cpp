@@ -39,10 +39,11 @@ const platform::ResourcePack& uiPictures() {
   return pack;
 }
 
-// A picture that is not there is said once, however often it is asked for.
+// A picture that is not there is said once, however often it is asked for;
+// in a damaged pack the pack's own line has said that some are missing.
 std::span<const std::uint8_t> findOrSay(const platform::ResourcePack& pack, std::string_view name, const char* what) {
   const auto bytes = pack.find(name);
-  if (bytes.empty()) {
+  if (bytes.empty() && pack.problems().empty()) {
     static std::set<std::string, std::less<>> said;
     if (said.insert(std::string(what) + '/' + std::string(name)).second)
       platform::debugLog(std::string("no built-in ") + what + " picture '" + std::string(name) + "'");

@@ -219,6 +219,30 @@ ICONS = {
              f'stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>'),
     "door": (f'<rect x="22" y="10" width="46" height="80" rx="4" fill="{W}"/><circle cx="58" cy="52" r="5" fill="{S.CORAL}"/>'
              f'<path d="M74,50 H94 M84,40 L94,50 L84,60" fill="none" stroke="{W}" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>'),
+    "book": (f'<path d="M8,22 Q28,12 48,22 V88 Q28,78 8,88 Z M52,22 Q72,12 92,22 V88 Q72,78 52,88 Z" fill="{W}"/>'
+             f'<path d="M16,36 Q28,31 40,36 M16,50 Q28,45 40,50 M60,36 Q72,31 84,36 M60,50 Q72,45 84,50" '
+             f'fill="none" stroke="{S.INK_SOFT}" stroke-width="4" stroke-linecap="round"/>'),
+    "pencil": (f'<path d="M20,80 L26,60 L68,18 L82,32 L40,74 Z" fill="{W}"/><path d="M20,80 L26,60 L40,74 Z" fill="{S.GOLD}"/>'
+               f'<path d="M14,90 H86" stroke="{W}" stroke-width="7" stroke-linecap="round"/>'),
+    "play": f'<path d="M30,16 L84,50 L30,84 Z" fill="{W}" stroke="{W}" stroke-width="6" stroke-linejoin="round"/>',
+    "pause": f'<rect x="24" y="16" width="18" height="68" rx="5" fill="{W}"/><rect x="58" y="16" width="18" height="68" rx="5" fill="{W}"/>',
+    # In a text read right to left, the word before stands to the right.
+    "toRight": (f'<path d="M10,50 H70 M52,26 L80,50 L52,74" fill="none" stroke="{W}" stroke-width="12" '
+                f'stroke-linecap="round" stroke-linejoin="round"/>'),
+    "toLeft": (f'<path d="M90,50 H30 M48,26 L20,50 L48,74" fill="none" stroke="{W}" stroke-width="12" '
+               f'stroke-linecap="round" stroke-linejoin="round"/>'),
+    "snail": (f'<circle cx="58" cy="52" r="26" fill="none" stroke="{W}" stroke-width="9"/>'
+              f'<circle cx="58" cy="52" r="9" fill="{W}"/><path d="M8,80 H84 Q92,80 90,70" fill="none" stroke="{W}" '
+              f'stroke-width="9" stroke-linecap="round"/><path d="M22,78 L18,58 M30,78 L34,58" stroke="{W}" stroke-width="6" stroke-linecap="round"/>'),
+    "run": (f'<path d="M16,40 H56 M8,58 H62 M24,76 H58" stroke="{W}" stroke-width="8" stroke-linecap="round"/>'
+            f'<path d="M66,22 L92,50 L66,78" fill="none" stroke="{W}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>'),
+    "marks": (S.text(30, 74, "e", 66, fill=W) + S.text(72, 74, "o", 66, fill=S.GOLD)),
+    "timer": (f'<circle cx="50" cy="56" r="34" fill="none" stroke="{W}" stroke-width="9"/>'
+              f'<path d="M50,56 V34 M40,12 H60 M50,12 V22" stroke="{W}" stroke-width="8" stroke-linecap="round"/>'),
+    "stop": f'<rect x="20" y="20" width="60" height="60" rx="8" fill="{W}"/>',
+    "paste": (f'<rect x="18" y="16" width="64" height="76" rx="8" fill="{W}"/><rect x="34" y="8" width="32" height="18" rx="5" '
+              f'fill="{S.INK_SOFT}"/><path d="M30,46 H70 M30,60 H70 M30,74 H58" stroke="{S.INK_SOFT}" stroke-width="6" stroke-linecap="round"/>'),
+    "close": (f'<path d="M24,24 L76,76 M76,24 L24,76" stroke="{W}" stroke-width="13" stroke-linecap="round"/>'),
 }
 
 
@@ -243,6 +267,28 @@ def logo(size):
             f'<g transform="translate({size * 0.1:.1f},{size * 0.08:.1f}) scale({k * 0.8:.3f})">{icon}</g>'
             + S.text(c, size * 0.86, "www", size * 0.12, fill=S.GOLD))
     return S.document(size, size, body)
+
+
+def read_pill(w, h, colour, icon, label):
+    """A reading-room button: the pill with its label as large as its room allows."""
+    room = w - h * 0.86 - h * 0.25
+    return pill(w, h, colour, icon, label, size=fitted_size([label], room, h * 0.36))
+
+
+def read_button(w, h):
+    """The menu's tenth place, after lesson 9: the reading room, in the lesson
+    buttons' style with a book where they show their number."""
+    colour = S.CORAL
+    nw = w / BUTTON_SQUEEZE
+    body = (defs() +
+            f'<rect x="8" y="8" width="{nw - 16:.1f}" height="{h - 18}" rx="34" fill="{colour}" stroke="#FFFFFF" '
+            f'stroke-width="9" filter="url(#sh)"/>'
+            f'<rect x="26" y="18" width="{nw - 52:.1f}" height="{h * 0.3:.1f}" rx="26" fill="url(#gloss)"/>'
+            f'<circle cx="{nw - 72:.1f}" cy="{h / 2 - 4}" r="52" fill="#FFFFFF"/>'
+            f'<g transform="translate({nw - 72 - 38:.1f},{h / 2 - 42}) scale(0.76)">{ICONS["book"].replace(W, colour)}</g>'
+            + S.text((nw - 140) / 2 + 14, 52, "Reading room", 26, fill="#FFFFFF\" fill-opacity=\"0.9")
+            + S.lines((nw - 140) / 2 + 14, h * 0.56 - 21.6 + 24, ["Read", "any text"], 36, gap=1.15, fill="#FFFFFF"))
+    return squeezed("Read", w, h, S.document(round(nw), h, body))
 
 
 def lesson_button(n, w, h):
@@ -302,16 +348,18 @@ def exit_button(w, h):
 MENU_SPOTS = [(1370, 170), (1100, 5), (750, 10), (420, 60), (30, 230), (20, 590), (60, 890),
               (400, 1080), (820, 1250)]
 QUIT_SPOT = (1370, 1300)
+# The reading room's place, after lesson 9 along the bottom.
+READ_SPOT = (1095, 1250)
 
 
 def main_menu(w, h, button):
     nw = w / MENU_SQUEEZE
     sx = 1 / MENU_SQUEEZE
     bw, bh = button
-    centres = [((x + bw / 2) * sx, y + bh / 2) for x, y in MENU_SPOTS]
+    centres = [((x + bw / 2) * sx, y + bh / 2) for x, y in MENU_SPOTS + [READ_SPOT]]
     path = "M" + " L".join(f"{x:.0f},{y:.0f}" for x, y in centres)
     spots = "".join(f'<rect x="{x * sx - 16:.0f}" y="{y - 12:.0f}" width="{bw * sx + 32:.0f}" height="{bh + 26:.0f}" rx="48" '
-                    f'fill="#0B1530" opacity="0.35"/>' for x, y in MENU_SPOTS + [QUIT_SPOT])
+                    f'fill="#0B1530" opacity="0.35"/>' for x, y in MENU_SPOTS + [READ_SPOT, QUIT_SPOT])
     rnd_stars = "".join(f'<circle cx="{(i * 397) % int(nw)}" cy="{(i * 233) % h}" r="{2 + i % 3}" fill="#FFFFFF" '
                         f'opacity="{0.2 + (i % 5) * 0.1:.1f}"/>' for i in range(1, 140))
     # The title and the line under it keep clear of the dialect badge's spot
@@ -598,4 +646,20 @@ SIMPLE = {
     "plain": lambda n, w, h, _: plane(w, h),
     "say_it_again": lambda n, w, h, _: pill(w, h, S.TEAL, ICONS["again"], "Again"),
     "mainmenu": lambda n, w, h, sizes: main_menu(w, h, sizes["Lesson1"]),
+    "Read": lambda n, w, h, _: read_button(w, h),
+    "readTexts": lambda n, w, h, _: read_pill(w, h, S.VIOLET, ICONS["book"], "Texts"),
+    "readOwn": lambda n, w, h, _: read_pill(w, h, S.VIOLET, ICONS["pencil"], "My text"),
+    "readPlay": lambda n, w, h, _: read_pill(w, h, S.GREEN, ICONS["play"], "Play"),
+    "readPause": lambda n, w, h, _: read_pill(w, h, S.ORANGE, ICONS["pause"], "Pause"),
+    "readBefore": lambda n, w, h, _: read_pill(w, h, S.SKY, ICONS["toRight"], "Word before"),
+    "readAfter": lambda n, w, h, _: read_pill(w, h, S.SKY, ICONS["toLeft"], "Word after"),
+    "readSlow": lambda n, w, h, _: read_pill(w, h, S.TEAL, ICONS["snail"], "Slower"),
+    "readNormal": lambda n, w, h, _: read_pill(w, h, S.TEAL, ICONS["run"], "Normal pace"),
+    "readMarksOn": lambda n, w, h, _: read_pill(w, h, S.INK_SOFT, ICONS["marks"], "Show marks"),
+    "readMarksOff": lambda n, w, h, _: read_pill(w, h, S.INK_SOFT, ICONS["marks"], "Hide marks"),
+    "readTimed": lambda n, w, h, _: read_pill(w, h, S.CORAL, ICONS["timer"], "Timed"),
+    "readStop": lambda n, w, h, _: read_pill(w, h, S.CORAL, ICONS["stop"], "Stop"),
+    "readPaste": lambda n, w, h, _: read_pill(w, h, S.VIOLET, ICONS["paste"], "Paste"),
+    "readThis": lambda n, w, h, _: read_pill(w, h, S.GREEN, ICONS["play"], "Read this"),
+    "readClose": lambda n, w, h, _: read_pill(w, h, S.INK_SOFT, ICONS["close"], "Close"),
 }

@@ -12,6 +12,7 @@
 #include "lessons/PsalmsLesson.h"
 #include "lessons/VowelMarksLesson.h"
 #include "lessons/WordBuildingLesson.h"
+#include "reading/ReadingRoom.h"
 #include "shell/SceneFactories.h"
 #include "shell/SceneMainMenu.h"
 #include "shell/splash.h"
@@ -37,6 +38,7 @@ SceneFactories defaultSceneFactories() {
     const LessonContent content = LessonContent::builtIn();
     return StandaloneLesson::create<PsalmsLesson>(g, std::move(pictures), merged, content.psalm126, content.psalm23);
   };
+  f.readingRoom = [](Globals& g) { return std::make_shared<ReadingRoom>(g); };
   f.splash = [](Globals& g, const Names& letters) { return std::make_shared<splash>(g, letters); };
   f.newsletterForm = [](Globals& g, const std::string& title) {
     return std::make_shared<EmailAddressCollector>(g, title);

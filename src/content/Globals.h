@@ -24,7 +24,8 @@ struct Globals {
   // Pronunciation dialect: "S", "A" or "C" (the speech engine reads it each
   // time it plays a token list; the menu shows a badge for "A" and "C").
   std::string dialect = "S";
-  // The root's scene switch: 0 menu, 1..9 lessons, 10 splash, 11 menu ending.
+  // The root's scene switch: 0 menu, 1..9 lessons, 10 splash, 11 menu ending,
+  // 12 the reading room.
   std::function<void(int)> NavigateScenes;
   // False until the 190th word picture has been decoded; set true once.
   bool startGame = false;

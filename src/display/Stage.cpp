@@ -175,6 +175,7 @@ void Stage::onPointer(const platform::PointerEvent& event) {
 }
 
 void Stage::onKey(const platform::KeyEvent& event) {
+  lastKey_ = event;
   if (TextField* field = focus()) {
     auto keep = focus_.lock();
     field->handleKey(event, window_);

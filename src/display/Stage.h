@@ -58,6 +58,8 @@ class Stage : public Container, public platform::WindowListener {
   void setFocus(const std::shared_ptr<TextField>& field);
 
   long frameCount() const { return frames_; }
+  // The key of the latest key event (what a KeyDown listener asks for).
+  const platform::KeyEvent& lastKey() const { return lastKey_; }
 
   // Drops every press that comes within the next `frames` frame ticks, with
   // the release that ends it (no click either), so that a quick second press
@@ -158,6 +160,7 @@ class Stage : public Container, public platform::WindowListener {
   bool redrawNeeded_ = true;
   bool frameShown_ = false;
   long frames_ = 0;
+  platform::KeyEvent lastKey_;
   Point pointer_;
   bool pressed_ = false;
   long pressesHeldUntil_ = 0;  // presses before this frame are dropped

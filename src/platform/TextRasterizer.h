@@ -1,14 +1,29 @@
 #pragma once
 // Font metrics and single-line text rendering, for the 2D display's text fields.
-// "Arial" is served by the built-in Liberation Sans (metric-compatible).
+// "Arial" is served by the built-in Liberation Sans (metric-compatible);
+// PointedFamily by a built-in face made for pointed Hebrew.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Picture.h"
 
 namespace lumeno::platform {
+
+// The family of the built-in face for pointed Hebrew (David CLM, of the
+// Culmus fonts), which places every vowel point, dot and dagesh itself.
+inline constexpr std::string_view PointedFamily = "David CLM";
+
+// Marks of a line drawn in a colour of their own: the bytes [begin, end),
+// which hold only marks that take no width (vowel points, a dagesh), so that
+// the letters stand as in the plain line.
+struct ColouredMarks {
+  std::size_t begin = 0, end = 0;
+  std::uint32_t rgb = 0;
+};
 
 struct FontStyle {
   std::string family = "Arial";
@@ -26,6 +41,13 @@ class TextRasterizer {
   virtual double lineHeight(const FontStyle& style) = 0;
   // One line of text in colour 0xRRGGBB on a clear background, lineHeight high.
   virtual Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) = 0;
+  // The same line with the given marks in their own colours; the same size
+  // as renderLine's picture. This default draws the plain line.
+  virtual Picture renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
+                                   const std::vector<ColouredMarks>& marks) {
+    (void)marks;
+    return renderLine(style, utf8, rgb);
+  }
 
   // Lets go of the fonts it keeps open and their caches of drawn glyphs; they
   // open again when next used. Text follows the window's scale, so a run of

@@ -14,7 +14,7 @@ struct PointerEvent {
   double y = 0;  // window pixels from the top
 };
 
-enum class Key { Other, Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Tab, Escape, A, C, V, X };
+enum class Key { Other, Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Tab, Escape, A, C, V, X, Space };
 
 struct KeyEvent {
   Key key = Key::Other;

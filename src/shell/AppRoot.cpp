@@ -70,6 +70,8 @@ void AppRoot::StartApp() {
   sceneList_.push_back(factories_.lesson6(g, content_.combinedBlockList(), content_.sound45Letter, 8));
   sceneList_.push_back(factories_.lesson9(g, wordsArray_, content_.MergedArrays));
   sceneList_.push_back(factories_.splash(g, letters));
+  sceneList_.push_back(sceneList_[MainMenu]);  // 11: the menu, playing its ending
+  sceneList_.push_back(factories_.readingRoom ? factories_.readingRoom(g) : nullptr);
 
   // The splash is the first child; adding it starts it.
   addChildAt(sceneList_[Splash], 0);
@@ -107,7 +109,7 @@ void AppRoot::showScene(const std::shared_ptr<Container>& scene) {
 }
 
 void AppRoot::NavigateScenes(int n) {
-  if (!started_ || n < 0 || n > MenuEnding) {
+  if (!started_ || n < 0 || n >= SceneCount || !sceneList_[static_cast<std::size_t>(n)]) {
     platform::debugLog("NavigateScenes: no scene " + std::to_string(n));
     return;
   }

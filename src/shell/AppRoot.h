@@ -5,6 +5,8 @@
 // registry (each exactly once), the splash on display, the strict one-at-a-time
 // preload of the 190 word pictures, and the newsletter form on top. After that
 // it only switches scenes: NavigateScenes(n) replaces the one scene it shows.
+// Scene numbers: 0 the main menu, 1 to 9 the lessons, 10 the splash, 11 the
+// menu playing its ending, 12 the reading room.
 //
 // Children, bottom to top: exactly one scene, then the newsletter form.
 
@@ -29,7 +31,10 @@ class AppRoot : public Container {
   static constexpr int MainMenu = 0;
   static constexpr int Splash = 10;
   static constexpr int MenuEnding = 11;
-  static constexpr int SceneCount = 11;  // entries 0 .. 10 of the scene list
+  static constexpr int ReadingRoom = 12;
+  // Entries 0 .. 12 of the scene list, by scene number; entry 11 is the main
+  // menu again (scene 11 shows it playing its ending).
+  static constexpr int SceneCount = 13;
   // After each scene change the stage drops, for this long, the presses that
   // come where the pointer was at the change: the second press of a double
   // click on a button that leaves a scene must not reach the control that
@@ -45,8 +50,9 @@ class AppRoot : public Container {
   // The start-up steps, in order. Runs once; later calls do nothing.
   void StartApp();
 
-  // Shows scene n (0 .. 11; 11 is the main menu playing its ending). Other
-  // numbers are refused with a log line and change nothing.
+  // Shows scene n (0 .. 12; 11 is the main menu playing its ending). Other
+  // numbers, and a scene the factories did not make, are refused with a log
+  // line and change nothing.
   void NavigateScenes(int n);
 
   // The preload chain: reads the file at `path` (relative to the install

@@ -38,6 +38,8 @@ struct SceneFactories {
   std::function<Scene(Globals&, BlockList blocks, const Names& words, int sceneNumber)> lesson6;
   // 9: the psalms (Globals, the shared word-picture list, the merged list).
   std::function<Scene(Globals&, std::shared_ptr<WordPictureList> pictures, const Names& merged)> lesson9;
+  // 12: the reading room (Globals). Optional: without it, scene 12 is refused.
+  std::function<Scene(Globals&)> readingRoom;
   // 10: the splash (Globals, the letter-name table).
   std::function<Scene(Globals&, const Names& letters)> splash;
   // The newsletter form (Globals, the product title).

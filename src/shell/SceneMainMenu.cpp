@@ -37,6 +37,13 @@ SceneMainMenu::SceneMainMenu(Globals& g)
     attachFeedback(button);
   }
 
+  const UserInterface::Control& read = comp[Ui::Read_Btn];
+  read->setPosition(ReadButtonPosition.x, ReadButtonPosition.y);
+  read->setScale(1);
+  menuPicture->addChild(read);
+  attachFeedback(*read);
+  read->addListener(EventType::Click, [this](Event&) { onReadingRoom(); });
+
   for (const auto& control : {comp[Ui::ReadAshkenazi_Btn], comp[Ui::ReadSephardi_Btn]}) {
     attachFeedback(*control);
     control->addListener(EventType::Click, [this](Event&) { onReadingSwitch(); });
@@ -117,6 +124,7 @@ void SceneMainMenu::onScene06() { leaveFor(6); }
 void SceneMainMenu::onScene07() { leaveFor(7); }
 void SceneMainMenu::onScene08() { leaveFor(8); }
 void SceneMainMenu::onScene09() { leaveFor(9); }
+void SceneMainMenu::onReadingRoom() { leaveFor(ReadingRoomScene); }
 
 void SceneMainMenu::Exit() {
   if (globals.system == "IOS")
@@ -147,6 +155,7 @@ void SceneMainMenu::onMouseDownButtons(Container& button) {
 
 void SceneMainMenu::onRollOutButtons() {
   for (auto& button : buttons) button->setScale(1);
+  comp[Ui::Read_Btn]->setScale(1);
   comp[Ui::ReadAshkenazi_Btn]->setScale(1);
   comp[Ui::ReadSephardi_Btn]->setScale(1);
 }

@@ -49,6 +49,9 @@ class SceneMainMenu : public render::RenderedScene {
                                                              {820, 1250},
                                                              {1370, 1300}}};
   static constexpr Point BadgePosition{670, 890};
+  // The reading room's button, the tenth place, after lesson 9.
+  static constexpr Point ReadButtonPosition{1095, 1250};
+  static constexpr int ReadingRoomScene = 12;
   // Right of the badge, level with it.
   static constexpr Point ReadingSwitchPosition{990, 890};
   static constexpr Point PicturePosition{30, 0};
@@ -79,6 +82,9 @@ class SceneMainMenu : public render::RenderedScene {
   void onScene07();
   void onScene08();
   void onScene09();
+  // The reading room's button: releases the context, then
+  // Globals.NavigateScenes(12).
+  void onReadingRoom();
   // The quit button: "IOS" hides the menu; any other platform tag ends the
   // app (SystemServices::quitApp, the loop stops and everything is freed).
   void Exit();

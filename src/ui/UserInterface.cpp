@@ -82,6 +82,22 @@ const std::vector<UserInterface::ControlInfo>& UserInterface::controlTable() {
       {Ui::kotelSPR, "kotelSPR", "kotel"},
       {Ui::plainSPR, "plainSPR", "plain"},
       {Ui::say_it_againSPR, "say_it_againSPR", "say_it_again"},
+      {Ui::Read_Btn, "Read_Btn", "Read"},
+      {Ui::ReadTexts_Btn, "ReadTexts_Btn", "readTexts"},
+      {Ui::ReadOwn_Btn, "ReadOwn_Btn", "readOwn"},
+      {Ui::ReadPlay_Btn, "ReadPlay_Btn", "readPlay"},
+      {Ui::ReadPause_Btn, "ReadPause_Btn", "readPause"},
+      {Ui::ReadBefore_Btn, "ReadBefore_Btn", "readBefore"},
+      {Ui::ReadAfter_Btn, "ReadAfter_Btn", "readAfter"},
+      {Ui::ReadSlow_Btn, "ReadSlow_Btn", "readSlow"},
+      {Ui::ReadNormal_Btn, "ReadNormal_Btn", "readNormal"},
+      {Ui::ReadMarksOn_Btn, "ReadMarksOn_Btn", "readMarksOn"},
+      {Ui::ReadMarksOff_Btn, "ReadMarksOff_Btn", "readMarksOff"},
+      {Ui::ReadTimed_Btn, "ReadTimed_Btn", "readTimed"},
+      {Ui::ReadStop_Btn, "ReadStop_Btn", "readStop"},
+      {Ui::ReadPaste_Btn, "ReadPaste_Btn", "readPaste"},
+      {Ui::ReadThis_Btn, "ReadThis_Btn", "readThis"},
+      {Ui::ReadClose_Btn, "ReadClose_Btn", "readClose"},
   };
   return table;
 }

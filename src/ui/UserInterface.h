@@ -61,6 +61,13 @@ enum class Ui {
   Shva_infoSPR, Zere_infoSPR, shuruk_infoSPR,
   // The psalms lesson's pictures and its repeat button.
   kotelSPR, plainSPR, say_it_againSPR,
+  // The main menu's tenth place, the reading room; and the reading room's
+  // own buttons: its library and the learner's own text, play and pause, the
+  // word before and after, the pace, the marks, timed reading, and the own
+  // text panel's paste, read and close.
+  Read_Btn, ReadTexts_Btn, ReadOwn_Btn, ReadPlay_Btn, ReadPause_Btn, ReadBefore_Btn, ReadAfter_Btn, ReadSlow_Btn,
+  ReadNormal_Btn, ReadMarksOn_Btn, ReadMarksOff_Btn, ReadTimed_Btn, ReadStop_Btn, ReadPaste_Btn, ReadThis_Btn,
+  ReadClose_Btn,
   Count
 };
 

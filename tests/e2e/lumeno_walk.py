@@ -568,6 +568,15 @@ def menu_control_box(width, height, position, picture):
     return (x0, y0, x1, y1)
 
 
+# The reading room's button, the menu's tenth place, after lesson 9.
+MENU_READ_BUTTON = (1095, 1250)
+
+
+def menu_read_box(width, height):
+    """The window box (x0, y0, x1, y1) of the menu's reading room button."""
+    return menu_control_box(width, height, MENU_READ_BUTTON, "Read")
+
+
 def menu_button_box(width, height, lesson):
     """The window box (x0, y0, x1, y1) of the menu's button of lesson 1..9 (10: quit)."""
     return menu_control_box(width, height, MENU_BUTTONS[lesson - 1], "Exit" if lesson == 10 else "Lesson%d" % lesson)

@@ -90,6 +90,7 @@ struct Recorder {
       s->names = merged;
       return s;
     };
+    f.readingRoom = [this](Globals& g) { return make("reading", g); };
     f.newsletterForm = [this](Globals& g, const std::string& title) {
       auto s = make("form", g);
       s->title = title;
@@ -144,12 +145,15 @@ TEST_F(AppRootTest, StartUpBuildsEverySceneOnceShowsTheSplashUnderTheForm) {
   EXPECT_EQ(g.dialect, build::Dialect);
   EXPECT_FALSE(g.startGame);
 
-  // Scenes 0 .. 10 in index order, then the form; each made exactly once.
+  // Scenes 0 .. 10 in index order, the reading room (12), then the form;
+  // each made exactly once. Entry 11, the menu playing its ending, is the
+  // menu itself.
   std::vector<std::string> made;
   for (auto& s : recorder.made) made.push_back(s->what);
   EXPECT_EQ(made, (std::vector<std::string>{"menu", "lesson1", "lesson2", "lesson3", "lesson4", "lesson5", "lesson6",
-                                            "lesson6", "lesson6", "lesson9", "splash", "form"}));
-  ASSERT_EQ(root->SceneList().size(), 11u);
+                                            "lesson6", "lesson6", "lesson9", "splash", "reading", "form"}));
+  ASSERT_EQ(root->SceneList().size(), 13u);
+  EXPECT_EQ(root->SceneList()[AppRoot::MenuEnding], root->SceneList()[AppRoot::MainMenu]);
   for (auto& s : recorder.made) EXPECT_EQ(s->globals, root->globals()) << s->what;
 
   EXPECT_EQ(rootChildren(), (std::vector<std::string>{"splash", "form"}));
@@ -234,9 +238,10 @@ TEST_F(AppRootTest, ScenesGetTheirRegistryArguments) {
 TEST_F(AppRootTest, NavigationShowsExactlyOneSceneBelowTheForm) {
   installAllPictures();
   start();
-  const std::vector<std::string> expected = {"menu",    "lesson1", "lesson2", "lesson3", "lesson4", "lesson5",
-                                             "lesson6", "lesson6", "lesson6", "lesson9", "splash"};
-  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 0}) {
+  const std::vector<std::string> expected = {"menu",    "lesson1", "lesson2", "lesson3", "lesson4",
+                                             "lesson5", "lesson6", "lesson6", "lesson6", "lesson9",
+                                             "splash",  "menu",    "reading"};
+  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 3, 12, 0}) {
     root->globals()->NavigateScenes(n);
     ASSERT_EQ(root->numChildren(), 2) << n;
     EXPECT_EQ(root->childAt(0), root->SceneList()[static_cast<std::size_t>(n)]) << n;
@@ -308,11 +313,27 @@ TEST_F(AppRootTest, UnknownSceneNumbersChangeNothing) {
   start();
   std::vector<std::string> log;
   platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
-  root->NavigateScenes(12);
+  root->NavigateScenes(13);
   root->NavigateScenes(-1);
   platform::setLogSink(nullptr);
   EXPECT_EQ(rootChildren(), (std::vector<std::string>{"splash", "form"}));
   EXPECT_EQ(log.size(), 2u);
+}
+
+// A set of factories without the reading room (it is optional): scene 12 is
+// refused like an unknown one.
+TEST_F(AppRootTest, WithoutAReadingRoomSceneTwelveIsRefused) {
+  installAllPictures();
+  SceneFactories factories = recorder.factories();
+  factories.readingRoom = nullptr;
+  root = std::make_shared<AppRoot>(platform.services, factories);
+  stage->addChild(root);
+  std::vector<std::string> log;
+  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  root->NavigateScenes(12);
+  platform::setLogSink(nullptr);
+  EXPECT_EQ(rootChildren(), (std::vector<std::string>{"splash", "form"}));
+  EXPECT_EQ(log, std::vector<std::string>{"NavigateScenes: no scene 12"});
 }
 
 TEST_F(AppRootTest, PreloadReadsOnePictureAtATimeInPathOrder) {

@@ -42,7 +42,7 @@ const Spot kSpots[] = {
     {"LessonNum01", 1370, 170}, {"LessonNum02", 1100, 5},   {"LessonNum03", 750, 10},
     {"LessonNum04", 420, 60},   {"LessonNum05", 30, 230},   {"LessonNum06", 20, 590},
     {"LessonNum07", 60, 890},   {"LessonNum08", 400, 1080}, {"LessonNum09", 820, 1250},
-    {"Quit_Btn", 1370, 1300},
+    {"Quit_Btn", 1370, 1300},   {"Read_Btn", 1095, 1250},
 };
 
 TEST_F(MenuTest, PictureAndButtonsAreLaidOutInThePicturesPixels) {
@@ -54,8 +54,9 @@ TEST_F(MenuTest, PictureAndButtonsAreLaidOutInThePicturesPixels) {
   EXPECT_EQ(menu->menuPicture->scaleX(), 0.45);
   EXPECT_EQ(menu->menuPicture->scaleY(), 0.45);
   const auto children = names(*menu->menuPicture);
-  // The picture, the ten buttons, then the badge and the switch of the reading.
-  ASSERT_EQ(children.size(), 13u);
+  // The picture, the ten buttons, the reading room's, then the badge and the
+  // switch of the reading.
+  ASSERT_EQ(children.size(), 14u);
   EXPECT_EQ(children[0], "mainmenu");
   for (std::size_t i = 0; i < std::size(kSpots); ++i) {
     const Spot& s = kSpots[i];
@@ -87,7 +88,7 @@ TEST_F(MenuTest, BadgeAndSwitchFollowTheDialect) {
     for (const char* name : {c.badge, c.readingSwitch})
       if (name) expected.push_back(name);
     const auto children = names(*menu->menuPicture);
-    EXPECT_EQ(std::vector<std::string>(children.begin() + 11, children.end()), expected);
+    EXPECT_EQ(std::vector<std::string>(children.begin() + 12, children.end()), expected);
     EXPECT_EQ(menu->badge ? menu->badge->name() : "none", c.badge ? c.badge : "none");
     EXPECT_EQ(menu->readingSwitch ? menu->readingSwitch->name() : "none", c.readingSwitch ? c.readingSwitch : "none");
     if (c.badge) {
@@ -153,7 +154,7 @@ TEST_F(MenuTest, TheBadgeIsBroughtUpToDateWhenTheMenuIsShown) {
   EXPECT_EQ(menu->badge, menu->comp[Ui::dialect1SPR]);
   EXPECT_EQ(menu->readingSwitch, menu->comp[Ui::ReadSephardi_Btn]);
   const auto children = names(*menu->menuPicture);
-  EXPECT_EQ(children.size(), 13u);
+  EXPECT_EQ(children.size(), 14u);
 }
 
 TEST_F(MenuTest, TheSwitchHasTheButtonsFeedback) {
@@ -231,6 +232,7 @@ TEST_F(MenuTest, ButtonsBadgeAndSwitchStayInsideTheWindow) {
     std::vector<UserInterface::Control> controls(menu->buttons.begin(), menu->buttons.end());
     controls.push_back(menu->badge);
     controls.push_back(menu->readingSwitch);
+    controls.push_back(menu->comp[Ui::Read_Btn]);
     for (const auto& control : controls) {
       const Rect r = control->boundsIn(nullptr);
       EXPECT_GE(r.x, 0) << control->name();
@@ -242,7 +244,8 @@ TEST_F(MenuTest, ButtonsBadgeAndSwitchStayInsideTheWindow) {
 }
 
 TEST_F(MenuTest, EachLessonButtonReleasesTheContextThenNavigates) {
-  for (int n = 1; n <= 9; ++n) {
+  // Lessons 1 to 9, then the reading room (scene 12) from its own button.
+  for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE(n);
     show();  // a new visit each time, on the same object
     auto gpu = context();
@@ -254,9 +257,9 @@ TEST_F(MenuTest, EachLessonButtonReleasesTheContextThenNavigates) {
       stage.removeChild(menu.get());  // as the root does
     };
     frames(1);
-    clickAt(centreOf(*menu->buttons[std::size_t(n - 1)]));
+    clickAt(centreOf(n <= 9 ? *menu->buttons[std::size_t(n - 1)] : *menu->comp[Ui::Read_Btn]));
     ASSERT_EQ(navigations.size(), std::size_t(n));
-    EXPECT_EQ(navigations.back(), n);
+    EXPECT_EQ(navigations.back(), n <= 9 ? n : 12);
     EXPECT_EQ(disposedWhenNavigating, 1);
     frames(2);
     EXPECT_FALSE(menu->isTicking());

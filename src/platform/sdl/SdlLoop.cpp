@@ -36,6 +36,7 @@ Key translateKey(SDL_Keycode code) {
     case SDLK_c: return Key::C;
     case SDLK_v: return Key::V;
     case SDLK_x: return Key::X;
+    case SDLK_SPACE: return Key::Space;
     default: return Key::Other;
   }
 }

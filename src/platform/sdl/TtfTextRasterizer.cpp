@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "resources/DavidClmBold.h"
+#include "resources/DavidClmMedium.h"
 #include "resources/LiberationSansBold.h"
 #include "resources/LiberationSansRegular.h"
 
@@ -108,7 +110,10 @@ TtfTextRasterizer::~TtfTextRasterizer() {
 TTF_Font* TtfTextRasterizer::font(const FontStyle& style) {
   if (!ok_) return nullptr;
   const int size = std::max(1, static_cast<int>(std::lround(style.size)));
-  const auto key = std::make_pair(size, style.bold);
+  const bool pointed = style.family == PointedFamily;
+  const Face face = pointed ? (style.bold ? Face::PointedBold : Face::Pointed)
+                            : (style.bold ? Face::SansBold : Face::Sans);
+  const auto key = std::make_pair(size, face);
   if (auto it = fonts_.find(key); it != fonts_.end()) {
     it->second.lastUse = ++uses_;
     return it->second.font;
@@ -121,7 +126,10 @@ TTF_Font* TtfTextRasterizer::font(const FontStyle& style) {
     if (oldest->second.font) TTF_CloseFont(oldest->second.font);
     fonts_.erase(oldest);
   }
-  const auto bytes = style.bold ? resources::LiberationSansBold() : resources::LiberationSansRegular();
+  const auto bytes = face == Face::PointedBold ? resources::DavidClmBold()
+                     : face == Face::Pointed   ? resources::DavidClmMedium()
+                     : face == Face::SansBold  ? resources::LiberationSansBold()
+                                               : resources::LiberationSansRegular();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
   if (!f) {
@@ -210,6 +218,44 @@ Picture TtfTextRasterizer::renderLine(const FontStyle& style, std::string_view u
     x += part.width();
   }
   return picture;
+}
+
+Picture TtfTextRasterizer::renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
+                                            const std::vector<ColouredMarks>& marks) {
+  Picture line = renderLine(style, utf8, rgb);
+  if (line.empty()) return line;
+  std::map<std::uint32_t, std::vector<ColouredMarks>> byColour;
+  for (const ColouredMarks& m : marks)
+    if (m.begin < m.end && m.end <= utf8.size()) byColour[m.rgb].push_back(m);
+  for (auto& [markRgb, ranges] : byColour) {
+    std::sort(ranges.begin(), ranges.end(), [](const ColouredMarks& a, const ColouredMarks& b) { return a.begin < b.begin; });
+    // The line without these marks: what the line draws beyond it is them.
+    std::string bare;
+    std::size_t from = 0;
+    for (const ColouredMarks& m : ranges) {
+      if (m.begin < from) continue;
+      bare.append(utf8.substr(from, m.begin - from));
+      from = m.end;
+    }
+    bare.append(utf8.substr(from));
+    const Picture without = renderLine(style, bare, rgb);
+    // Marks that moved the letters (they would not, in a font that places
+    // them) leave the line in one colour.
+    if (without.width() != line.width() || without.height() != line.height()) continue;
+    const double mr = (markRgb >> 16) & 0xFF, mg = (markRgb >> 8) & 0xFF, mb = markRgb & 0xFF;
+    auto& px = line.rgba();
+    const auto& bx = without.rgba();
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+      const int a = px[i + 3], b = bx[i + 3];
+      if (a <= b) continue;
+      // The share of the pixel's ink that the marks add.
+      const double share = static_cast<double>(a - b) / a;
+      px[i] = static_cast<std::uint8_t>(std::lround(px[i] * (1 - share) + mr * share));
+      px[i + 1] = static_cast<std::uint8_t>(std::lround(px[i + 1] * (1 - share) + mg * share));
+      px[i + 2] = static_cast<std::uint8_t>(std::lround(px[i + 2] * (1 - share) + mb * share));
+    }
+  }
+  return line;
 }
 
 }  // namespace lumeno::platform

@@ -1,9 +1,11 @@
 #pragma once
 // Text through SDL2_ttf (FreeType, with HarfBuzz shaping where SDL_ttf was
-// built with it) in the Liberation Sans regular and bold faces built into the
-// app. Every family, "Arial" included, is drawn in Liberation Sans, which has
-// Arial's metrics. A line in Hebrew letters only is shaped right to left; in
-// a line that also has Latin letters, each Hebrew run is.
+// built with it) in the faces built into the app: PointedFamily in David CLM
+// (medium and bold), every other family, "Arial" included, in Liberation
+// Sans, which has Arial's metrics. A line in Hebrew letters only is shaped
+// right to left; in a line that also has Latin letters, each Hebrew run is.
+// Marks in a colour of their own are found as what the line draws beyond the
+// same line without them.
 // Sizes are whole pixels (rounded, at least 1). An open font with its glyph
 // cache holds from a hundred kilobytes to a megabyte, and text follows the
 // window's scale to a new size at every resize: only the most recently used
@@ -38,6 +40,8 @@ class TtfTextRasterizer : public TextRasterizer {
   double ascent(const FontStyle& style) override;
   double lineHeight(const FontStyle& style) override;
   Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) override;
+  Picture renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
+                           const std::vector<ColouredMarks>& marks) override;
   void closeFonts() override;
 
  private:
@@ -49,7 +53,8 @@ class TtfTextRasterizer : public TextRasterizer {
     _TTF_Font* font = nullptr;  // nullptr: the font did not open (logged once)
     std::uint64_t lastUse = 0;
   };
-  std::map<std::pair<int, bool>, OpenFont> fonts_;  // by pixel size and boldness
+  enum class Face { Sans, SansBold, Pointed, PointedBold };
+  std::map<std::pair<int, Face>, OpenFont> fonts_;  // by pixel size and face
   std::uint64_t uses_ = 0;
 };
 

@@ -63,9 +63,16 @@ double FakeTextRasterizer::measureWidth(const FontStyle& style, std::string_view
 
 Picture FakeTextRasterizer::renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) {
   ++renders;
-  rendered.push_back(Rendered{std::string(utf8), style, rgb});
+  rendered.push_back(Rendered{std::string(utf8), style, rgb, {}});
   return Picture(static_cast<int>(std::ceil(measureWidth(style, utf8))),
                  static_cast<int>(std::ceil(lineHeight(style))));
+}
+
+Picture FakeTextRasterizer::renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
+                                             const std::vector<ColouredMarks>& marks) {
+  Picture picture = renderLine(style, utf8, rgb);
+  rendered.back().marks = marks;
+  return picture;
 }
 
 }  // namespace lumeno::platform::testing

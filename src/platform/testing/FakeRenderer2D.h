@@ -64,12 +64,16 @@ class FakeTextRasterizer : public TextRasterizer {
   double ascent(const FontStyle& style) override { return style.size * 0.9; }
   double lineHeight(const FontStyle& style) override { return style.size * 1.15; }
   Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) override;
+  // Records the marks with the line.
+  Picture renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
+                           const std::vector<ColouredMarks>& marks) override;
   void closeFonts() override { ++fontsClosed; }
   int fontsClosed = 0;
   struct Rendered {
     std::string text;
     FontStyle style;
     std::uint32_t rgb = 0;
+    std::vector<ColouredMarks> marks;
   };
   int renders = 0;
   std::vector<Rendered> rendered;  // every line rendered, in order
