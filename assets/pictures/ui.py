@@ -217,6 +217,10 @@ ICONS = {
     "flag": (f'<path d="M22,92 V10" stroke="{W}" stroke-width="8" stroke-linecap="round"/><path d="M26,12 H82 L68,30 L82,48 H26 Z" fill="{S.GOLD}"/>'),
     "swap": (f'<path d="M12,32 H80 M64,16 L80,32 L64,48 M88,68 H20 M36,52 L20,68 L36,84" fill="none" stroke="{W}" '
              f'stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>'),
+    "chart": (f'<path d="M12,88 H90" stroke="{W}" stroke-width="7" stroke-linecap="round"/>'
+              f'<rect x="18" y="54" width="16" height="28" rx="3" fill="{W}"/>'
+              f'<rect x="42" y="34" width="16" height="48" rx="3" fill="{W}"/>'
+              f'<rect x="66" y="14" width="16" height="68" rx="3" fill="{S.GOLD}"/>'),
     "door": (f'<rect x="22" y="10" width="46" height="80" rx="4" fill="{W}"/><circle cx="58" cy="52" r="5" fill="{S.CORAL}"/>'
              f'<path d="M74,50 H94 M84,40 L94,50 L84,60" fill="none" stroke="{W}" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>'),
     "book": (f'<path d="M8,22 Q28,12 48,22 V88 Q28,78 8,88 Z M52,22 Q72,12 92,22 V88 Q72,78 52,88 Z" fill="{W}"/>'
@@ -342,6 +346,52 @@ def exit_button(w, h):
             f'<g transform="translate(34,{h * 0.16:.1f}) scale({h * 0.66 / 100:.3f})">{ICONS["door"]}</g>'
             + S.text(nw / 2 + h * 0.3, h * 0.64, "Exit", h * 0.4, fill="#FFFFFF"))
     return squeezed("Exit", w, h, S.document(round(nw), h, body))
+
+
+def done_mark(name, w, h):
+    """The menu's mark on the button of a lesson the learner has done: a
+    green disc with a white tick, round once the menu's layer stretches it."""
+    nw = w / MENU_SQUEEZE
+    cx, cy, r = nw / 2, h / 2, h * 0.42
+    body = (defs() + f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="{r:.1f}" fill="{S.GREEN}" stroke="#FFFFFF" '
+            f'stroke-width="{h * 0.07:.1f}" filter="url(#sh)"/>'
+            f'<path d="M{cx - r * 0.5:.1f},{cy + r * 0.02:.1f} L{cx - r * 0.12:.1f},{cy + r * 0.4:.1f} '
+            f'L{cx + r * 0.55:.1f},{cy - r * 0.38:.1f}" fill="none" stroke="#FFFFFF" stroke-width="{h * 0.11:.1f}" '
+            f'stroke-linecap="round" stroke-linejoin="round"/>')
+    return squeezed(name, w, h, S.document(round(nw), h, body))
+
+
+def go_on_ring(name, w, h):
+    """The menu's ring around the button of the lesson to go on with: a gold
+    frame a little larger than a lesson button, with "Go on here" on a tag
+    across its lower edge."""
+    nw = w / MENU_SQUEEZE
+    tag_h = h * 0.2
+    ring_bottom = h - tag_h * 0.6
+    stroke = h * 0.045
+    label = "Go on here"
+    size = fitted_size([label], nw * 0.5, tag_h * 0.62)
+    tag_w = text_width(label, size) + tag_h * 1.2
+    body = (defs() +
+            f'<rect x="{stroke:.1f}" y="{stroke:.1f}" width="{nw - 2 * stroke:.1f}" height="{ring_bottom - 2 * stroke:.1f}" '
+            f'rx="{h * 0.2:.1f}" fill="none" stroke="{S.GOLD}" stroke-width="{stroke * 1.6:.1f}" filter="url(#sh)"/>'
+            f'<rect x="{(nw - tag_w) / 2:.1f}" y="{h - tag_h - 2:.1f}" width="{tag_w:.1f}" height="{tag_h:.1f}" '
+            f'rx="{tag_h / 2:.1f}" fill="{S.GOLD}" stroke="{S.INK}" stroke-width="{h * 0.012:.1f}"/>'
+            + S.text(nw / 2, h - tag_h * 0.3 - 2, label, size, fill=S.INK))
+    return squeezed(name, w, h, S.document(round(nw), h, body))
+
+
+def progress_button(w, h):
+    """The menu's button to the progress page, in the style of its quit button."""
+    nw = w / MENU_SQUEEZE
+    label = "Progress"
+    left = h * 0.95
+    size = fitted_size([label], nw - left - h * 0.3, h * 0.36)
+    body = (defs() + f'<rect x="8" y="8" width="{nw - 16:.1f}" height="{h - 18}" rx="{h / 2 - 10}" fill="{S.VIOLET}" '
+            f'stroke="#FFFFFF" stroke-width="9" filter="url(#sh)"/>'
+            f'<g transform="translate(34,{h * 0.16:.1f}) scale({h * 0.66 / 100:.3f})">{ICONS["chart"]}</g>'
+            + S.text(left + (nw - left - h * 0.3) / 2, h * 0.62, label, size, fill="#FFFFFF"))
+    return squeezed("progressPage", w, h, S.document(round(nw), h, body))
 
 
 # Where the menu shows its controls, in the menu picture's pixels.
@@ -645,6 +695,9 @@ SIMPLE = {
     "kotel": lambda n, w, h, _: kotel(w, h),
     "plain": lambda n, w, h, _: plane(w, h),
     "say_it_again": lambda n, w, h, _: pill(w, h, S.TEAL, ICONS["again"], "Again"),
+    "progressPage": lambda n, w, h, _: progress_button(w, h),
+    "doneMark": lambda n, w, h, _: done_mark(n, w, h),
+    "goOnRing": lambda n, w, h, _: go_on_ring(n, w, h),
     "mainmenu": lambda n, w, h, sizes: main_menu(w, h, sizes["Lesson1"]),
     "Read": lambda n, w, h, _: read_button(w, h),
     "readTexts": lambda n, w, h, _: read_pill(w, h, S.VIOLET, ICONS["book"], "Texts"),

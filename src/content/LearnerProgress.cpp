@@ -56,10 +56,17 @@ bool LearnerProgress::save() {
 }
 
 bool LearnerProgress::reset() {
+  const std::string name = record_.learner;
   record_ = ProgressRecord{};
+  record_.learner = name;
   quizzes_.clear();
   words_.clear();
   tableStarted_.reset();
+  return save();
+}
+
+bool LearnerProgress::setLearnerName(const std::string& name) {
+  record_.learner = name;
   return save();
 }
 

@@ -51,9 +51,12 @@ class LearnerProgress : public ProgressSink {
   const ProgressRecord& record() const { return record_; }
   const std::string& fileName() const { return fileName_; }
 
-  // Forgets everything this learner did (the page's reset) and saves the
-  // empty record at once. Returns false when it could not be saved.
+  // Forgets everything this learner did (the page's reset), but not who
+  // they are, and saves the empty record at once. Returns false when it
+  // could not be saved.
   bool reset();
+  // Names the learner in their record, saved at once.
+  bool setLearnerName(const std::string& name);
 
   // Whether the last save reached the file (true before any save).
   bool saved() const { return saved_; }

@@ -23,16 +23,6 @@ void trimFront(auto& list) {
     list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - ProgressRecord::MaxEntries));
 }
 
-std::string number(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-std::string number(int value) { return std::to_string(value); }
-
-std::string when(const std::string& time) { return time.empty() ? "-" : time; }
-
 std::vector<std::string_view> fields(std::string_view line) {
   std::vector<std::string_view> out;
   std::size_t start = 0;
@@ -179,46 +169,113 @@ std::optional<std::string> ProgressRecord::unescape(std::string_view text) {
 }
 
 std::string ProgressRecord::format() const {
+  // Written field by field into one string: a long record is a few hundred
+  // kilobytes, written after every change.
   std::string out;
-  out += std::string(Magic) + " " + std::to_string(FormatVersion) + "\n";
+  std::size_t answers = 0;
+  for (const Lesson& l : lessons)
+    for (const QuizRun& q : l.quizzes) answers += q.answerSeconds.size() + 8;
+  out.reserve(256 + answers * 6);
+  const auto put = [&out](auto value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+  };
+  const auto putWhen = [&out](const std::string& time) { out += time.empty() ? std::string_view("-") : time; };
+  out += Magic;
+  out += ' ';
+  put(FormatVersion);
+  out += '\n';
+  if (!learner.empty()) {
+    out += "learner ";
+    out += escape(learner);
+    out += '\n';
+  }
   for (int n = 1; n <= LessonCount; ++n) {
     const Lesson& l = *lesson(n);
     if (l.untouched()) continue;
-    out += "lesson " + std::to_string(n) + " " + (l.finished ? "1" : "0") + " " + number(l.opened) + " " +
-           number(l.finishes) + " " + when(l.lastOpened) + "\n";
+    out += "lesson ";
+    put(n);
+    out += l.finished ? " 1 " : " 0 ";
+    put(l.opened);
+    out += ' ';
+    put(l.finishes);
+    out += ' ';
+    putWhen(l.lastOpened);
+    out += '\n';
     for (const QuizRun& q : l.quizzes) {
-      out += "quiz " + std::to_string(n) + " " + when(q.when) + " " + number(q.seconds) + " " +
-             number(q.wrongAnswers);
-      for (const double a : q.answerSeconds) out += " " + number(a);
-      out += "\n";
+      out += "quiz ";
+      put(n);
+      out += ' ';
+      putWhen(q.when);
+      out += ' ';
+      put(q.seconds);
+      out += ' ';
+      put(q.wrongAnswers);
+      for (const double a : q.answerSeconds) {
+        out += ' ';
+        put(a);
+      }
+      out += '\n';
     }
-    for (const TableRun& t : l.tables) out += "table " + when(t.when) + " " + number(t.seconds) + "\n";
-    for (const BuiltWord& w : l.words)
-      out += "word " + std::to_string(n) + " " + when(w.when) + " " + number(w.tries) + " " + escape(w.word) + "\n";
+    for (const TableRun& t : l.tables) {
+      out += "table ";
+      putWhen(t.when);
+      out += ' ';
+      put(t.seconds);
+      out += '\n';
+    }
+    for (const BuiltWord& w : l.words) {
+      out += "word ";
+      put(n);
+      out += ' ';
+      putWhen(w.when);
+      out += ' ';
+      put(w.tries);
+      out += ' ';
+      out += escape(w.word);
+      out += '\n';
+    }
   }
   for (const auto& [psalm, slots] : found) {
     if (slots.empty()) continue;
-    out += "found " + std::to_string(psalm);
-    for (const int s : slots) out += " " + std::to_string(s);
-    out += "\n";
+    out += "found ";
+    put(psalm);
+    for (const int s : slots) {
+      out += ' ';
+      put(s);
+    }
+    out += '\n';
   }
-  for (const TimedReading& r : readings)
-    out += "reading " + when(r.when) + " " + number(r.wordsPerMinute) + " " + escape(r.textId) + "\n";
+  for (const TimedReading& r : readings) {
+    out += "reading ";
+    putWhen(r.when);
+    out += ' ';
+    put(r.wordsPerMinute);
+    out += ' ';
+    out += escape(r.textId);
+    out += '\n';
+  }
   out += "end\n";
   return out;
 }
 
-ProgressParse ProgressRecord::parse(std::string_view text) {
-  ProgressParse parsed;
-  std::vector<std::string_view> lines;
+std::vector<std::string_view> ProgressRecord::lines(std::string_view text) {
+  std::vector<std::string_view> out;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    out.push_back(line);
     start = end + 1;
   }
+  return out;
+}
+
+ProgressParse ProgressRecord::parse(std::string_view text) {
+  ProgressParse parsed;
+  const std::vector<std::string_view> lines = ProgressRecord::lines(text);
   if (lines.empty() || (lines.size() == 1 && lines[0].empty())) {
     parsed.why = "it is empty";
     return parsed;
@@ -245,7 +302,7 @@ ProgressParse ProgressRecord::parse(std::string_view text) {
 
   ProgressRecord record;
   std::set<int> lessonsSeen;
-  bool ended = false;
+  bool ended = false, seenLearner = false;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const int lineNumber = static_cast<int>(i) + 1;
     LineReader f(lines[i], lineNumber);
@@ -253,6 +310,11 @@ ProgressParse ProgressRecord::parse(std::string_view text) {
       // A file ends with a line break after "end"; nothing may follow.
       if (i + 1 == lines.size() && lines[i].empty()) break;
       f.fail("text after the end");
+    } else if (f.kind() == "learner") {
+      if (parsed.version < 2) f.fail("a format 1 record names no learner");
+      if (!f.damaged() && seenLearner) f.fail("two learners");
+      if (f.expectExactly(2)) record.learner = f.text(1);
+      seenLearner = true;
     } else if (f.kind() == "end") {
       f.expectExactly(1);
       ended = true;

@@ -4,7 +4,9 @@
 //
 // The text is line by line, plain ASCII, one space between fields:
 //
-//   lumeno-progress 1                         format and version
+//   lumeno-progress 2                         format and version
+//   learner Dana                              the learner's name (from format 2 on;
+//                                             none: learner 1 before anyone named them)
 //   lesson 1 1 5 2 2027-01-05T16:20           lesson, finished (0/1), times opened,
 //                                             times finished, last opened ("-": never)
 //   quiz 1 2027-01-05T16:20 95.25 3 1.2 0.85  lesson (1, 3, 4), when, seconds from the
@@ -16,7 +18,8 @@
 //   reading 2027-01-05T17:00 32.5 psalm121    timed reading: when, words a minute, the text
 //   end                                       nothing may follow
 //
-// Times ("when") are local, to the minute. Texts at the end of a line (a
+// Format 1 (the first, without the learner's name) is read as well. Times
+// ("when") are local, to the minute. Texts at the end of a line (a
 // gloss, a text's id) have every byte below "!", "%" and DEL written as %XX.
 // Lines of one kind keep their order: the oldest first. A text that breaks
 // any of these rules is damaged as a whole (parse says where): a record is
@@ -35,7 +38,7 @@ namespace lumeno {
 struct ProgressParse;
 
 struct ProgressRecord {
-  static constexpr int FormatVersion = 1;
+  static constexpr int FormatVersion = 2;
   static constexpr int LessonCount = 9;
   // Runs, words and readings kept of each kind for each lesson: the oldest
   // go first, so that the file stays small (a few hundred kilobytes at most).
@@ -89,6 +92,9 @@ struct ProgressRecord {
     bool untouched() const { return *this == Lesson{}; }
   };
 
+  // Whose record it is, so that the list of learners can be made again from
+  // the records if it is lost; empty while the learner has no name.
+  std::string learner;
   std::array<Lesson, LessonCount> lessons;
   // Lesson 9: each psalm's cells whose word was found, ascending.
   std::map<int, std::vector<int>> found;
@@ -116,6 +122,10 @@ struct ProgressRecord {
 
   // Reads a file's text (ProgressParse says what it found).
   static ProgressParse parse(std::string_view text);
+
+  // The lines of a stored text, without their line ends ("\n" or "\r\n");
+  // a last line end makes no empty line.
+  static std::vector<std::string_view> lines(std::string_view text);
 
   // %XX for every byte below "!", "%" and DEL; and back (nullopt for a bad
   // escape or an empty text).

@@ -19,17 +19,17 @@ std::string ReadingChoice::other(std::string_view dialect) { return dialect == "
 
 std::string ReadingChoice::startDialect(std::string_view buildDialect) const {
   if (!offers(buildDialect)) return std::string(buildDialect);
-  const auto text = storage_.read(FileName);
+  const auto text = storage_.read(file_);
   if (!text) return std::string(buildDialect);
   const std::string_view kept = trimmed(*text);
   if (offers(kept)) return std::string(kept);
-  storage_.hold(FileName, "it holds no reading choice, S or A");
+  storage_.hold(file_, "it holds no reading choice, S or A");
   return std::string(buildDialect);
 }
 
 bool ReadingChoice::keep(std::string_view dialect) {
   if (!offers(dialect)) return false;
-  return storage_.save(FileName, std::string(dialect), platform::Storage::IfHeld::SetAside);
+  return storage_.save(file_, std::string(dialect), platform::Storage::IfHeld::SetAside);
 }
 
 }  // namespace lumeno

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/Storage.h"
 
@@ -19,8 +20,10 @@ class ReadingChoice {
  public:
   static constexpr const char* FileName = "dialect.ini";
 
-  // `storage` must outlive this object.
-  explicit ReadingChoice(platform::Storage& storage) : storage_(storage) {}
+  // `storage` must outlive this object. `file`: the learner's reading
+  // choice (Learners::readingFile); FileName is learner 1's.
+  explicit ReadingChoice(platform::Storage& storage, std::string file = FileName)
+      : storage_(storage), file_(std::move(file)) {}
 
   // Whether the learner may choose `dialect`, and may choose while it is the
   // dialect in use: "S" and "A".
@@ -43,6 +46,7 @@ class ReadingChoice {
 
  private:
   platform::Storage& storage_;
+  std::string file_;
 };
 
 }  // namespace lumeno

@@ -106,7 +106,7 @@ class PsalmsLesson : public StandaloneLesson {
   // afresh and Psalm 126's board is built.
   void startAgain();
   // The start-again button and the question it asks first.
-  static constexpr Point StartAgainAt{360, 66};
+  static constexpr Point StartAgainAt{360, 60};
   static constexpr Point StartAgainSize{130, 34};
   std::shared_ptr<TextButton> startAgainButton;
   std::shared_ptr<ConfirmBox> confirm;

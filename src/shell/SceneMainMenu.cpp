@@ -1,11 +1,16 @@
 #include "shell/SceneMainMenu.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "BuildSettings.h"
 #include "content/ReadingChoice.h"
 #include "display/Stage.h"
 #include "pictures/BuiltInPictures.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/SystemServices.h"
+#include "ui/KitColours.h"
 #include "ui/LazyImage.h"
 
 namespace lumeno {
@@ -44,6 +49,60 @@ SceneMainMenu::SceneMainMenu(Globals& g)
   attachFeedback(*read);
   read->addListener(EventType::Click, [this](Event&) { onReadingRoom(); });
 
+  // The learner's progress: the button to the page, the marks over the
+  // buttons (they take no pointer, so a press on one is on its button).
+  progressMarks = std::make_shared<Container>();
+  progressMarks->setName("progress");
+  menuPicture->addChild(progressMarks);
+  // Inside the picture's bounds, so that the layer's fitting to the window
+  // does not change with them.
+  const auto inside = [](Point at, const char* picture) {
+    const Rect size = LazyImage::headerBounds(BuiltInPictures::ui(picture));
+    const Rect whole = LazyImage::headerBounds(BuiltInPictures::ui("mainmenu"));
+    return Point{std::clamp(at.x, 0.0, std::max(0.0, whole.width - size.width)),
+                 std::clamp(at.y, 0.0, std::max(0.0, whole.height - size.height))};
+  };
+  const auto mark = [&](const char* picture, Point at) {
+    auto image = std::make_shared<LazyImage>(BuiltInPictures::ui(picture), g.platform.images, Smoothing::Smooth);
+    image->setName(picture);
+    const Point place = inside(at, picture);
+    image->setPosition(place.x, place.y);
+    image->setMouseEnabled(false);
+    image->setVisible(false);
+    progressMarks->addChild(image);
+    return image;
+  };
+  goOnRing = mark("goOnRing", {0, 0});
+  for (std::size_t i = 0; i < doneMarks.size(); ++i)
+    doneMarks[i] = mark("doneMark", {ButtonPositions[i].x + DoneMarkOffset.x, ButtonPositions[i].y + DoneMarkOffset.y});
+  Container& progressButton = *comp[Ui::Progress_Btn];
+  progressButton.setPosition(ProgressButtonPosition.x, ProgressButtonPosition.y);
+  progressButton.setScale(1);
+  progressMarks->addChild(comp[Ui::Progress_Btn]);
+  attachFeedback(progressButton);
+  progressButton.addListener(EventType::Click, [this](Event&) { openProgressPage(); });
+  // The page lies over the whole scene, the layer included, while it is open.
+  progressPage = std::make_shared<ProgressPage>(g);
+  progressPage->onClosed = [this] {
+    if (progressPage->parent()) removeChild(progressPage.get());
+    showProgress();
+  };
+  progressPage->onLearnerAdded = [this](int) {
+    showLearner();
+    askWhoIsLearning();
+  };
+  learnerChooser = std::make_shared<LearnerChooser>(g.platform);
+  learnerChooser->onChosen = [this](int id) {
+    if (learnerChooser->parent()) removeChild(learnerChooser.get());
+    chooseLearner(id);
+  };
+  learnerLayer = std::make_shared<Container>();
+  learnerLayer->setName("learnerLayer");
+  learnerButton = std::make_shared<TextButton>(g.platform, "", LearnerButtonSize.x, LearnerButtonSize.y, kit::Teal);
+  learnerButton->setName("learner");
+  learnerButton->onClick = [this] { askWhoIsLearning(); };
+  learnerLayer->addChild(learnerButton);
+
   for (const auto& control : {comp[Ui::ReadAshkenazi_Btn], comp[Ui::ReadSephardi_Btn]}) {
     attachFeedback(*control);
     control->addListener(EventType::Click, [this](Event&) { onReadingSwitch(); });
@@ -64,7 +123,20 @@ SceneMainMenu::~SceneMainMenu() { dropEndingMusic(); }
 
 void SceneMainMenu::onShown() {
   showReading();
+  showProgress();
+  showLearner();
+  // The first show of a run asks who is learning.
+  if (!askedWho_) {
+    askedWho_ = true;
+    askWhoIsLearning();
+  }
   listenOnStage(EventType::Activate, [this](Event&) { onWakeUp(); });
+  listenOnStage(EventType::Resize, [this](Event&) {
+    const int w = globals.platform.window.width(), h = globals.platform.window.height();
+    progressPage->fitTo(w, h);
+    learnerChooser->fitTo(w, h);
+    placeLearnerButton();
+  });
 }
 
 void SceneMainMenu::showReading() {
@@ -96,12 +168,87 @@ void SceneMainMenu::onReadingSwitch() {
   globals.dialect = ReadingChoice::other(globals.dialect);
   // A choice that cannot be kept still holds for this run; the storage says
   // why in the log, once.
-  ReadingChoice(globals.platform.storage).keep(globals.dialect);
+  const std::string file = globals.learners ? globals.learners->readingFile() : ReadingChoice::FileName;
+  ReadingChoice(globals.platform.storage, file).keep(globals.dialect);
   showReading();
+}
+
+void SceneMainMenu::showProgress() {
+  const ProgressRecord none;
+  const ProgressRecord& record = globals.learners ? globals.learners->record() : none;
+  for (std::size_t i = 0; i < doneMarks.size(); ++i)
+    doneMarks[i]->setVisible(record.lesson(static_cast<int>(i) + 1)->finished);
+  const int next = goOnLesson();
+  goOnRing->setVisible(next > 0);
+  if (next > 0) {
+    const Point at = ButtonPositions[static_cast<std::size_t>(next - 1)];
+    const Rect size = goOnRing->localBounds();
+    const Rect whole = LazyImage::headerBounds(BuiltInPictures::ui("mainmenu"));
+    goOnRing->setPosition(std::clamp(at.x + GoOnRingOffset.x, 0.0, std::max(0.0, whole.width - size.width)),
+                          std::clamp(at.y + GoOnRingOffset.y, 0.0, std::max(0.0, whole.height - size.height)));
+  }
+}
+
+int SceneMainMenu::goOnLesson() const {
+  if (!globals.learners) return 0;
+  for (int n = 1; n <= ProgressRecord::LessonCount; ++n)
+    if (!globals.learners->record().lesson(n)->finished) return n;
+  return 0;
+}
+
+void SceneMainMenu::askWhoIsLearning() {
+  if (!globals.learners || !globals.learners->asksWho()) return;
+  if (!learnerChooser->parent()) addChild(learnerChooser);
+  learnerChooser->fitTo(globals.platform.window.width(), globals.platform.window.height());
+  learnerChooser->ask(globals.learners->all(), globals.learners->current().id);
+}
+
+void SceneMainMenu::chooseLearner(int id) {
+  if (!globals.learners || !globals.learners->choose(id)) return;
+  // Their own reading: the choice they kept, or the build's own.
+  globals.dialect = ReadingChoice(globals.platform.storage, globals.learners->readingFile()).startDialect(build::Dialect);
+  if (platform::traced("progress"))
+    platform::debugLog("progress: learning now: " + Learners::shownName(globals.learners->current()));
+  showReading();
+  showProgress();
+  showLearner();
+}
+
+void SceneMainMenu::showLearner() {
+  // On the scene only when there is someone to choose.
+  const bool shown = globals.learners && globals.learners->asksWho();
+  if (!shown) {
+    if (learnerLayer->parent()) removeChild(learnerLayer.get());
+    return;
+  }
+  if (!learnerLayer->parent()) addChildAt(learnerLayer, std::min(numChildren(), childIndex(UI.get()) + 1));
+  learnerButton->setLabel("Learning: " + Learners::shownName(globals.learners->current()));
+  placeLearnerButton();
+}
+
+void SceneMainMenu::placeLearnerButton() {
+  // Under the progress button, wherever the menu's layer puts it.
+  MenuPanel::fitLayout(*learnerLayer, globals.platform.window.width(), globals.platform.window.height());
+  const Rect progress = comp[Ui::Progress_Btn]->boundsIn(nullptr);
+  if (progress.width <= 0 || learnerLayer->scaleX() <= 0 || learnerLayer->scaleY() <= 0) return;
+  // Its right end under the progress button's, inside the layout.
+  const double right = (progress.x + progress.width - learnerLayer->x()) / learnerLayer->scaleX();
+  const double y = (progress.y + progress.height - learnerLayer->y()) / learnerLayer->scaleY() + 6;
+  const double left = std::clamp(right - LearnerButtonSize.x, 0.0, MenuPanel::LayoutWidth - LearnerButtonSize.x);
+  if (std::abs(learnerButton->x() - left) > 0.25 || std::abs(learnerButton->y() - y) > 0.25)
+    learnerButton->setPosition(left, y);
+}
+
+void SceneMainMenu::openProgressPage() {
+  if (!progressPage->parent()) addChild(progressPage);
+  progressPage->fitTo(globals.platform.window.width(), globals.platform.window.height());
+  progressPage->open();
 }
 
 void SceneMainMenu::onFrame() {
   renderer.onEnterFrame();  // nothing in the view: the window shows black behind the layer
+  // The layer is fitted when the context comes and at each resize.
+  if (learnerLayer->parent()) placeLearnerButton();
   if (!endingIsPlaying) return;
   Container& plain = *comp[Ui::plainSPR];
   if (plain.x() > PlainEndX)
@@ -156,6 +303,7 @@ void SceneMainMenu::onMouseDownButtons(Container& button) {
 void SceneMainMenu::onRollOutButtons() {
   for (auto& button : buttons) button->setScale(1);
   comp[Ui::Read_Btn]->setScale(1);
+  comp[Ui::Progress_Btn]->setScale(1);
   comp[Ui::ReadAshkenazi_Btn]->setScale(1);
   comp[Ui::ReadSephardi_Btn]->setScale(1);
 }

@@ -17,6 +17,19 @@
 // in the picture's own pixels (ButtonPositions, BadgePosition,
 // ReadingSwitchPosition).
 //
+// The learner's progress: a mark on the button of each lesson done, a ring
+// round the first lesson not done (the one to go on with; none once all
+// are), both set again each time the menu shows; and the progress button,
+// which opens the progress page over the menu (ProgressPage). These lie in
+// the container "progress" among the buttons, in the picture's pixels.
+//
+// Learners: with more than one, the menu asks who is learning
+// (LearnerChooser) at its first show in a run and after a learner was added
+// on the progress page, and a button under the progress button names the
+// learner learning now and asks again. The learner chosen brings their own
+// record (the marks, the page, what the lessons keep) and their own reading
+// choice.
+//
 // The ending (playEnding): the kit's kotel picture covers the layer, the
 // plain flies across above the layer at 10 pixels a frame, and
 // "sounds/s4.mp3" plays twice. When the music ends (also after the menu was
@@ -28,6 +41,8 @@
 #include "content/Globals.h"
 #include "display/Image.h"
 #include "platform/Sound.h"
+#include "shell/LearnerChooser.h"
+#include "shell/ProgressPage.h"
 #include "render/RenderedScene.h"
 #include "ui/SoundEffects.h"
 #include "ui/UserInterface.h"
@@ -55,6 +70,13 @@ class SceneMainMenu : public render::RenderedScene {
   // Right of the badge, level with it.
   static constexpr Point ReadingSwitchPosition{990, 890};
   static constexpr Point PicturePosition{30, 0};
+  // The progress button, right of the middle, under lesson 1; the mark of a
+  // lesson done sits over its button's top right corner, the ring round it.
+  static constexpr Point ProgressButtonPosition{1370, 640};
+  static constexpr Point DoneMarkOffset{215, -20};
+  static constexpr Point GoOnRingOffset{-20, -20};
+  // The learner button's size, in the lessons' layout.
+  static constexpr Point LearnerButtonSize{150, 30};
   static constexpr double PictureScale = 0.45;
   // The flying picture of the ending: start, turning point and speed.
   static constexpr double PlainStartX = 1200;
@@ -95,6 +117,18 @@ class SceneMainMenu : public render::RenderedScene {
   // choice still holds for this run); the badge and the switch follow.
   void onReadingSwitch();
 
+  // Shows the learner's progress on the buttons (from the record of the
+  // learner learning now; nothing without one).
+  void showProgress();
+  // The progress button: the page over the menu.
+  void openProgressPage();
+  // The lesson to go on with: the first not done, 1 to 9; 0 when all are.
+  int goOnLesson() const;
+  // Asks who is learning (nothing with one learner or none).
+  void askWhoIsLearning();
+  // Learner `id` is learning now: their record and reading.
+  void chooseLearner(int id);
+
   // The menu's own feedback for its 10 buttons and the reading switches (the
   // quit button also has the kit's, which runs first): entering grows a
   // button by 1.03 with a click (less at the window's edge, which it never
@@ -117,6 +151,18 @@ class SceneMainMenu : public render::RenderedScene {
   UserInterface::Control readingSwitch;
   // True from playEnding until its music has finished.
   bool endingIsPlaying = false;
+  // The learner's progress on the menu: the container of the progress
+  // button and the marks; the marks of lessons 1 to 9 (shown when done);
+  // the ring; the page.
+  std::shared_ptr<Container> progressMarks;
+  std::array<std::shared_ptr<DisplayObject>, 9> doneMarks;
+  std::shared_ptr<DisplayObject> goOnRing;
+  std::shared_ptr<ProgressPage> progressPage;
+  // Who is learning: the question, and the button naming the learner, in a
+  // layer drawn in the lessons' layout over the menu's.
+  std::shared_ptr<LearnerChooser> learnerChooser;
+  std::shared_ptr<Container> learnerLayer;
+  std::shared_ptr<TextButton> learnerButton;
 
  protected:
   void onShown() override;
@@ -129,6 +175,11 @@ class SceneMainMenu : public render::RenderedScene {
   // Shows the badge and the switch of globals.dialect.
   void showReading();
   void endingMusicEnded();
+  // Shows the learner button when there is more than one learner, with the
+  // name of the one learning now, under the progress button.
+  void showLearner();
+  void placeLearnerButton();
+  bool askedWho_ = false;
   void dropEndingMusic();
 
   SoundEffects sounds_;

@@ -98,6 +98,7 @@ const std::vector<UserInterface::ControlInfo>& UserInterface::controlTable() {
       {Ui::ReadPaste_Btn, "ReadPaste_Btn", "readPaste"},
       {Ui::ReadThis_Btn, "ReadThis_Btn", "readThis"},
       {Ui::ReadClose_Btn, "ReadClose_Btn", "readClose"},
+      {Ui::Progress_Btn, "Progress_Btn", "progressPage"},
   };
   return table;
 }
@@ -256,6 +257,22 @@ void UserInterface::showReading(std::string_view dialect) {
     panel->removeChildren();
     panel->addChild(std::move(image));
   }
+}
+
+std::shared_ptr<TextField> UserInterface::makeLabel(platform::TextRasterizer& text, const std::string& words,
+                                                   const TextFormat& format, double wrapWidth) {
+  auto field = std::make_shared<TextField>(text);
+  field->setFormat(format);
+  field->setSelectable(false);
+  field->setMouseEnabled(false);
+  field->setAutoSize(AutoSize::Left);
+  if (wrapWidth > 0) {
+    field->setMultiline(true);
+    field->setWordWrap(true);
+    field->setWidth(wrapWidth);
+  }
+  field->setText(words);
+  return field;
 }
 
 std::string UserInterface::searchAndReplace(std::string_view text, std::string_view search,

@@ -68,6 +68,8 @@ enum class Ui {
   Read_Btn, ReadTexts_Btn, ReadOwn_Btn, ReadPlay_Btn, ReadPause_Btn, ReadBefore_Btn, ReadAfter_Btn, ReadSlow_Btn,
   ReadNormal_Btn, ReadMarksOn_Btn, ReadMarksOff_Btn, ReadTimed_Btn, ReadStop_Btn, ReadPaste_Btn, ReadThis_Btn,
   ReadClose_Btn,
+  // The main menu's button to the learner's progress page.
+  Progress_Btn,
   Count
 };
 
@@ -160,6 +162,13 @@ class UserInterface {
   // `text` with every occurrence of `search` replaced by `replacement`, left
   // to right and without overlap. An empty `search` changes nothing.
   static std::string searchAndReplace(std::string_view text, std::string_view search, std::string_view replacement);
+
+  // A text field for words that only show (a page's lines, a plot's scale):
+  // `format`, sized to its text from the left, taking no pointer and no
+  // selection. With `wrapWidth` above 0 it wraps at that width; else it is
+  // one line as wide as its text.
+  static std::shared_ptr<TextField> makeLabel(platform::TextRasterizer& text, const std::string& words,
+                                              const TextFormat& format, double wrapWidth = 0);
 
   // Records that the learner has met `item` and shows the count on the bar:
   // `item` is appended to `seen` unless it is there already, then progressFill's

@@ -93,7 +93,7 @@ TEST(Pictures, EveryUiPictureIsBuiltIn) {
   const auto& kit = lumeno::UserInterface::controlTable();
   ASSERT_FALSE(kit.empty());
   for (const auto& control : kit) expectPicture(BuiltInPictures::ui(control.picture), control.picture);
-  for (const char* n : {"mainmenu", "kotel", "plain"}) expectPicture(BuiltInPictures::ui(n), n);
+  for (const char* n : {"mainmenu", "kotel", "plain", "doneMark", "goOnRing"}) expectPicture(BuiltInPictures::ui(n), n);
   for (int i = 1; i <= 9; ++i) {
     EXPECT_FALSE(BuiltInPictures::ui("HelpImg" + std::to_string(i)).empty()) << i;
     EXPECT_FALSE(BuiltInPictures::ui("Lesson" + std::to_string(i)).empty()) << i;

@@ -60,8 +60,10 @@ TEST(ProgressRecord, TheTextIsTheOneTheFormatSays) {
   r.lesson(1)->quizzes.push_back({"2027-01-05T16:20", 95.25, 3, {1.2, 0.85}});
   r.lesson(6)->words.push_back({"2027-01-05T16:40", 2, "I_fear"});
   r.found[126] = {0, 3, 5};
+  r.learner = "Dana Cohen";
   EXPECT_EQ(r.format(),
-            "lumeno-progress 1\n"
+            "lumeno-progress 2\n"
+            "learner Dana%20Cohen\n"
             "lesson 1 1 5 2 2027-01-05T16:20\n"
             "quiz 1 2027-01-05T16:20 95.25 3 1.2 0.85\n"
             "lesson 6 0 0 0 -\n"
@@ -71,8 +73,8 @@ TEST(ProgressRecord, TheTextIsTheOneTheFormatSays) {
 }
 
 TEST(ProgressRecord, AnEmptyRecordIsOnlyItsFrame) {
-  EXPECT_EQ(ProgressRecord{}.format(), "lumeno-progress 1\nend\n");
-  const ProgressParse parsed = ProgressRecord::parse("lumeno-progress 1\nend\n");
+  EXPECT_EQ(ProgressRecord{}.format(), "lumeno-progress 2\nend\n");
+  const ProgressParse parsed = ProgressRecord::parse("lumeno-progress 2\nend\n");
   ASSERT_EQ(parsed.outcome, Outcome::Read);
   EXPECT_TRUE(parsed.record->empty());
 }
@@ -133,6 +135,40 @@ TEST(ProgressRecord, AnyBrokenRuleDamagesTheWholeText) {
     EXPECT_FALSE(parsed.record.has_value()) << c.text;
     EXPECT_NE(parsed.why.find(c.why), std::string::npos) << c.text << " -> " << parsed.why;
   }
+}
+
+// Format 1, the first (it names no learner), as the first version of the
+// app wrote it: read whole, and written again in the current format with
+// nothing lost.
+TEST(ProgressRecord, AnOlderVersionIsReadWholeAndWrittenInTheCurrentOne) {
+  const std::string older =
+      "lumeno-progress 1\n"
+      "lesson 1 1 5 2 2027-01-05T16:20\n"
+      "quiz 1 2027-01-05T16:20 95.25 3 1.2 0.85\n"
+      "lesson 2 0 1 0 2027-01-05T16:25\n"
+      "table 2027-01-05T16:30 120.5\n"
+      "lesson 6 0 1 0 -\n"
+      "word 6 2027-01-05T16:40 2 I_fear\n"
+      "found 126 0 3 5\n"
+      "reading 2027-01-05T17:00 32.5 psalm121\n"
+      "end\n";
+  const ProgressParse parsed = ProgressRecord::parse(older);
+  ASSERT_EQ(parsed.outcome, Outcome::Read) << parsed.why;
+  EXPECT_EQ(parsed.version, 1);
+  const ProgressRecord& r = *parsed.record;
+  EXPECT_EQ(r.learner, "");
+  EXPECT_EQ(r.lesson(1)->quizzes.at(0).answerSeconds, (std::vector<double>{1.2, 0.85}));
+  EXPECT_EQ(r.lesson(2)->tables.at(0).seconds, 120.5);
+  EXPECT_EQ(r.lesson(6)->words.at(0).word, "I_fear");
+  EXPECT_EQ(r.found.at(126), (std::vector<int>{0, 3, 5}));
+  EXPECT_EQ(r.readings.at(0).textId, "psalm121");
+  const std::string now = r.format();
+  EXPECT_EQ(now.substr(0, now.find('\n')), "lumeno-progress 2");
+  EXPECT_EQ(now.substr(now.find('\n')), older.substr(older.find('\n'))) << "the rest as it was";
+  // Format 1 knew no learner line.
+  EXPECT_EQ(ProgressRecord::parse("lumeno-progress 1\nlearner Dana\nend\n").outcome, Outcome::Damaged);
+  EXPECT_EQ(ProgressRecord::parse("lumeno-progress 2\nlearner Dana\nlearner Noam\nend\n").outcome,
+            Outcome::Damaged);
 }
 
 TEST(ProgressRecord, ATextFromALaterVersionIsNewerNotDamaged) {

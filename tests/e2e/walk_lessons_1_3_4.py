@@ -24,6 +24,14 @@ window or in one of the size given as the third argument ("1024x768").
 - Lesson 4: its entry asks at once; three right answers and one wrong one
   (in the 800 x 480 walk the window grows to 1024 x 768 before the third,
   and then the full-screen view shows the words whole).
+- The learner's progress (the 800 x 480 walk): three words of Psalm 126 are
+  found in lesson 9; the app quits and starts again on the same data
+  folder; the menu marks lesson 1 done and rings lesson 2, the one to go on
+  with; lesson 9 shows the three words found; the progress page (its trace,
+  LUMENO_TRACE=progress, and its picture, read by OCR) shows lesson 1 done
+  with its quiz and the quiz's time; a second learner is added by name on
+  the page, the menu asks who is learning, and the new learner's page
+  shows every lesson not yet begun.
 
 Screenshots of each step and the app's log are left in the folder given as
 the second argument.
@@ -31,11 +39,14 @@ the second argument.
 
 import difflib
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumeno_walk as w  # noqa: E402
+import walk_lesson9 as psalms  # noqa: E402
 
 APP = sys.argv[1]
 SHOTS = sys.argv[2] if len(sys.argv) > 2 else "."
@@ -336,8 +347,134 @@ class Walk:
         app.click(self.control((744, 17), "SmallScreenImg", 0.4), settle=0.3)
 
 
+# ---- the learner's progress, kept between runs ----
+
+TRACES = {"LUMENO_TRACE": "sounds,board,progress"}
+# The menu's progress button, in the menu picture's pixels, and the colours
+# of its marks: the tick on a lesson done, the ring round the next one.
+PROGRESS_BUTTON = (1370, 640)
+TICK_GREEN = (43, 182, 115)
+RING_GOLD = (255, 210, 63)
+
+
+def find_psalm_words(app):
+    """Lesson 9 from the menu: three words of Psalm 126 found, then home.
+    Returns the cells found."""
+    start = len(app.sounds())
+    app.open_lesson(9)
+    lesson = psalms.Walk(app)
+    word = lesson.request_after(start)
+    word = lesson.answer(word)
+    word = lesson.answer(word)
+    lesson.answer(word)
+    lesson.check_found_look("progress-1-three-found")
+    app.click(w.control_centre(app.width, app.height, (450, 18), "home", 0.26))
+    app.wait_for_menu(15)
+    return set(lesson.found[126])
+
+
+def progress_line(app, after, what, seconds=10):
+    """The first line of the progress trace since log line `after` that
+    starts with `what`."""
+    def found():
+        for line in app.log_lines()[after:]:
+            if "progress: " + what in line:
+                return line.split("progress: ", 1)[1]
+        return None
+    return w.wait_for(f"the app did not trace progress: {what} (log: {app.log_lines()[after:]})", found, seconds, 0.1)
+
+
+def layout(app, x, y):
+    return w.layout_point(app.width, app.height, x, y)
+
+
+def type_text(text):
+    w.run("xdotool", "type", "--delay", "30", text)
+
+
+def check_progress_after_restart(data, found):
+    app = w.App(APP, SHOTS, data_home=data, extra_env=TRACES)
+    try:
+        app.wait_for_menu()
+        W, H = app.width, app.height
+        menu = app.shot("progress-2-menu-again")
+        def tick_spot(lesson):
+            # The button's top right corner, where its tick sits, with room
+            # for the small offset the menu's fitting has.
+            x0, y0, x1, y1 = w.menu_button_box(W, H, lesson)
+            return (x1 - 25, y0 - 30, x1 + 45, y0 + 35)
+
+        def around(lesson):
+            x0, y0, x1, y1 = w.menu_button_box(W, H, lesson)
+            return (x0 - 40, y0 - 30, x1 + 60, y1 + 40)
+        if not menu.has_colour(TICK_GREEN, tick_spot(1), 10):
+            w.fail("after the new start the menu shows no tick on lesson 1")
+        if not menu.has_colour(RING_GOLD, around(2), 30):
+            w.fail("the menu does not ring lesson 2, the one to go on with")
+        if menu.has_colour(TICK_GREEN, tick_spot(2), 10):
+            w.fail("the menu ticks lesson 2, which the learner has not done")
+
+        # Lesson 9 shows the words found in the earlier run.
+        start = len(app.sounds())
+        app.open_lesson(9)
+        lesson = psalms.Walk(app)
+        lesson.found[126] = set(found)
+        lesson.request_after(start)
+        lesson.check_found_look("progress-3-psalm126-found-again")
+        app.click(w.control_centre(W, H, (450, 18), "home", 0.26))
+        app.wait_for_menu(15)
+
+        # The progress page shows lesson 1 done, with its quiz and its time.
+        mark = len(app.log_lines())
+        app.click(w._menu_point(W, H, PROGRESS_BUTTON[0] + 140, PROGRESS_BUTTON[1] + 75))
+        page = progress_line(app, mark, "page:")
+        for part in ("1  Letters: done", "1 quiz, best ", "words found: Psalm 126 3 of"):
+            if part not in page:
+                w.fail(f"the progress page does not say \"{part}\": {page}")
+        time.sleep(0.5)
+        shot = app.shot("progress-4-page")
+        read = " ".join(shot.text_in(layout(app, 20, 54) + layout(app, 310, 100)))
+        if "Letters" not in read or "done" not in read:
+            w.fail(f"the page's lesson 1 does not read as done: {read!r}")
+        print("progress page:", page)
+
+        # A second learner, added by name on the page (the first one named too).
+        app.click(layout(app, 414 + 75, 12 + 16))
+        time.sleep(0.4)
+        type_text("Dana")
+        app.click(layout(app, 170 + 230, 105 + 144 + 15))
+        type_text("Noam")
+        app.shot("progress-5-add-learner")
+        mark = len(app.log_lines())
+        app.click(layout(app, 170 + 240 + 75, 105 + 270 - 56 + 19))
+        asked = progress_line(app, mark, "who is learning?")
+        if asked != "who is learning? Dana, Noam":
+            w.fail(f"after adding a learner the menu asked: {asked}")
+        time.sleep(0.3)
+        app.shot("progress-6-who-is-learning")
+        mark = len(app.log_lines())
+        app.click(layout(app, 400, 146 + 76 + 48 + 20))
+        progress_line(app, mark, "learning now: Noam")
+        time.sleep(0.5)
+        app.shot("progress-7-menu-noam")
+        mark = len(app.log_lines())
+        app.click(w._menu_point(W, H, PROGRESS_BUTTON[0] + 140, PROGRESS_BUTTON[1] + 75))
+        page = progress_line(app, mark, "page:")
+        lessons = page.split(" | ")[1::2]
+        if not page.startswith("page: Progress of Noam") or len(lessons) != 9 or \
+                not all(line.endswith(": not yet") for line in lessons):
+            w.fail(f"the new learner's page is not an empty record: {page}")
+        time.sleep(0.5)
+        app.shot("progress-8-page-noam")
+        print("a second learner added: their page shows nothing begun")
+    finally:
+        app.quit()
+
+
 def main():
-    app = w.App(APP, SHOTS)
+    # The 800 x 480 walk keeps its data folder for a second start of the app.
+    data = None if WINDOW else tempfile.mkdtemp(prefix="lumeno-data-")
+    app = w.App(APP, SHOTS, data_home=data, extra_env=None if WINDOW else TRACES)
     try:
         walk = Walk(app)
         if WINDOW:
@@ -351,8 +488,14 @@ def main():
         walk.lesson4(resize_to=None if WINDOW else (1024, 768), full_screen=not WINDOW)
         size = "x".join(map(str, WINDOW or (800, 480)))
         print(f"lessons 1, 3 and 4 walked in a {size} window")
+        found = None if WINDOW else find_psalm_words(app)
     finally:
         app.quit()
+    if not WINDOW:
+        try:
+            check_progress_after_restart(data, found)
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
     return 0
 
 

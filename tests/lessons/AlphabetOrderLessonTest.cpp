@@ -13,7 +13,7 @@
 #include "board/BoardFixture.h"
 #include "content/LessonContent.h"
 #include "lessons/AlphabetOrderLesson.h"
-#include "lessons/RecordingLearner.h"
+#include "support/RecordingLearner.h"
 #include "platform/Log.h"
 
 namespace lumeno::testing {

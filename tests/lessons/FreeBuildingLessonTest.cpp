@@ -10,7 +10,7 @@
 #include "board/BoardFixture.h"
 #include "content/LessonContent.h"
 #include "lessons/FreeBuildingLesson.h"
-#include "lessons/RecordingLearner.h"
+#include "support/RecordingLearner.h"
 
 namespace lumeno::testing {
 namespace {

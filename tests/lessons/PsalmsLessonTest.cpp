@@ -12,7 +12,7 @@
 #include "display/TextField.h"
 #include "content/LessonContent.h"
 #include "lessons/PsalmsLesson.h"
-#include "lessons/RecordingLearner.h"
+#include "support/RecordingLearner.h"
 
 namespace lumeno::testing {
 namespace {

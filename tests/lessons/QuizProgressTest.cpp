@@ -9,7 +9,7 @@
 #include "lessons/FindQuizFixture.h"
 #include "lessons/LettersLesson.h"
 #include "lessons/MarksInWordsLesson.h"
-#include "lessons/RecordingLearner.h"
+#include "support/RecordingLearner.h"
 #include "lessons/VowelMarksLesson.h"
 
 namespace lumeno::testing {

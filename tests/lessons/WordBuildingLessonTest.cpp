@@ -16,7 +16,7 @@
 #include "content/AssetPaths.h"
 #include "content/LessonContent.h"
 #include "display/Image.h"
-#include "lessons/RecordingLearner.h"
+#include "support/RecordingLearner.h"
 #include "lessons/WordBuildingLesson.h"
 #include "speech/HavaraReader.h"
 

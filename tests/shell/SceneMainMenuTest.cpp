@@ -54,10 +54,15 @@ TEST_F(MenuTest, PictureAndButtonsAreLaidOutInThePicturesPixels) {
   EXPECT_EQ(menu->menuPicture->scaleX(), 0.45);
   EXPECT_EQ(menu->menuPicture->scaleY(), 0.45);
   const auto children = names(*menu->menuPicture);
-  // The picture, the ten buttons, the reading room's, then the badge and the
-  // switch of the reading.
-  ASSERT_EQ(children.size(), 14u);
+  // The picture, the ten buttons, the reading room's, the learner's progress
+  // (its button and marks), then the badge and the switch of the reading.
+  ASSERT_EQ(children.size(), 15u);
   EXPECT_EQ(children[0], "mainmenu");
+  EXPECT_EQ(children[12], "progress");
+  const auto& progressButton = menu->comp[Ui::Progress_Btn];
+  EXPECT_EQ(progressButton->parent(), menu->progressMarks.get());
+  EXPECT_EQ(progressButton->x(), 1370);
+  EXPECT_EQ(progressButton->y(), 640);
   for (std::size_t i = 0; i < std::size(kSpots); ++i) {
     const Spot& s = kSpots[i];
     auto control = menu->comp.getControl(s.control);
@@ -88,7 +93,7 @@ TEST_F(MenuTest, BadgeAndSwitchFollowTheDialect) {
     for (const char* name : {c.badge, c.readingSwitch})
       if (name) expected.push_back(name);
     const auto children = names(*menu->menuPicture);
-    EXPECT_EQ(std::vector<std::string>(children.begin() + 12, children.end()), expected);
+    EXPECT_EQ(std::vector<std::string>(children.begin() + 13, children.end()), expected);
     EXPECT_EQ(menu->badge ? menu->badge->name() : "none", c.badge ? c.badge : "none");
     EXPECT_EQ(menu->readingSwitch ? menu->readingSwitch->name() : "none", c.readingSwitch ? c.readingSwitch : "none");
     if (c.badge) {
@@ -154,7 +159,7 @@ TEST_F(MenuTest, TheBadgeIsBroughtUpToDateWhenTheMenuIsShown) {
   EXPECT_EQ(menu->badge, menu->comp[Ui::dialect1SPR]);
   EXPECT_EQ(menu->readingSwitch, menu->comp[Ui::ReadSephardi_Btn]);
   const auto children = names(*menu->menuPicture);
-  EXPECT_EQ(children.size(), 14u);
+  EXPECT_EQ(children.size(), 15u) << "the old badge went";
 }
 
 TEST_F(MenuTest, TheSwitchHasTheButtonsFeedback) {

@@ -110,7 +110,7 @@ TEST_F(KitTest, EachControlHoldsThePictureItsTableRowNames) {
     in >> r.picture >> r.drawing;
     table.push_back(r);
   }
-  ASSERT_EQ(table.size(), 82u) << "the fixture";
+  ASSERT_EQ(table.size(), 83u) << "the fixture";
   ASSERT_EQ(UserInterface::controlTable().size(), table.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
     const Row& row = table[i];
