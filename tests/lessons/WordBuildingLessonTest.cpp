@@ -85,6 +85,14 @@ std::vector<Column> columnsFor(const HavaraTokens& tokens, const BlockList& pale
   return row;
 }
 
+// The task as the learner reads it: the gloss in plain words where the
+// content has them, every underscore a space.
+std::string taskText(const std::string& gloss) {
+  std::string shown = LessonContent::builtIn().shownGloss(gloss);
+  std::replace(shown.begin(), shown.end(), '_', ' ');
+  return "Write \"" + shown + "\" in Hebrew...";
+}
+
 std::string joined(const HavaraTokens& tokens) {
   std::string out;
   for (const auto& t : tokens) out += (out.empty() ? "" : ".") + t;
@@ -228,7 +236,7 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
     const WordEntry asked = lesson->target();
     SCOPED_TRACE(asked.gloss);
     ASSERT_EQ(lesson->QuestionCounter, i);
-    EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(asked.gloss) + "\" in Hebrew...");
+    EXPECT_EQ(comp().textF->text(), taskText(asked.gloss));
     const auto row = rowFor(asked.word, c.spelling);
     spelledOtherwise += row != rowFor(asked.word);
     build(row);
@@ -322,7 +330,7 @@ TEST_P(RowCheckTest, TheRowMustHoldTheWordsOwnBlocks) {
     ASSERT_GE(after.size(), again.size());
     EXPECT_EQ(Paths(after.end() - static_cast<long>(again.size()), after.end()), again);
     EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
-    EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(gloss) + "\" in Hebrew...");
+    EXPECT_EQ(comp().textF->text(), taskText(gloss));
   }
 }
 
@@ -478,7 +486,7 @@ TEST_F(Lesson6Test, EnteringAgainWhileTheOldPromptPlaysSpeaksTheNewWord) {
   enter();
   EXPECT_TRUE(oldPrompt->stopped);
   const std::string gloss = lesson->target().gloss;
-  EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(gloss) + "\" in Hebrew...");
+  EXPECT_EQ(comp().textF->text(), taskText(gloss));
   EXPECT_EQ(comp().textF->width(), WordBuildingLesson::TaskTextWidth);
   EXPECT_EQ(playOut(), task(gloss)) << "the new word's prompt, whole, and nothing of the old one";
 }
