@@ -126,7 +126,15 @@ TEST(TextMemory, AnyLengthOfTextIsReadInTheMemoryOfOneWord) {
   const struct {
     const char* size;
     std::size_t bytes;
-  } cases[] = {{"1 KB", 1000}, {"1 MB", 1000 * 1000}, {"100 MB", 100 * 1000 * 1000}};
+  } cases[] = {
+    {"1 KB", 1000},
+    {"1 MB", 1000 * 1000},
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizers take some twenty times as long over the reading rules:
+    // their build reads the small texts, which is where they find faults.
+    {"100 MB", 100 * 1000 * 1000},
+#endif
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     const std::size_t verses = c.bytes / Verse.size();
@@ -137,8 +145,13 @@ TEST(TextMemory, AnyLengthOfTextIsReadInTheMemoryOfOneWord) {
     EXPECT_LT(r.peakBytes, BoundBytes) << "at most " << r.peakBytes << " bytes at once";
     std::printf("text of %s: %zu words, at most %zu bytes allocated at once\n", c.size, r.words, r.peakBytes);
   }
-  // Ten megabytes without a space: one word, far too long, skipped unread.
+  // Ten megabytes without a space (one in the sanitized build): one word, far
+  // too long, skipped unread.
+#if defined(__SANITIZE_ADDRESS__)
+  const Reading endless = readText(500 * 1000, "\u05D0");
+#else
   const Reading endless = readText(5 * 1000 * 1000, "\u05D0");
+#endif
   EXPECT_EQ(endless.words, 1u);
   EXPECT_EQ(endless.recordings, 0u);
   EXPECT_EQ(endless.skipped, 1u);
