@@ -324,6 +324,10 @@ void SceneMainMenu::playEnding() {
   addChild(comp[Ui::plainSPR]);
 
   endingIsPlaying = true;
+  // The kotel reaches 30 layout pixels further right than the menu picture
+  // (786 against 756): the layer is fitted anew with it, and again without
+  // it when the ending is over.
+  renderer.onResizeEvent();
 
   dropEndingMusic();
   endingMusic_ = globals.platform.sound.load("sounds/s4.mp3");
@@ -343,6 +347,7 @@ void SceneMainMenu::endingMusicEnded() {
   endingIsPlaying = false;
   if (comp[Ui::plainSPR]->parent()) comp[Ui::plainSPR]->parent()->removeChild(comp[Ui::plainSPR].get());
   if (comp[Ui::kotelSPR]->parent()) comp[Ui::kotelSPR]->parent()->removeChild(comp[Ui::kotelSPR].get());
+  renderer.onResizeEvent();
 }
 
 void SceneMainMenu::dropEndingMusic() {
