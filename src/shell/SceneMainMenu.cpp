@@ -177,9 +177,10 @@ void SceneMainMenu::showReading() {
 void SceneMainMenu::onReadingSwitch() {
   if (!ReadingChoice::offers(globals.dialect)) return;
   globals.dialect = ReadingChoice::other(globals.dialect);
+  // A choice that cannot be kept still holds for this run; the storage says
+  // why in the log, once.
   const std::string file = globals.learners ? globals.learners->readingFile() : ReadingChoice::FileName;
-  if (!ReadingChoice(globals.platform.storage, file).keep(globals.dialect))
-    platform::debugLog("menu: could not keep the reading choice; it holds for this run");
+  ReadingChoice(globals.platform.storage, file).keep(globals.dialect);
   showReading();
 }
 

@@ -140,9 +140,14 @@ TEST_F(MenuTest, AChoiceThatCannotBeKeptStillHoldsForThisRun) {
   EXPECT_EQ(globals.dialect, "A");
   EXPECT_EQ(menu->badge, menu->comp[Ui::dialect1SPR]);
   EXPECT_TRUE(p.storage.files.empty());
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& line) { return line.find("reading choice") != std::string::npos; }),
-            1);
+  // Switched again and again, the failure is said once, with its reason.
+  clickAt(centreOf(*menu->readingSwitch));
+  clickAt(centreOf(*menu->readingSwitch));
+  EXPECT_EQ(globals.dialect, "A");
+  EXPECT_EQ(p.storage.writes, 3);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("cannot save dialect.ini"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find(p.storage.failReason), std::string::npos) << log[0];
 }
 
 // Shown again, the menu shows the reading in use, however it came to change.
