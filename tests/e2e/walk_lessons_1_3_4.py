@@ -268,11 +268,16 @@ class Walk:
         # The help over the open panel: the panel closes, the help shows whole.
         app.click(self.control((735, 415), "Question", 0.24), settle=0.4)
         help_shot = self.shot("lesson3-help")
-        help_box = self.box((245, 52), "HelpImg3", size=(500, 380))
+        # The help stands below the title badge, in the middle of the layout.
+        help_box = self.box((168, 96), "HelpImg3", size=(464, 464 * 0.76))
         if help_shot.shows_picture("shuruk_info", panel_box):
             w.fail(f"the shuruk panel still shows over the help ({help_shot.path})")
         if not help_shot.shows_picture("HelpImg3", help_box):
             w.fail(f"the help is not shown whole ({help_shot.picture_difference('HelpImg3', help_box):.0f}, "
+                   f"{help_shot.path})")
+        badge_box = self.box((645, 15), "Lesson3", 0.38)
+        if not help_shot.shows_picture("Lesson3", badge_box, others=[b for b in BADGES if b != "Lesson3"]):
+            w.fail(f"the help covers the title badge ({help_shot.picture_difference('Lesson3', badge_box):.0f}, "
                    f"{help_shot.path})")
         app.click(self.control((735, 415), "Question", 0.24), settle=0.3)
         if quiz:
