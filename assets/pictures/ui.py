@@ -52,12 +52,14 @@ HELP = {
     4: ["Eight real words stand on the board,", "each vowel mark under its letter.",
         "Listen to the mark that is asked for", "and click it in any of the words.",
         "Find all 14 marks to finish."],
-    5: ["Drag letters and vowel marks down", "onto the board. Put a mark under",
-        "its letter; build from right to left.", "Click a block of your row to hear it.",
-        "Eraser: one click removes the last", "block, a double click clears the board."],
-    6: ["Listen to the word and its meaning.", "Build it on the board from right to",
-        "left, each vowel mark under its letter.", "Click a block of your word to hear it",
-        "and to check it.", "Hold the eye button to peek at the word."],
+    5: ["Drag letters and vowel marks down onto", "the board; build from right to left.",
+        "Click a block of your row to hear it.", "Eraser: one click removes the last block,",
+        "a double click clears the board.", "Most marks go under their letter; these",
+        "four stand beside it, on its left:"],
+    6: ["Listen to the word and its meaning.", "Build it on the board from right to left.",
+        "Click a block of your word to hear it", "and to check it. Hold the eye button",
+        "to peek at the word.", "Most marks go under their letter; these",
+        "four stand beside it, on its left:"],
     9: ["Every word of the psalm lies on a block.", "Listen to the word that is asked for",
         "(it is also written over the board) and", "click it: found words turn yellow.",
         "Again says the word once more;", "Start again forgets the words found.",
@@ -65,6 +67,9 @@ HELP = {
 }
 HELP[7] = HELP[6]
 HELP[8] = HELP[6]
+# The marks that stand beside their letter as blocks of their own: the help of
+# the building lessons shows them as their palette blocks show them.
+BESIDE_MARKS = ["Chirik_male", "Cholam_male", "shuruk", "Cholam_chaser"]
 
 # Vowel info panels: mark name -> (the mark on the placeholder, sound lines, example, reading).
 P = hebrew.PLACEHOLDER
@@ -471,10 +476,28 @@ def plane(w, h):
     return S.document(w, h, body)
 
 
+def mark_glyph(mark, s, body=46):
+    """A vowel mark on its placeholder, as its palette block shows it, centred
+    in an s x s block."""
+    ink = layout.outline_word(hebrew.parse(mark), "block", body, mark_scale=1.6)
+    return f'<g transform="translate({s / 2 - (ink.x0 + ink.x1) / 2:.1f},{s / 2 - (ink.y0 + ink.y1) / 2:.1f})">{ink.svg}</g>'
+
+
 def help_panel(n, w, h, report=None):
     title, _ = LESSONS[n - 1]
-    return panel(w, h, f"Lesson {n}: {title}", HELP[n], colour=LESSON_COLOURS[n - 1], size=46, title_size=56,
-                 report=report)
+    doc = panel(w, h, f"Lesson {n}: {title}", HELP[n], colour=LESSON_COLOURS[n - 1], size=46, title_size=56,
+                report=report)
+    if n < 5 or n > 8:
+        return doc
+    # Under the text, the four marks that stand beside their letter.
+    s, gap, top = 104, 36, h * 0.805
+    left = (w - 4 * s - 3 * gap) / 2
+    blocks = "".join(mini_block(left + i * (s + gap), top, s, mark_glyph(INFO[m][0], s))
+                     for i, m in enumerate(BESIDE_MARKS))
+    if report is not None:
+        report.setdefault("avoid", []).extend(
+            [[left + i * (s + gap), top, left + i * (s + gap) + s, top + s] for i in range(4)])
+    return doc.replace("</svg>", blocks + "</svg>")
 
 
 # The credits: each named work stays whole on its line.
@@ -561,7 +584,7 @@ def how_its_done(w, h):
     kamaz = glyph(P + "\u05b8", "marks", 46, s)
     parts = [f'<rect x="6" y="6" width="{w - 12}" height="{h - 14}" rx="40" fill="{S.CREAM}" stroke="{S.INK}" stroke-width="6"/>',
              S.text(w / 2, 62, "How it's done", 46, fill=S.TEAL_DARK)]
-    cols = [w * 5 / 6, w / 2, w / 6]
+    cols = [w * 7 / 8, w * 5 / 8, w * 3 / 8, w / 8]
     # 1: drag a letter down from the palette.
     parts.append(mini_block(cols[0] - s / 2, 96, s, bet))
     parts.append(f'<path d="M{cols[0]},{236} V{300} M{cols[0] - 18},{282} L{cols[0]},{304} L{cols[0] + 18},{282}" '
@@ -573,12 +596,19 @@ def how_its_done(w, h):
     parts.append(mini_block(cols[1] - s / 2, 90 + s + 8, s, kamaz))
     parts.append(S.text(cols[1], 370, "2. Put its vowel", 34))
     parts.append(S.text(cols[1], 412, "mark under it", 34, bold=False))
-    # 3: press the row to hear it.
-    parts.append(f'<g transform="translate({cols[2] - 60},{110}) scale(1.2)"><circle cx="50" cy="50" r="48" fill="{S.TEAL}"/>'
+    # 3: the marks written with a letter stand beside it, on its left.
+    lamed = glyph("\u05dc", "block", 60, s)
+    parts.append(mini_block(cols[2] + 4, 120, s, lamed))
+    parts.append(mini_block(cols[2] - s - 4, 120, s, mark_glyph(INFO["Cholam_male"][0], s)))
+    parts.append(S.text(cols[2], 300, "\u201clo\u201d", 46, fill=S.CORAL))
+    parts.append(S.text(cols[2], 350, "3. Some stand", 34))
+    parts.append(S.text(cols[2], 392, "beside it, on its left", 34, bold=False))
+    # 4: press the row to hear it.
+    parts.append(f'<g transform="translate({cols[3] - 60},{110}) scale(1.2)"><circle cx="50" cy="50" r="48" fill="{S.TEAL}"/>'
                  f'{ICONS["speaker"]}{ICONS["waves"]}</g>')
-    parts.append(S.text(cols[2], 290, "\u201cba\u201d", 56, fill=S.CORAL))
-    parts.append(S.text(cols[2], 350, "3. Click a block", 34))
-    parts.append(S.text(cols[2], 392, "to hear the row", 34, bold=False))
+    parts.append(S.text(cols[3], 290, "\u201cba\u201d", 56, fill=S.CORAL))
+    parts.append(S.text(cols[3], 350, "4. Click a block", 34))
+    parts.append(S.text(cols[3], 392, "to hear the row", 34, bold=False))
     return S.document(w, h, "".join(parts))
 
 

@@ -10,8 +10,15 @@
 //   stacking: over a block when |dx| < 1.3 s and |dy| < 1.5 s, 1.2 s higher
 //   beside snap: 0.8 s < |dx| < 2.7 s and |dy| < 1.1 s, to 1.38 s apart
 //   over/under snap: 0.9 s < |dy| < 2.95 s and |dx| < 0.9 s, to 1.65 s apart
+//
+// On a board whose rows the learner builds (the building lessons), a block
+// that is let go comes to rest by settle(): never on another block, on the
+// palette or above the building band, and beside or under the block it was
+// let go against.
 
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -27,9 +34,18 @@ class BoardPlacement {
   static constexpr double BoardZ = -22;
 
   // `topLeft` holds the smallest x and the largest y a block may take,
-  // `bottomRight` the largest x and the smallest y.
-  BoardPlacement(double scale, glm::dvec2 topLeft, glm::dvec2 bottomRight)
-      : scale_(scale), topLeft_(topLeft), bottomRight_(bottomRight) {}
+  // `bottomRight` the largest x and the smallest y; `buildTop` the largest y
+  // at which a settled block may rest (the top of the building band).
+  BoardPlacement(double scale, glm::dvec2 topLeft, glm::dvec2 bottomRight,
+                 double buildTop = std::numeric_limits<double>::infinity())
+      : scale_(scale), topLeft_(topLeft), bottomRight_(bottomRight), buildTop_(buildTop) {}
+
+  // How a let-go block came to rest (settle).
+  enum class Rest {
+    Placed,       // on the board level, clear of every other block
+    OverPalette,  // let go over the palette: it does not stay
+    NoPlace,      // no free place where it would go: it does not stay there
+  };
 
   // Keeps the block's logical x and y inside the limits.
   void stopAtLimit(render::Object3D& block) const;
@@ -46,10 +62,43 @@ class BoardPlacement {
   // Both blocks locked and unselected.
   static void freeze(render::Object3D& a, render::Object3D& b);
 
+  // Where a block the learner let go of (a board copy, or a built block
+  // after a drag; at its logical position) comes to rest, the other blocks
+  // of `objects` around it:
+  // - over the palette (covering a palette block: clonable, with a home
+  //   slot): OverPalette, and nothing moves;
+  // - let go above the building band (over the task), it comes down to the
+  //   band's top;
+  // - a row mark (Chirik_male, Cholam_male, shuruk, Cholam_chaser) let go
+  //   under a letter joins the row on that letter's left, where it is read
+  //   with it; the blocks of the row to the left move over to make room;
+  // - let go covering a built block, it joins that block: an under-mark
+  //   under it (under the letter over it, for a mark), any other block
+  //   beside it, on the side where it was let go (beside the letter over
+  //   it, for a mark);
+  // then it takes the final snap. It must end on the board level, inside
+  // the building band and the bottom limit, covering no built or palette
+  // block; then it freezes with the blocks it snapped to (when it locks on
+  // snap) and is Placed. Otherwise NoPlace: the caller puts it back, and
+  // the blocks that made room are back in their places.
+  Rest settle(const Objects& objects, render::Object3D& block) const;
+  // The stacking overlap: the two would ride one on the other.
+  bool covers(const render::Object3D& a, const render::Object3D& b) const;
+
  private:
+  using Moved = std::vector<std::pair<render::Object3D*, double>>;
+  // Moves the block and returns the snapping objects that moved it.
+  std::vector<render::Object3D*> snapTo(const Objects& objects, render::Object3D& block) const;
+  // Moves the blocks of `letter`'s row on its left (and the marks under
+  // them) one place further left, unless one would leave the board's left
+  // limit or cover a block that stays; `moved` receives each with its old x.
+  bool makeRoom(const Objects& objects, const render::Object3D& letter, const render::Object3D& block,
+                Moved& moved) const;
+
   double scale_;
   glm::dvec2 topLeft_;
   glm::dvec2 bottomRight_;
+  double buildTop_;
 };
 
 }  // namespace lumeno::board

@@ -185,6 +185,7 @@ void Scene3D::press(Point pointer, bool onControl) {
   }
   picked = hit;
   pressPoint_ = pointer;
+  pressPosition_ = glm::dvec3(hit->obj->posX, hit->obj->posY, hit->obj->posZ);
   pointerMoved_ = false;
   MouseIsDown = true;
   render::Object3D& block = *hit->obj;
@@ -248,13 +249,18 @@ void Scene3D::endDrag() {
 void Scene3D::release() {
   if (!picked) return;
   const PickResult pick = *picked;
+  render::Object3D& block = *pick.obj;
+  const bool fromPalette = block.isClonable && block.TargetPosition.has_value();
+  // A built block that was moved comes to rest first: the read hears it
+  // where it stays.
+  if (joinRows && !fromPalette && pointerMoved_ && !block.Locked && isBuilt(&block))
+    settleMoved(block, pressPosition_);
   LetterCollection.reset();
   if (ReadWhenClicked) LetterCollection = AutoRead(pick);
   MouseUp(pick);
   MouseIsDown = false;
   // The read may have taken the block off the board: nothing more to do with it.
   forgetRemoved();
-  render::Object3D& block = *pick.obj;
   if (!onBoard(&block)) {
     picked.reset();
     return;
@@ -262,12 +268,16 @@ void Scene3D::release() {
   const bool moved = pointerMoved_ && block.TargetPosition &&
                      (block.posX != block.TargetPosition->x || block.posY != block.TargetPosition->y ||
                       block.posZ != block.TargetPosition->z);
-  const bool fromPalette = block.isClonable && block.TargetPosition.has_value();
   if (block.isClonable && moved) copyOnDrop(block);
   board::showReleased(block);
   // Palette blocks stay in their slot: only built blocks take a final snap.
+  // On a board that joins rows it only freezes the block with the
+  // neighbours in reach: the block rests where it settled (a block pressed
+  // without a move, where it lies), since a snap could put it on another.
   if (!fromPalette) {
+    const glm::dvec3 rest(block.posX, block.posY, block.posZ);
     Snap(block, true);
+    if (joinRows) block.posX = rest.x, block.posY = rest.y, block.posZ = rest.z;
     board::writePosition(block);
   }
   picked.reset();
@@ -288,10 +298,72 @@ void Scene3D::copyOnDrop(render::Object3D& block) {
   block.posY = home.y;
   block.posZ = home.z;
   block.UnSelectObject();
-  if (copy) {
+  if (!copy) return;
+  if (!joinRows) {
     Snap(*copy, true);
     board::writePosition(*copy);
+    return;
   }
+  // A copy with nowhere to stay goes back to the palette: it is taken off.
+  if (underControl(*copy) || placement().settle(renderer.objects, *copy) != board::BoardPlacement::Rest::Placed ||
+      underControl(*copy)) {
+    takeOff(copy.get());
+    return;
+  }
+  board::writePosition(*copy);
+}
+
+void Scene3D::settleMoved(render::Object3D& block, const glm::dvec3& start) {
+  if (underControl(block)) {
+    takeOff(&block);
+    return;
+  }
+  const auto rest = placement().settle(renderer.objects, block);
+  if (rest == board::BoardPlacement::Rest::OverPalette) {
+    takeOff(&block);
+    return;
+  }
+  if (rest == board::BoardPlacement::Rest::NoPlace || underControl(block)) {
+    block.posX = start.x;
+    block.posY = start.y;
+    block.posZ = start.z;
+  }
+  board::showReleased(block);
+}
+
+bool Scene3D::isBuilt(const render::Object3D* block) const {
+  for (std::size_t i = fixedObjects; i < renderer.objects.size(); ++i)
+    if (renderer.objects[i].get() == block) return true;
+  return false;
+}
+
+void Scene3D::takeOff(const render::Object3D* block) {
+  deleteItem(block);
+  DropTakenOff();
+}
+
+std::optional<Point> Scene3D::drawnFaceCentre(const render::Object3D& block) const {
+  if (!renderer.camera || block.BoundingBox.empty()) return std::nullopt;
+  glm::dmat4 placed = block.modelToWorld;
+  placed[3] = glm::dvec4(block.posX, block.posY, block.posZ, 1);
+  glm::dvec3 low(std::numeric_limits<double>::infinity()), high(-std::numeric_limits<double>::infinity());
+  for (const glm::dvec3& corner : block.BoundingBox) {
+    const glm::dvec3 w(placed * glm::dvec4(corner, 1));
+    low = glm::min(low, w);
+    high = glm::max(high, w);
+  }
+  const glm::dvec4 clip = renderer.camera->worldToClipMatrix() * glm::dvec4((low.x + high.x) / 2, (low.y + high.y) / 2, high.z, 1);
+  if (clip.w <= 0) return std::nullopt;
+  const render::ViewFit& fit = renderer.lastFit();
+  return Point{fit.x + (clip.x / clip.w + 1) / 2 * fit.width, fit.y + (1 - clip.y / clip.w) / 2 * fit.height};
+}
+
+bool Scene3D::underControl(const render::Object3D& block) const {
+  Stage* stage = this->stage();
+  const auto at = drawnFaceCentre(block);
+  if (!stage || !at) return false;
+  const DisplayObject* hit = stage->hitTest(*at);
+  return hit && hit != stage;
 }
 
 }  // namespace lumeno

@@ -22,6 +22,15 @@
 // block's front face (at the block's height: a block lifted onto another
 // moves in the plane of its lifted face).
 //
+// A board whose rows the learner builds (joinRows, the building lessons)
+// lets no block rest on another, on the palette or under a control: a
+// built block or copy let go comes to rest by BoardPlacement::settle, beside
+// or under the block it was let go against; one let go over the palette or
+// over a control (its drawn face's middle under a control that takes the
+// pointer) is taken off (DropTakenOff), and one with no free place where it
+// would go goes back where its drag began (a copy: to the palette, taken
+// off). Such a block comes to rest before its row is read.
+//
 // The pointer: presses, moves and releases of the whole window. A press that
 // lands on a 2D control (any visible object that takes the pointer) only
 // takes the selection off the block pressed before; nothing is picked. Every
@@ -35,6 +44,7 @@
 // Construction is two-phase, so that the lesson's own CreateUI runs:
 // make a lesson with Scene3D::create<Lesson>(arguments...).
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -82,6 +92,9 @@ class Scene3D : public render::RenderedScene {
   virtual void MouseDraggingObject(const PickResult&) {}
   // At every release that follows a pick, after the read, before copy and snap.
   virtual void MouseUp(const PickResult&) {}
+  // On a board that joins rows: a block let go was taken off the board
+  // (over the palette or a control, or a copy with no place to go).
+  virtual void DropTakenOff() {}
   // (Create_objects, from RenderedScene: make the board's objects into
   // objects() when the GPU context is ready.)
 
@@ -133,6 +146,9 @@ class Scene3D : public render::RenderedScene {
   bool ReadWhenClicked = false;                      // read the row on every release
   glm::dvec2 TopLeftLimit{-7.2, 17.5};               // smallest x, largest y of a drag
   glm::dvec2 BottomRightLimit{5.7, 8.52};            // largest x, smallest y of a drag
+  // On a board that joins rows: the largest y at which a built block rests
+  // (the top of the building band).
+  double BuildTop = std::numeric_limits<double>::infinity();
   // The tokens of the last release's read; nullopt when it read nothing.
   std::optional<HavaraTokens> LetterCollection = HavaraTokens{};
   // For each token of LetterCollection, the blocks it was read from (the
@@ -157,6 +173,8 @@ class Scene3D : public render::RenderedScene {
   void onFrame() override;
 
   double scale = 1;
+  // Let-go blocks join rows and never rest on others (see above).
+  bool joinRows = false;
   // The objects at the start of the list that are never read or removed (the
   // backdrop and the palette of the building lessons).
   std::size_t fixedObjects = board::BoardReading::FixedObjects;
@@ -169,11 +187,23 @@ class Scene3D : public render::RenderedScene {
   void endDrag();
   void release();
   void copyOnDrop(render::Object3D& block);
+  // A built block let go after a drag, on a board that joins rows: it comes
+  // to rest, goes back to `start`, or is taken off.
+  void settleMoved(render::Object3D& block, const glm::dvec3& start);
+  // Where the middle of the block's drawn front face is in the window, at
+  // its logical position; nullopt without a camera.
+  std::optional<Point> drawnFaceCentre(const render::Object3D& block) const;
+  // A control that takes the pointer lies over the middle of its face.
+  bool underControl(const render::Object3D& block) const;
+  bool isBuilt(const render::Object3D* block) const;
+  void takeOff(const render::Object3D* block);
   // Drops picked and prev_clicked when their blocks are no longer on the board.
   void forgetRemoved();
   bool onBoard(const render::Object3D* block) const;
   board::BoardReading reading() const { return board::BoardReading(scale, fixedObjects); }
-  board::BoardPlacement placement() const { return board::BoardPlacement(scale, TopLeftLimit, BottomRightLimit); }
+  board::BoardPlacement placement() const {
+    return board::BoardPlacement(scale, TopLeftLimit, BottomRightLimit, BuildTop);
+  }
 
   void endFlash();
 
@@ -183,6 +213,7 @@ class Scene3D : public render::RenderedScene {
   // Where the press was, and whether the pointer moved since: a press and a
   // release without a move never leaves a copy.
   Point pressPoint_;
+  glm::dvec3 pressPosition_{0};
   bool pointerMoved_ = false;
 };
 

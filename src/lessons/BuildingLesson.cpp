@@ -5,9 +5,13 @@
 namespace lumeno {
 
 BuildingLesson::BuildingLesson(Globals& globals, BlockList blocks, LessonFrame::Options options, Point eraseCorner)
-    : BoardLesson(globals, std::move(options)), Alef_Bet_Letters(std::move(blocks)), eraseCorner_(eraseCorner) {
+    : BoardLesson(globals, std::move(options)),
+      Alef_Bet_Letters(std::move(blocks)),
+      effects_(globals.platform.sound),
+      eraseCorner_(eraseCorner) {
   scale = BlockScale;
   ReadWhenClicked = true;
+  joinRows = true;
   Player = std::make_unique<SoundsManager>(globals.platform.sound, globals.dialect);
 }
 
@@ -41,6 +45,8 @@ void BuildingLesson::Create_objects() {
     list.push_back(block);
   }
 }
+
+void BuildingLesson::DropTakenOff() { effects_.play(std::string(UserInterface::PressSound)); }
 
 void BuildingLesson::DeleteOne() {
   auto& list = objects();

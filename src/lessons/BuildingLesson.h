@@ -3,7 +3,10 @@
 // the three word lessons). The board holds a palette of all 31 letters and
 // all 14 vowel marks at block scale 0.7; dragging a palette block away leaves
 // a copy on the board, and every release of a built block reads its row
-// aloud. The erase button takes off the newest built block (a click) or all
+// aloud. A block let go joins the row it was let go against and never rests
+// on another block, on the palette or under a control: one let go over the
+// palette or a control, or a copy with no free place, is taken off with the
+// erase button's sound. The erase button takes off the newest built block (a click) or all
 // of them (a double click); the how-it's-done button shows a picture of how
 // building works; in the full-screen view the erase button stays at a corner.
 //
@@ -23,6 +26,7 @@
 
 #include "content/LessonContent.h"
 #include "lessons/BoardLesson.h"
+#include "ui/SoundEffects.h"
 
 namespace lumeno {
 
@@ -60,12 +64,15 @@ class BuildingLesson : public BoardLesson {
 
  protected:
   void Create_objects() override;
+  // A block let go where it cannot stay was taken off: the erase sound.
+  void DropTakenOff() override;
   // Wires Erase_btn (click, double click), HowItsDone_btn (press) and the
   // erase button's full-screen corner, and makes Showme_btn an overlay. The
   // lessons call it from CreateUI once their controls are in the layer.
   void wireBuildingControls();
 
  private:
+  SoundEffects effects_;
   Point eraseCorner_;
   Point erasePlace_;
 };

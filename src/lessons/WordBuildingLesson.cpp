@@ -1,8 +1,11 @@
 #include "lessons/WordBuildingLesson.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "display/Image.h"
+#include "display/Shape.h"
 #include "platform/InstallPicture.h"
 
 namespace lumeno {
@@ -23,6 +26,7 @@ WordBuildingLesson::WordBuildingLesson(Globals& globals, BlockList blocks, std::
       SceneNum(lesson),
       words_(std::move(words)) {
   setName("Scene3D" + std::to_string(lesson));
+  BuildTop = BandTop;
   showHint->setName("showHint");
   // The picture shows what to build; it never takes the pointer from the
   // hint button or the board under it.
@@ -38,7 +42,7 @@ void WordBuildingLesson::CreateUI() {
             : SceneNum == 8 ? R::scaled(c[Ui::LessonNum08], 0.32, {635, 10})
                             : R::scaled(c[Ui::LessonNum06], 0.36, {645, 15});
   frame.addControls({
-      R::scaled(c.textF, 1, {90, 285}),
+      R::scaled(c.textF, 1, TaskAt),
       title,
       Row::Help, Row::BlockLetters, Row::ScriptLetters, Row::MusicOn, Row::MusicOff, Row::Credits,
       R::scaled(c[Ui::Erase_btn], 0.39, {90, 380}),
@@ -46,14 +50,33 @@ void WordBuildingLesson::CreateUI() {
       R::scaled(c[Ui::SmallScreen], 0.4, {753, 17}, false),
       Row::FullScreen, Row::ProgressLabel, Row::ProgressFrame, Row::ProgressFill,
       R::scaled(c[Ui::hint6], 0.3, {220, 368}),
-      R::scaled(showHint, 0.8, 0.3, {55, 310}),
+      R::scaled(showHint, 1, {0, 0}),
       R::scaled(c[Ui::HowItsDone_btn], 0.39, {200, 13}),
       Row::CreditPanel, Row::HelpPanel,
       R::sized(c[Ui::Showme_btn], 740, 220, {30, 180}, false),
       Row::EndPanel, Row::Review, Row::NextLesson,
   });
-  c.textF->setText("");
+  TextFormat task = c.Format1;
+  task.size = TaskTextSize;
+  task.color = TaskInk;
+  task.align = TextAlign::Center;
+  task.leading = 0;
+  c.textF->setFormat(task);
+  setTaskText("");
   wireBuildingControls();
+  // The full-screen view keeps the task (where it stands) and the hint
+  // button (at a corner beside the erase button).
+  const Point hintPlace{c[Ui::hint6]->x(), c[Ui::hint6]->y()};
+  frame.onFullScreenStarted = [this, started = frame.onFullScreenStarted] {
+    if (started) started();
+    comp.textF->setVisible(true);
+    comp[Ui::hint6]->setPosition(HintCorner.x, HintCorner.y);
+    comp[Ui::hint6]->setVisible(true);
+  };
+  frame.onFullScreenEnding = [this, ending = frame.onFullScreenEnding, hintPlace] {
+    if (ending) ending();
+    comp[Ui::hint6]->setPosition(hintPlace.x, hintPlace.y);
+  };
   c[Ui::hint6]->addListener(EventType::Press, [this](Event& e) {
     e.consume();
     getHint();
@@ -65,6 +88,7 @@ void WordBuildingLesson::CreateUI() {
   frame.addOverlay(showHint);
   frame.onReview = [this] { reviewLesson(); };
   frame.addCleanup([this] {
+    setTaskText("");
     comp.textF->setWidth(PlainTextWidth);
     // The next visit starts without this visit's hint, and a picture still
     // decoding never shows.
@@ -106,7 +130,12 @@ WordEntry WordBuildingLesson::target() const {
 }
 
 void WordBuildingLesson::showTask() {
-  comp.textF->setText(QuestionsList.empty() ? "" : "Write \"" + content_.shownGloss(target().gloss) + "\" in Hebrew...");
+  setTaskText(QuestionsList.empty() ? "" : "Write \"" + shownName(content_.shownGloss(target().gloss)) + "\" in Hebrew...");
+}
+
+void WordBuildingLesson::setTaskText(const std::string& text) {
+  comp.textF->setText(text);
+  comp.textF->setBackground(text.empty() ? std::nullopt : std::optional<std::uint32_t>(TaskBanner));
 }
 
 std::vector<std::string> WordBuildingLesson::taskSounds(const std::string& gloss) const {
@@ -146,7 +175,7 @@ void WordBuildingLesson::MouseUp(const PickResult& pick) {
   // The last word: the round is finished, and stays on that word.
   if (!roundFinished_) frame.progress().goalReached(frame.lesson());
   roundFinished_ = true;
-  comp.textF->setText("");
+  setTaskText("");
   giveVerdict({"sounds/congratulations.mp3"}, false);
   frame.showEndOfLesson();
   showProgress(1);
@@ -196,12 +225,53 @@ void WordBuildingLesson::hideHint() { showHint->setVisible(false); }
 void WordBuildingLesson::hintReady(std::uint64_t request, std::shared_ptr<platform::Picture> picture) {
   if (request != hintRequest_ || !picture) return;
   showHint->removeChildren();
-  showHint->addChild(std::make_shared<Image>(hintPicture(*picture), Smoothing::Smooth));
+  auto ink = inkOnly(*hintPicture(*picture));
+  if (!ink) return;
+  const glm::dvec2 size = hintInkSize(ink->width(), ink->height());
+  const double w = size.x + 2 * HintMargin, h = size.y + 2 * HintMargin;
+  // A light card with a dark rim, the ink on it.
+  auto card = std::make_shared<Shape>();
+  card->setName("hintCard");
+  card->fillRoundRect(0, 0, w, h, 10, HintCardRim);
+  card->fillRoundRect(3, 3, w - 6, h - 6, 8, HintCard);
+  auto image = std::make_shared<Image>(ink, Smoothing::Smooth);
+  image->setPosition(HintMargin, HintMargin);
+  image->setScaleX(size.x / ink->width());
+  image->setScaleY(size.y / ink->height());
+  card->addChild(image);
+  showHint->addChild(card);
+  showHint->setPosition(HintCentreX - w / 2, HintBottom - h);
 }
 
 void WordBuildingLesson::hintFailed(std::uint64_t request, const std::string& path, const std::string& why) {
   if (request != hintRequest_) return;
   globals.failedPictures.report(path, why, globals.platform.files);
+}
+
+std::shared_ptr<platform::Picture> WordBuildingLesson::inkOnly(const platform::Picture& picture) {
+  int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.getPixel32(x, y) >> 24) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right < 0) return nullptr;
+  auto out = std::make_shared<platform::Picture>(right - left + 1, bottom - top + 1);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) out->setPixel32(x - left, y - top, picture.getPixel32(x, y));
+  return out;
+}
+
+glm::dvec2 WordBuildingLesson::hintInkSize(double inkWidth, double inkHeight) {
+  if (inkWidth <= 0 || inkHeight <= 0) return {0, 0};
+  double sy = HintInkHeight / inkHeight, sx = sy * HintStretch;
+  if (inkWidth * sx > HintMaxWidth) {
+    const double k = HintMaxWidth / (inkWidth * sx);
+    sx *= k;
+    sy *= k;
+  }
+  return {inkWidth * sx, inkHeight * sy};
 }
 
 std::shared_ptr<platform::Picture> WordBuildingLesson::hintPicture(const platform::Picture& picture) {

@@ -7,6 +7,15 @@
 // word the end-of-lesson panel offers a review or the next lesson. While the
 // hint button is held, a picture of the word shows.
 //
+// Where things stand (layout pixels of the 800 by 480 layout): the task is
+// one line, white on a dark banner, in the strip between the palette and the
+// building band, which both views draw at the same height; built blocks rest
+// no higher than BandTop, below it. The hint is the word's ink alone, drawn
+// HintInkHeight high on a light card over the palette's middle (the pointer
+// is on the hint button while it shows, so nothing is built meanwhile). The
+// full-screen view keeps the task and the hint button (at a corner, beside
+// the erase button).
+//
 // One class, three scenes: lesson 6 asks the two-letter words, 7 the
 // three-letter words and 8 the longer ones, the list shuffled at every start.
 //
@@ -26,6 +35,8 @@
 
 #include <cstdint>
 #include <memory>
+
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -42,9 +53,30 @@ class WordBuildingLesson : public BuildingLesson {
  public:
   // Where the erase button stands in the full-screen view.
   static constexpr Point EraseCorner{20, 432};
-  // The text field's width while the lesson runs, and after it.
-  static constexpr double TaskTextWidth = 700;
+  // The task: its field (the banner) and its width while the lesson runs,
+  // the width after it; its text's size and colours.
+  static constexpr Point TaskAt{90, 286};
+  static constexpr double TaskTextWidth = 560;
   static constexpr double PlainTextWidth = 400;
+  static constexpr double TaskTextSize = 18;
+  static constexpr std::uint32_t TaskInk = 0xFFFFFF;
+  static constexpr std::uint32_t TaskBanner = 0x10284A;
+  // The highest a built block rests (world y): its top stays below the task.
+  static constexpr double BandTop = 10.5;
+  // The hint card: the word's ink this high, at most this wide, with this
+  // margin, its bottom and middle here, in this colour.
+  static constexpr double HintInkHeight = 72;
+  static constexpr double HintMaxWidth = 560;
+  static constexpr double HintMargin = 10;
+  static constexpr double HintBottom = 280;
+  static constexpr double HintCentreX = 400;
+  static constexpr std::uint32_t HintCard = 0xFFFBF0;
+  static constexpr std::uint32_t HintCardRim = 0x10284A;
+  // The word pictures are drawn squeezed across (shown whole, they are
+  // stretched 0.8 across against 0.3 down): the hint stretches them so.
+  static constexpr double HintStretch = 0.8 / 0.3;
+  // Where hint6 stands in the full-screen view.
+  static constexpr Point HintCorner{70, 428};
   // The hint clears every pixel whose colour, as the number 0xRRGGBB, is
   // above this: the light paper goes, the dark ink stays.
   static constexpr std::uint32_t HintLightest = 0x8B8B8B;
@@ -73,6 +105,13 @@ class WordBuildingLesson : public BuildingLesson {
   // A copy of `picture` with every pixel lighter than HintLightest cleared
   // (all four channels 0); the other pixels keep colour and alpha.
   static std::shared_ptr<platform::Picture> hintPicture(const platform::Picture& picture);
+  // The part of `picture` that holds ink (pixels that are not clear); none
+  // when it holds none.
+  static std::shared_ptr<platform::Picture> inkOnly(const platform::Picture& picture);
+  // The size (layout pixels) at which the hint shows ink of this many
+  // pixels: HintInkHeight high with the pictures' stretch across, smaller
+  // only when that would be wider than HintMaxWidth.
+  static glm::dvec2 hintInkSize(double inkWidth, double inkHeight);
 
   const int SceneNum;
   // The hint container: at most one picture, the target word's.
@@ -92,6 +131,8 @@ class WordBuildingLesson : public BuildingLesson {
   // Appended with `guard`, in place of the verdicts that have not started.
   void giveVerdict(const std::vector<std::string>& sounds, bool guard);
   void showProgress(double share);
+  // The task's text on its banner (no banner without a text).
+  void setTaskText(const std::string& text);
   // Flashes the block of the last read row where the check found it wrong.
   void showWhereWrong(const PickResult& pick, const WordCheck::Verdict& verdict);
   void hintReady(std::uint64_t request, std::shared_ptr<platform::Picture> picture);

@@ -69,7 +69,10 @@ class SceneMainMenu : public render::RenderedScene {
   static constexpr int ReadingRoomScene = 12;
   // Right of the badge, level with it.
   static constexpr Point ReadingSwitchPosition{990, 890};
-  static constexpr Point PicturePosition{30, 0};
+  // At the layer's origin: the layer is fitted to its content's bounds, so an
+  // offset here would only push the picture right of the fitted view's middle
+  // (a black strip on its left, its frame against the window's right edge).
+  static constexpr Point PicturePosition{0, 0};
   // The progress button, right of the middle, under lesson 1; the mark of a
   // lesson done sits over its button's top right corner, the ring round it.
   static constexpr Point ProgressButtonPosition{1370, 640};

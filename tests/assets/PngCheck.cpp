@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -76,35 +77,34 @@ PngPixels decodeRgbaPng(std::span<const std::uint8_t> bytes) {
     return out;
   }
   std::vector<std::uint8_t> idat;
-  int colourType = -1;
+  int colourType = -1, bitDepth = 0;
   for (std::size_t pos = 8; pos + 12 <= bytes.size();) {
     const std::uint32_t length = be32(&bytes[pos]);
     const std::uint8_t* type = &bytes[pos + 4];
     const std::uint8_t* data = &bytes[pos + 8];
-    if (std::memcmp(type, "IHDR", 4) == 0) colourType = data[9];
+    if (std::memcmp(type, "IHDR", 4) == 0) colourType = data[9], bitDepth = data[8];
     if (std::memcmp(type, "IDAT", 4) == 0) idat.insert(idat.end(), data, data + length);
     pos += 12 + length;
   }
-  if (colourType != 6) {
-    out.error = "not an RGBA picture";
+  if ((colourType != 6 && colourType != 2) || bitDepth != 8) {
+    out.error = "not an 8-bit RGB or RGBA picture";
     return out;
   }
-  const std::size_t stride = std::size_t{info.width} * 4;
+  const std::size_t bpp = colourType == 6 ? 4 : 3;
+  const std::size_t stride = std::size_t{info.width} * bpp;
   std::vector<std::uint8_t> raw((stride + 1) * info.height);
   uLongf rawSize = static_cast<uLongf>(raw.size());
   uncompress(raw.data(), &rawSize, idat.data(), static_cast<uLong>(idat.size()));
-  out.width = info.width;
-  out.height = info.height;
-  out.rgba.assign(stride * info.height, 0);
+  std::vector<std::uint8_t> pixels(stride * info.height, 0);
   for (std::size_t y = 0; y < info.height; ++y) {
     const std::uint8_t filter = raw[y * (stride + 1)];
     const std::uint8_t* in = &raw[y * (stride + 1) + 1];
-    std::uint8_t* row = &out.rgba[y * stride];
-    const std::uint8_t* up = y > 0 ? &out.rgba[(y - 1) * stride] : nullptr;
+    std::uint8_t* row = &pixels[y * stride];
+    const std::uint8_t* up = y > 0 ? &pixels[(y - 1) * stride] : nullptr;
     for (std::size_t i = 0; i < stride; ++i) {
-      const int a = i >= 4 ? row[i - 4] : 0;
+      const int a = i >= bpp ? row[i - bpp] : 0;
       const int b = up ? up[i] : 0;
-      const int c = up && i >= 4 ? up[i - 4] : 0;
+      const int c = up && i >= bpp ? up[i - bpp] : 0;
       int value = in[i];
       switch (filter) {
         case 1: value += a; break;
@@ -119,6 +119,15 @@ PngPixels decodeRgbaPng(std::span<const std::uint8_t> bytes) {
       }
       row[i] = static_cast<std::uint8_t>(value);
     }
+  }
+  out.width = info.width;
+  out.height = info.height;
+  if (bpp == 4) {
+    out.rgba = std::move(pixels);
+  } else {
+    // An RGB picture is opaque.
+    out.rgba.assign(std::size_t{info.width} * info.height * 4, 255);
+    for (std::size_t i = 0, j = 0; i < pixels.size(); i += 3, j += 4) std::copy_n(&pixels[i], 3, &out.rgba[j]);
   }
   return out;
 }

@@ -29,7 +29,8 @@ struct PngPixels {
   const std::uint8_t* at(std::uint32_t x, std::uint32_t y) const { return &rgba[(std::size_t{y} * width + x) * 4]; }
 };
 
-// Decodes a non-interlaced 8-bit RGBA PNG (what the picture generator writes).
+// Decodes a non-interlaced 8-bit RGBA or RGB PNG (what the picture generator
+// writes) into RGBA; an RGB picture comes out opaque.
 PngPixels decodeRgbaPng(std::span<const std::uint8_t> bytes);
 
 }  // namespace lumeno::testing

@@ -3,8 +3,11 @@
 // drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,10 @@ class TestBoard : public Scene3D {
 
   void setScale(double s) { scale = s; }
   void readOnRelease() { ReadWhenClicked = true; }
+  void joinDrops(double buildTop) {
+    joinRows = true;
+    BuildTop = buildTop;
+  }
   SoundsManager& player() { return *Player; }
   void rebuild() { rebuildBoard(); }
 
@@ -46,6 +53,7 @@ class TestBoard : public Scene3D {
     if (hooks.empty() || hooks.back() != "drag") hooks.push_back("drag");
   }
   void MouseUp(const PickResult& p) override { hooks.push_back("up " + p.obj->Name); }
+  void DropTakenOff() override { hooks.push_back("taken off"); }
 
  protected:
   void Create_objects() override {
@@ -324,9 +332,10 @@ TEST_F(Scene3DTest, ACopyDroppedNearABuiltBlockSnapsBesideItAndBothLock) {
 }
 
 TEST_F(Scene3DTest, ACopyDroppedOverlappingABlockRidesOnItRatherThanSnapping) {
-  // 0.9 to the left lies inside the stacking overlap (0.91 at scale 0.7):
-  // the block is lifted before the snap, which only joins blocks on the
-  // board level.
+  // On a board that does not join rows (the alphabet table's): 0.9 to the
+  // left lies inside the stacking overlap (0.91 at scale 0.7), so the block
+  // is lifted before the snap, which only joins blocks on the board level.
+  // (The building lessons join such a drop to the row: RestTest.)
   show({{"Bet", {4.2, 16.7, -22}, true}, {"Tet", {1.0, 11.0, -22}, false, true}});
   dragTo(1, {1.0 - 0.9, 11.0});
   ASSERT_EQ(board->objects().size(), 4u);
@@ -334,6 +343,111 @@ TEST_F(Scene3DTest, ACopyDroppedOverlappingABlockRidesOnItRatherThanSnapping) {
   EXPECT_NEAR(at(3).posZ, -22 + 1.2 * 0.7, 1e-9);
   EXPECT_FALSE(at(3).Locked || at(2).Locked);
 }
+
+// ---- Where a let-go block rests on a board whose rows are built ----
+
+struct RestCase {
+  const char* what;
+  std::vector<TestBoard::Placed> board;  // after the palette block (1): built blocks from 2
+  std::size_t dragged;                   // 1: a copy of the palette block; else that built block
+  glm::dvec2 letGo;
+  // Where the dragged block (the copy, or the built block) ends; none: taken off.
+  std::optional<glm::dvec2> ends;
+  bool locks = false;
+  // Built blocks that moved to make room: (index, new x).
+  std::vector<std::pair<std::size_t, double>> moved = {};
+};
+
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.what; }
+
+class RestTest : public Scene3DTest, public ::testing::WithParamInterface<RestCase> {};
+
+// At block scale 0.7: beside 0.966, under 1.155; the building band ends at
+// y 12 (BuildTop).
+constexpr double Band = 12;
+TestBoard::Placed paletteBlock(const char* name) { return {name, {4.2, 16.7, -22}, true}; }
+TestBoard::Placed built(const char* name, double x, double y) { return {name, {x, y, -22}, false, true}; }
+
+TEST_P(RestTest, ALetGoBlockJoinsTheRowItTouchesAndRestsOnNothing) {
+  const RestCase& c = GetParam();
+  show(c.board);
+  board->joinDrops(Band);
+  // A control over part of the board, as the erase button is.
+  auto control = std::make_shared<Shape>();
+  const Point corner = drawnAt(*board, glm::dvec3(-6.5, 9.0, -22));
+  control->fillRect(corner.x - 30, corner.y - 30, 60, 60, 0xFF0000);
+  stage.addChild(control);
+  const std::size_t before = board->objects().size();
+  auto dragged = board->objects()[c.dragged];
+  const glm::dvec3 start(dragged->posX, dragged->posY, dragged->posZ);
+  dragTo(c.dragged, c.letGo);
+  const bool copy = c.dragged == 1;
+  if (copy) {
+    EXPECT_EQ(glm::dvec3(at(1).posX, at(1).posY, at(1).posZ), start) << "the palette block went home";
+  }
+  const auto& objects = board->objects();
+  const bool takenOff = std::find(board->hooks.begin(), board->hooks.end(), "taken off") != board->hooks.end();
+  if (!c.ends) {
+    EXPECT_TRUE(takenOff);
+    EXPECT_EQ(objects.size(), before - (copy ? 0 : 1)) << "no copy stays, a built block goes";
+    return;
+  }
+  EXPECT_FALSE(takenOff);
+  ASSERT_EQ(objects.size(), before + (copy ? 1 : 0));
+  render::Object3D& rests = copy ? *objects.back() : *dragged;
+  EXPECT_NEAR(rests.posX, c.ends->x, 1e-9);
+  EXPECT_NEAR(rests.posY, c.ends->y, 1e-9);
+  EXPECT_EQ(rests.posZ, -22) << "on the board, on nothing";
+  EXPECT_EQ(glm::dvec3(rests.modelToWorld[3]), glm::dvec3(rests.posX, rests.posY, rests.posZ)) << "drawn where it is";
+  EXPECT_EQ(rests.Locked, c.locks);
+  for (auto [i, x] : c.moved) EXPECT_NEAR(at(i).posX, x, 1e-9) << at(i).Name << " made room";
+  for (std::size_t i = 2; i < objects.size(); ++i)
+    for (std::size_t j = 1; j < objects.size(); ++j)
+      if (i != j && objects[j]->posZ == -22) {
+        EXPECT_FALSE(std::abs(objects[i]->posX - objects[j]->posX) < 0.91 &&
+                     std::abs(objects[i]->posY - objects[j]->posY) < 1.05)
+            << objects[i]->Name << " covers " << objects[j]->Name;
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, RestTest,
+    ::testing::Values(
+        // Let go 0.9 to the left of a block at the same height (inside the
+        // stacking reach, 0.91): it ends 0.966 to its left, and both lock.
+        RestCase{"TouchingBeside", {paletteBlock("Bet"), built("Tet", 1.0, 11.0)}, 1, {0.1, 11.0},
+                 glm::dvec2(1.0 - 0.966, 11.0), true},
+        RestCase{"TouchingOnTheRight", {paletteBlock("Bet"), built("Tet", 1.0, 11.0)}, 1, {1.5, 11.3},
+                 glm::dvec2(1.966, 11.0), true},
+        RestCase{"AMarkTouchingUnder", {paletteBlock("Patach"), built("Bet", 1.0, 11.0)}, 1, {1.0, 10.1},
+                 glm::dvec2(1.0, 11.0 - 1.155), true},
+        RestCase{"AMarkTouchingTheTopOfALetter", {paletteBlock("Kamaz"), built("Bet", 1.0, 11.0)}, 1, {1.2, 11.6},
+                 glm::dvec2(1.0, 11.0 - 1.155), true},
+        RestCase{"ALetterTouchingAMarkJoinsItsLetter",
+                 {paletteBlock("Tet"), built("Bet", 1.0, 11.0), built("Kamaz", 1.0, 11.0 - 1.155)}, 1,
+                 {0.45, 9.9}, glm::dvec2(1.0 - 0.966, 11.0), true},
+        RestCase{"ARowMarkUnderALetterJoinsOnItsLeft", {paletteBlock("Cholam_chaser"), built("Lamed", 1.0, 11.0)}, 1,
+                 {1.0, 11.0 - 1.155}, glm::dvec2(1.0 - 0.966, 11.0), true},
+        RestCase{"ARowMarkUnderALetterMakesRoom",
+                 {paletteBlock("Chirik_male"), built("Kaf", 1.0, 11.0), built("Yud", 1.0 - 0.966, 11.0),
+                  built("Mem", 1.0 - 2 * 0.966, 11.0)},
+                 1, {1.0, 10.0}, glm::dvec2(1.0 - 0.966, 11.0), true, {{3, 1.0 - 2 * 0.966}, {4, 1.0 - 3 * 0.966}}},
+        RestCase{"ClearOfEverythingItStaysWhereLetGo", {paletteBlock("Bet"), built("Tet", 1.0, 11.0)}, 1,
+                 {-3.0, 10.0}, glm::dvec2(-3.0, 10.0)},
+        RestCase{"AboveTheBandItComesDownToIt", {paletteBlock("Bet")}, 1, {-3.0, 12.3}, glm::dvec2(-3.0, Band)},
+        RestCase{"OverThePaletteACopyIsTakenOff", {paletteBlock("Bet")}, 1, {3.9, 16.2}, std::nullopt},
+        RestCase{"UnderAControlACopyIsTakenOff", {paletteBlock("Bet")}, 1, {-6.5, 9.0}, std::nullopt},
+        // The place beside Tet is Mem's: nowhere to go.
+        RestCase{"WithNoFreePlaceACopyGoesBackToThePalette",
+                 {paletteBlock("Bet"), built("Tet", 1.0, 11.0), built("Mem", 1.0 - 0.966, 11.0)}, 1, {0.55, 11.0},
+                 std::nullopt},
+        RestCase{"WithNoFreePlaceABuiltBlockGoesBack",
+                 {paletteBlock("Bet"), built("Tet", 1.0, 11.0), built("Mem", 1.0 - 0.966, 11.0),
+                  built("Nun", -4.0, 9.5)},
+                 4, {0.55, 11.0}, glm::dvec2(-4.0, 9.5)},
+        RestCase{"ABuiltBlockOverThePaletteIsTakenOff", {paletteBlock("Bet"), built("Nun", -4.0, 9.5)}, 2,
+                 {3.9, 16.2}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Scene3DTest, ACopyDroppedOnAnotherBlockRidesOnItAndIsNotRead) {
   recordings({"sounds/ABSounds2/S/02-bet-ah.mp3"});

@@ -13,7 +13,7 @@ drawn rather than from trial:
   of its width, and the layer is stretched to 0.997 x 0.97 of the view;
 - a lesson's layer holds an 800 by 480 layout (the controls' positions are
   given in it);
-- the menu's layer holds the menu picture at (30, 0), scale 0.45;
+- the menu's layer holds the menu picture at (0, 0), scale 0.45;
 - the lessons' camera stands at (0, 0, 4), looks at (0, 2, 0), sees 20 degrees
   vertically at an aspect of 5:3.
 """
@@ -540,7 +540,7 @@ def control_centre(width, height, position, picture, scale):
     return layout_point(width, height, position[0] + w * scale / 2, position[1] + h * scale / 2)
 
 
-# The menu: the picture's container at (30, 0), scale 0.45, its buttons in
+# The menu: the picture's container at (0, 0), scale 0.45, its buttons in
 # the picture's own pixels; the layer stretches the picture's bounds.
 MENU_BUTTONS = [(1370, 170), (1100, 5), (750, 10), (420, 60), (30, 230), (20, 590), (60, 890), (400, 1080),
                 (820, 1250), (1370, 1300)]

@@ -24,6 +24,9 @@ SIZE = w.BOARD_BLOCK_SIZE
 slot = w.palette_slot
 
 BET, TET, MEM, KAMAZ = slot(1), slot(9), slot(15), slot(44)
+ALEF, LAMED, CHOLAM_CHASER = slot(0), slot(14), slot(37)
+BESIDE, UNDER = 1.38 * SIZE, 1.65 * SIZE
+SELECTED = (255, 113, 113)  # a pressed block's colour
 HOME = ((450, 18), "home", 0.26)
 KTAV = ((110, 8), "Type01", 0.18)
 ASHURI = ((70, 8), "Type00", 0.18)
@@ -35,6 +38,23 @@ ERASE_IN_VIEW = ((21, 431), "clear_all", 0.39)
 
 def is_block(p):
     return p[1] > 215 and p[2] > 215
+
+
+def held_block_centre(shot, pointer, reach=45):
+    """The middle of the pressed block's face as drawn near the pointer: the
+    middle of the box of its selection-coloured pixels."""
+    x, y = pointer
+    box = (x - reach, y - reach, x + reach, y + reach)
+    xs, ys = [], []
+    for py in range(int(box[1]), int(box[3])):
+        for px in range(int(box[0]), int(box[2])):
+            p = shot.pixel(px, py)
+            if p[0] > 200 and abs(p[1] - p[2]) < 40 and 70 < p[1] < 170:
+                xs.append(px)
+                ys.append(py)
+    if len(xs) < 50:
+        w.fail(f"no pressed block drawn near the pointer at {pointer} ({len(xs)} pixels of its colour)")
+    return ((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2)
 
 
 def main():
@@ -119,6 +139,49 @@ def main():
         if not block_shown(shot, BET):
             w.fail("erasing took the palette away")
 
+        # Tet let go touching Bet (0.9 from it, where it once rode on Bet)
+        # joins the row beside it, and both are read.
+        row = (1.0, 10.5, -22)
+        drop(BET, row[:2])
+        drop(TET, (row[0] - 0.9, row[1]))
+        joined = (row[0] - BESIDE, row[1], -22)
+        if not block_shown(app.shot("l5-7a-touching"), joined):
+            w.fail("Tet let go touching Bet did not join the row beside it")
+        heard = len(app.sounds())
+        app.click(face(joined))
+        i = app.wait_for_sound("sounds/ABSounds2/S/02-bet.mp3", after=heard)
+        app.wait_for_sound("sounds/ABSounds2/S/09-tav-tet.mp3", after=i)
+
+        # Cholam_chaser let go under Lamed stands beside it; with Alef it
+        # reads "lo".
+        app.double_click(at(ERASE))
+        drop(LAMED, row[:2])
+        drop(CHOLAM_CHASER, (row[0], row[1] - UNDER))
+        shot = app.shot("l5-7b-holam-beside")
+        if not block_shown(shot, joined) or block_shown(shot, (row[0], row[1] - UNDER, -22)):
+            w.fail("Cholam_chaser let go under Lamed does not stand beside it")
+        drop(ALEF, (row[0] - 2 * BESIDE, row[1]))
+        heard = len(app.sounds())
+        app.click(face(row))
+        app.wait_for_sound("sounds/ABSounds2/S/12-lamed-oh.mp3", after=heard)
+        app.double_click(at(ERASE))
+
+        # A block held across the board stays under the pointer (it was
+        # pressed in the middle of its face).
+        start = face(MEM)
+        end = face((-3.5, 9.6, -22))
+        app.press(start)
+        for k in range(1, 11):
+            app.move((start[0] + (end[0] - start[0]) * k / 10, start[1] + (end[1] - start[1]) * k / 10))
+            time.sleep(0.03)
+        time.sleep(0.4)
+        cx, cy = held_block_centre(app.shot("l5-7c-held"), end)
+        app.release()
+        time.sleep(0.3)
+        if abs(cx - end[0]) > 4 or abs(cy - end[1]) > 4:
+            w.fail(f"the held block is drawn at {cx:.0f}, {cy:.0f}, away from the pointer at {end[0]:.0f}, {end[1]:.0f}")
+        app.double_click(at(ERASE))
+
         # The script style changes every face; block letters come back.
         before = app.shot("l5-8-block-letters")
         app.click(at(KTAV))
@@ -155,8 +218,9 @@ def main():
         # Home leads to the menu.
         app.click(at(HOME))
         app.wait_for_menu(15)
-        print("lesson 5: built ba from Bet and Kamaz and heard it, a second row went, erased, "
-              "switched letters, full screen and back, home")
+        print("lesson 5: built ba from Bet and Kamaz and heard it, a second row went, erased, Tet let go "
+              "touching Bet joined it, Cholam_chaser under Lamed stood beside it (lo), a held block stayed "
+              "under the pointer, switched letters, full screen and back, home")
     finally:
         app.quit()
     return 0

@@ -9,8 +9,13 @@ and hears the row read in reading order, right to left (the recordings the
 reader gives for the row's blocks), then the praise and the next task; then
 builds a wrong word and hears the request to try again.
 
-In lesson 6 it goes on through every word: it holds the hint button and sees
-the word's picture; after the last word it sees the end-of-lesson panel with
+A word with a hiriq and a Yud (Chirik_male) is built as its picture shows
+it: the hiriq under the letter, a Yud block beside it.
+
+In lesson 6 it goes on through every word: it looks at the task and at the
+hint (held) in both views and both letter styles at 800x480 and 1280x800:
+the task stands on its banner with at least 4.5:1 contrast, the hint shows
+the word at least 60 px high; after the last word it sees the end-of-lesson panel with
 its two buttons and the full progress bar, and after the review button the
 new first task and the empty bar. Lessons 7 and 8 stop after the wrong word.
 Screenshots and the app's log are left in the folder given as the second
@@ -36,8 +41,9 @@ WORD_LIST = {6: "sound2Letter", 7: "sound3Letter", 8: "sound45Letter"}[LESSON]
 
 # Two places to build rows, far enough apart that they never snap or join:
 # a new row's reading takes the older one off the board.
-ROWS = [(5.0, 11.0), (0.5, 11.0)]
-WRONG_PLACE = (-4.5, 11.0)
+# (Lower than 10.5: built blocks rest under the task.)
+ROWS = [(5.0, 10.2), (0.5, 10.2)]
+WRONG_PLACE = (-4.5, 10.2)
 BESIDE = 1.38 * w.BUILDING_BLOCK_SIZE
 UNDER = 1.65 * w.BUILDING_BLOCK_SIZE
 # The marks that take a block of their own beside their letter.
@@ -79,14 +85,19 @@ def block_named(name):
 
 
 def columns(word):
-    """The row a word calls for, right to left: (block, mark under it or None)."""
+    """The row a word calls for, right to left: (block, mark under it or None).
+    A hiriq with its Yud is spelt as written: the hiriq under the letter and
+    a Yud beside it."""
     row = []
     for token in tokens(word):
         letter, _, vowel = token.partition("-")
         row.append([block_named(letter), None])
         if not vowel:
             continue
-        if vowel.lower() in BESIDE_MARKS:
+        if vowel.lower() == "chirik_male":
+            row[-1][1] = "Chirik_Chaser"
+            row.append(["Yud", None])
+        elif vowel.lower() in BESIDE_MARKS:
             row.append([block_named(vowel), None])
         else:
             row[-1][1] = block_named(vowel)
@@ -131,23 +142,94 @@ class Lesson:
         return entry.split(".", 1)[0], entry.split(".", 1)[1], i + 2
 
 
-def hint_box(app):
-    """The window box of the hint picture (0.8 x 0.3 of a 216 x 320 word
-    picture at (55, 310)), short of the hint and erase buttons beside and
-    under it, which change when pressed."""
-    x0, y0 = w.layout_point(app.width, app.height, 70, 310)
-    x1, y1 = w.layout_point(app.width, app.height, 55 + 216 * 0.8 - 14, 376)
-    return (x0, y0, x1, y1)
+# The task's banner and the hint's card (layout pixels), and their colours.
+TASK_BANNER = ((90, 286), (650, 310))
+HINT_AREA = ((60, 110), (740, 282))
+HINT_CARD = (255, 251, 240)
+HINT_BUTTON = ((220, 368), "Hint6", 0.3)
+HINT_IN_VIEW = ((70, 428), "Hint6", 0.3)
+FULL_SCREEN = ((18, 442), "FullScreenImg", 0.4)
+SMALL_SCREEN = ((753, 17), "SmallScreenImg", 0.4)
+STYLES = {"block": ((70, 8), "Type00", 0.18), "script": ((110, 8), "Type01", 0.18)}
+
+
+def window_box(app, box):
+    (x0, y0), (x1, y1) = box
+    return w.layout_point(app.width, app.height, x0, y0) + w.layout_point(app.width, app.height, x1, y1)
+
+
+def luminance(p):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2])
+
+
+def task_contrast(shot, app):
+    """The contrast of the task's lightest pixels (its letters) against its
+    darkest (the banner) as drawn, and the share of the banner's colour."""
+    x0, y0, x1, y1 = [int(v) for v in window_box(app, TASK_BANNER)]
+    lum = sorted(luminance(shot.pixel(x, y)) for y in range(y0 + 2, y1 - 2) for x in range(x0 + 2, x1 - 2, 2))
+    dark_share = sum(1 for v in lum if v < 0.05) / len(lum)
+    return (lum[-1] + 0.05) / (lum[len(lum) // 20] + 0.05), dark_share
+
+
+def hint_ink_height(shot, app):
+    """The height in window pixels of the dark ink on the hint's card, or 0
+    when no card shows."""
+    x0, y0, x1, y1 = [int(v) for v in window_box(app, HINT_AREA)]
+    card = [(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+            if all(abs(shot.pixel(x, y)[k] - HINT_CARD[k]) < 12 for k in range(3))]
+    if len(card) < 200:
+        return 0
+    # Inside the card, clear of its rounded rim.
+    inset = int(8 * app.width / 800)
+    cx0, cx1 = min(x for x, _ in card) + inset, max(x for x, _ in card) - inset
+    cy0, cy1 = min(y for _, y in card), max(y for _, y in card)
+    rows = [y for y in range(cy0, cy1 + 1) if any(max(shot.pixel(x, y)) < INK for x in range(cx0, cx1 + 1))]
+    return rows[-1] - rows[0] + 1 if rows else 0
+
+
+def look_at_task_and_hint(app):
+    """The task and the held hint in both views and both letter styles at
+    800x480 and 1280x800, from the screenshots."""
+    seen = []
+    for size in ((800, 480), (1280, 800)):
+        if (app.width, app.height) != size:
+            app.resize(*size)
+        for style in ("block", "script"):
+            app.click(w.control_centre(app.width, app.height, *STYLES[style]), settle=0.4)
+            for full in (False, True):
+                if full:
+                    app.click(w.control_centre(app.width, app.height, *FULL_SCREEN), settle=0.5)
+                name = f"6-4-look-{size[0]}x{size[1]}-{'full' if full else 'normal'}-{style}"
+                button = HINT_IN_VIEW if full else HINT_BUTTON
+                app.press(w.control_centre(app.width, app.height, *button))
+                time.sleep(0.7)
+                held = app.shot(name)
+                app.release()
+                time.sleep(0.3)
+                ratio, banner = task_contrast(held, app)
+                ink = hint_ink_height(held, app)
+                if banner < 0.4 or ratio < 4.5:
+                    w.fail(f"{name}: the task is not on its banner or reads poorly ({banner:.0%} banner, "
+                           f"contrast {ratio:.1f}:1)")
+                least = 60 * app.height / 480 if app.height * 5 / 3 <= app.width else 60 * app.width / 800
+                if ink < least:
+                    w.fail(f"{name}: the hint shows the word {ink} px high, less than {least:.0f}")
+                seen.append(f"{size[0]}x{size[1]} {'full' if full else 'normal'} {style}: contrast "
+                            f"{ratio:.1f}:1, hint {ink} px")
+                if full:
+                    app.click(w.control_centre(app.width, app.height, *SMALL_SCREEN), settle=0.5)
+    app.click(w.control_centre(app.width, app.height, *STYLES["block"]), settle=0.4)
+    app.resize(800, 480)
+    return seen
 
 
 def progress_box(app):
     x0, y0 = w.layout_point(app.width, app.height, 214, 459)
     x1, y1 = w.layout_point(app.width, app.height, 606, 471)
     return (x0, y0, x1, y1)
-
-
-def dark(p):
-    return max(p) < INK
 
 
 def main():
@@ -186,21 +268,10 @@ def main():
                 if LESSON != 6:
                     break
             if done == 1 and not hint_seen:
-                box = hint_box(app)
-                before_hint = app.shot("6-4-before-hint")
-                hint = w.control_centre(app.width, app.height, (220, 368), "Hint6", 0.3)
-                app.press(hint)
-                time.sleep(0.8)
-                held = app.shot("6-5-hint-held")
-                app.release()
-                time.sleep(0.4)
-                after = app.shot("6-6-hint-released")
-                shown = held.differs_from(before_hint, box)
-                ink = held.share(dark, box, 2) - before_hint.share(dark, box, 2)
-                gone = after.differs_from(before_hint, box)
-                if shown < 0.02 or ink < 0.02 or gone > 0.005:
-                    w.fail(f"the hint did not show the word's picture only while held ({shown:.1%} of its place "
-                           f"changed, {ink:.1%} more ink; {gone:.1%} changed after the release)")
+                for line in look_at_task_and_hint(app):
+                    print("looked:", line)
+                if hint_ink_height(app.shot("6-6-hint-released"), app):
+                    w.fail("the hint still shows after the hint button was let go")
                 hint_seen = True
 
             row = columns(word)

@@ -3,6 +3,7 @@
 // frame's behaviour shared by every lesson is checked here on this lesson.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,66 @@ TEST_F(Lesson5Test, HomeCleansUpAndLeavesForTheMenu) {
   enter();
   EXPECT_EQ(lesson->objects().size(), 46u);
   EXPECT_TRUE(musicPlaying());
+}
+
+// ---- Blocks let go against a row join it, and are read with it ----
+
+TEST_F(Lesson5Test, ALetterLetGoTouchingAnotherJoinsItsRowAndBothAreRead) {
+  enter();
+  dropCopy(indexOf("Bet"), {1.0, 11.0});
+  dropCopy(indexOf("Tet"), {1.0 - 0.9, 11.0});  // touching Bet
+  ASSERT_EQ(lesson->objects().size(), 48u);
+  EXPECT_NEAR(at(47).posX, 1.0 - 0.966, 1e-9);
+  EXPECT_EQ(at(47).posZ, -22);
+  clickAt(face(47));
+  ASSERT_TRUE(lesson->LetterCollection.has_value());
+  EXPECT_EQ(*lesson->LetterCollection, (HavaraTokens{"Bet", "Tet"}));
+}
+
+TEST_F(Lesson5Test, EachMarkThatStandsBesideItsLetterLetGoUnderItJoinsTheRowAndIsRead) {
+  enter();
+  for (const char* mark : {"Chirik_male", "Cholam_male", "shuruk", "Cholam_chaser"}) {
+    SCOPED_TRACE(mark);
+    lesson->DeleteAll();
+    dropCopy(indexOf("Lamed"), {1.0, 11.0});
+    dropCopy(indexOf(mark), {1.0, 11.0 - 1.155});  // where an under-mark goes
+    ASSERT_EQ(lesson->objects().size(), 48u);
+    EXPECT_NEAR(at(47).posX, 1.0 - 0.966, 1e-9) << "beside its letter";
+    EXPECT_NEAR(at(47).posY, 11.0, 1e-9);
+    clickAt(face(46));
+    ASSERT_TRUE(lesson->LetterCollection.has_value());
+    EXPECT_EQ(*lesson->LetterCollection, HavaraTokens{std::string("Lamed-") + mark});
+    EXPECT_EQ(lesson->objects().size(), 48u) << "nothing was taken off";
+  }
+  // Cholam_chaser under Lamed, then Alef: "lo".
+  dropCopy(indexOf("Alef"), {1.0 - 2 * 0.966, 11.0});
+  clickAt(face(46));
+  EXPECT_EQ(*lesson->LetterCollection, (HavaraTokens{"Lamed-Cholam_chaser", "Alef"}));
+}
+
+TEST_F(Lesson5Test, ACopyLetGoOverThePaletteOrTheEraseButtonIsTakenOffWithTheEraseSound) {
+  enter();
+  auto erased = [&] {
+    settle();
+    const auto paths = p.sound.loadedPaths();
+    return std::count(paths.begin(), paths.end(), "sounds/clickerx.mp3");
+  };
+  const std::size_t bet = indexOf("Bet");
+  dropCopy(bet, {at(indexOf("Gimel")).posX + 0.3, at(indexOf("Gimel")).posY - 0.4});
+  EXPECT_EQ(lesson->objects().size(), 46u) << "over the palette";
+  EXPECT_EQ(erased(), 1);
+  // Under the erase button: the block is let go with the pointer on it.
+  move(face(bet));
+  press(face(bet));
+  const Point button = centreOf(*comp()[Ui::Erase_btn]);
+  move(Point{(face(bet).x + button.x) / 2, (face(bet).y + button.y) / 2});
+  move(button);
+  release(button);
+  EXPECT_EQ(lesson->objects().size(), 46u) << "under the erase button";
+  EXPECT_EQ(erased(), 2);
+  dropCopy(bet, {0, 10.5});
+  EXPECT_EQ(lesson->objects().size(), 47u) << "on the free board it stays";
+  EXPECT_EQ(erased(), 2);
 }
 
 }  // namespace

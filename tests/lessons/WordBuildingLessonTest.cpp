@@ -85,6 +85,14 @@ std::vector<Column> columnsFor(const HavaraTokens& tokens, const BlockList& pale
   return row;
 }
 
+// The task as the learner reads it: the gloss in plain words where the
+// content has them, every underscore a space.
+std::string taskText(const std::string& gloss) {
+  std::string shown = LessonContent::builtIn().shownGloss(gloss);
+  std::replace(shown.begin(), shown.end(), '_', ' ');
+  return "Write \"" + shown + "\" in Hebrew...";
+}
+
 std::string joined(const HavaraTokens& tokens) {
   std::string out;
   for (const auto& t : tokens) out += (out.empty() ? "" : ".") + t;
@@ -95,7 +103,7 @@ class Lesson6Test : public BoardFixture {
  protected:
   // Where rows are built: the right end, the spacing of side-by-side snaps
   // and the depth of a mark under its letter (1.38 and 1.65 times 0.7).
-  static constexpr double RowRight = 4.5, RowY = 10.8, Beside = 0.966, Under = 1.155;
+  static constexpr double RowRight = 4.5, RowY = 10.2, Beside = 0.966, Under = 1.155;
   // The lowest a dragged block goes.
   static constexpr double BoardLimitY = 8.52;
 
@@ -228,7 +236,7 @@ TEST_P(EveryWordTest, EveryWordBuiltFromThePaletteIsAcceptedAndTheLessonEnds) {
     const WordEntry asked = lesson->target();
     SCOPED_TRACE(asked.gloss);
     ASSERT_EQ(lesson->QuestionCounter, i);
-    EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(asked.gloss) + "\" in Hebrew...");
+    EXPECT_EQ(comp().textF->text(), taskText(asked.gloss));
     const auto row = rowFor(asked.word, c.spelling);
     spelledOtherwise += row != rowFor(asked.word);
     build(row);
@@ -322,7 +330,7 @@ TEST_P(RowCheckTest, TheRowMustHoldTheWordsOwnBlocks) {
     ASSERT_GE(after.size(), again.size());
     EXPECT_EQ(Paths(after.end() - static_cast<long>(again.size()), after.end()), again);
     EXPECT_FALSE(comp()[Ui::gonextSPR]->visible());
-    EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(gloss) + "\" in Hebrew...");
+    EXPECT_EQ(comp().textF->text(), taskText(gloss));
   }
 }
 
@@ -478,7 +486,7 @@ TEST_F(Lesson6Test, EnteringAgainWhileTheOldPromptPlaysSpeaksTheNewWord) {
   enter();
   EXPECT_TRUE(oldPrompt->stopped);
   const std::string gloss = lesson->target().gloss;
-  EXPECT_EQ(comp().textF->text(), "Write \"" + LessonContent::builtIn().shownGloss(gloss) + "\" in Hebrew...");
+  EXPECT_EQ(comp().textF->text(), taskText(gloss));
   EXPECT_EQ(comp().textF->width(), WordBuildingLesson::TaskTextWidth);
   EXPECT_EQ(playOut(), task(gloss)) << "the new word's prompt, whole, and nothing of the old one";
 }
@@ -573,9 +581,12 @@ class HintTest : public Lesson6Test {
     settle();
   }
   void letGo() { release(centreOf(*comp()[Ui::hint6])); }
+  // The word's picture as the hint shows it: on its card.
   std::shared_ptr<Image> shown() {
     if (lesson->showHint->numChildren() != 1) return nullptr;
-    return std::dynamic_pointer_cast<Image>(lesson->showHint->childAt(0));
+    const auto card = std::dynamic_pointer_cast<Container>(lesson->showHint->childAt(0));
+    if (!card || card->numChildren() != 1) return nullptr;
+    return std::dynamic_pointer_cast<Image>(card->childAt(0));
   }
 };
 
@@ -630,6 +641,45 @@ TEST_F(HintTest, TheWordsPictureShowsWithItsLightPixelsClearWhileTheButtonIsHeld
   }
   EXPECT_EQ(decodes, 2) << "read and decoded again on every press";
   EXPECT_EQ(lesson->objects().size(), 46u) << "the hint's presses are not the board's";
+}
+
+TEST_F(HintTest, TheHintShowsOnlyTheWordsInkLargeOnACardOverThePalette) {
+  // A 100 x 200 picture with its ink, 30 x 50, at (40, 60); light paper
+  // around it.
+  platform::Picture page(100, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 100; ++x) page.setPixel32(x, y, x >= 40 && x < 70 && y >= 60 && y < 110 ? 0xFF102040 : 0xFFF0F0F0);
+  // A long word: ink 160 wide and 40 high.
+  platform::Picture wide(200, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) wide.setPixel32(x, y, x >= 20 && x < 180 && y >= 30 && y < 70 ? 0xFF000000 : 0xFFFFFFFF);
+  p.files.add("maps/object_marker.png", "page");
+  p.files.add("maps/object_marker2.png", "wide");
+  pictures["page"] = page;
+  pictures["wide"] = wide;
+  enter();
+  hold();
+  auto image = shown();
+  ASSERT_TRUE(image && image->picture());
+  EXPECT_EQ(image->picture()->width(), 30) << "the ink alone";
+  EXPECT_EQ(image->picture()->height(), 50);
+  const Rect ink = image->boundsIn(lesson->UI.get());
+  EXPECT_NEAR(ink.height, WordBuildingLesson::HintInkHeight, 1e-9);
+  EXPECT_NEAR(ink.width, 30.0 * WordBuildingLesson::HintInkHeight / 50 * 0.8 / 0.3, 1e-9) << "stretched as shown whole";
+  const Rect card = lesson->showHint->boundsIn(lesson->UI.get());
+  EXPECT_NEAR(card.x + card.width / 2, WordBuildingLesson::HintCentreX, 1e-9);
+  EXPECT_NEAR(card.y + card.height, WordBuildingLesson::HintBottom, 1e-9);
+  EXPECT_LE(card.y + card.height, comp().textF->boundsIn(lesson->UI.get()).y) << "above the task";
+  letGo();
+  clickAt(centreOf(*comp()[Ui::Ktav_Btn]));
+  frames(40);
+  hold();
+  image = shown();
+  ASSERT_TRUE(image);
+  const Rect long_ = image->boundsIn(lesson->UI.get());
+  EXPECT_NEAR(long_.width, WordBuildingLesson::HintMaxWidth, 1e-9) << "too wide: narrowed to fit";
+  EXPECT_NEAR(long_.height, 40 * WordBuildingLesson::HintMaxWidth / (160 * 0.8 / 0.3), 1e-9);
+  letGo();
 }
 
 TEST_F(HintTest, AMissingOrUndecodablePictureShowsNothingAndLogsOneLine) {
@@ -698,6 +748,70 @@ TEST_F(Lesson6Test, EachLessonShowsItsTitleAndHelpAndLeadsToTheNext) {
   }
 }
 
+// ---- Where the task stands ----
+
+// The relative luminance of a colour 0xRRGGBB and the contrast of two.
+double luminance(std::uint32_t rgb) {
+  auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(((rgb >> 16) & 0xFF) / 255.0) + 0.7152 * channel(((rgb >> 8) & 0xFF) / 255.0) +
+         0.0722 * channel((rgb & 0xFF) / 255.0);
+}
+double contrast(std::uint32_t a, std::uint32_t b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Lesson6Test, TheTaskStandsBetweenThePaletteAndTheBuiltRowsClearOfTheToolbarInBothViews) {
+  make(LessonContent::builtIn().sound3Letter);
+  struct View {
+    int width, height;
+    bool full;
+  };
+  for (const View v : {View{800, 480, false}, View{800, 480, true}, View{1280, 800, false}, View{1280, 800, true}}) {
+    SCOPED_TRACE(std::to_string(v.width) + "x" + std::to_string(v.height) + (v.full ? ", full screen" : ""));
+    windowSize(v.width, v.height);
+    enter();
+    if (v.full) clickAt(centreOf(*comp()[Ui::FullScreen]));
+    const auto& field = *comp().textF;
+    ASSERT_TRUE(field.visible());
+    ASSERT_TRUE(field.background().has_value()) << "on its banner";
+    EXPECT_GE(contrast(field.format().color, *field.background()), 4.5);
+    const Rect task = field.boundsIn(nullptr);
+    // The lowest drawn point of the palette, and the highest of a block
+    // resting as high as built blocks rest.
+    auto drawnExtent = [&](const render::Object3D& block, glm::dvec3 at, bool lowest) {
+      double best = lowest ? -1e9 : 1e9;
+      for (const glm::dvec3& c : block.BoundingBox) {
+        glm::dmat4 m = block.modelToWorld;
+        m[3] = glm::dvec4(at, 1);
+        const Point p = drawnAt(*lesson, glm::dvec3(m * glm::dvec4(c, 1)));
+        best = lowest ? std::max(best, p.y) : std::min(best, p.y);
+      }
+      return best;
+    };
+    double paletteBottom = -1e9;
+    for (std::size_t i = 1; i < 46; ++i) {
+      const auto& b = *lesson->objects()[i];
+      paletteBottom = std::max(paletteBottom, drawnExtent(b, glm::dvec3(b.posX, b.posY, b.posZ), true));
+    }
+    const double bandTop =
+        drawnExtent(palette("Bet"), glm::dvec3(0, WordBuildingLesson::BandTop, Scene3D::BoardZ), false);
+    EXPECT_LE(paletteBottom, task.y + 0.5) << "clear of the palette";
+    EXPECT_LE(task.y + task.height, bandTop + 0.5) << "clear of the built rows";
+    for (const auto& control : lesson->UI->children()) {
+      if (!control->visible() || control.get() == &field || !control->mouseEnabled()) continue;
+      const Rect r = control->boundsIn(nullptr);
+      const bool apart = r.x >= task.x + task.width || r.x + r.width <= task.x || r.y >= task.y + task.height ||
+                         r.y + r.height <= task.y;
+      EXPECT_TRUE(apart) << control->name() << " lies on the task";
+    }
+    EXPECT_EQ(lesson->BuildTop, WordBuildingLesson::BandTop);
+    clickAt(centreOf(*comp()[Ui::HomeMenu_Btn]));
+    stage.removeChild(lesson.get());
+    frames(40);
+  }
+}
+
 TEST_F(Lesson6Test, TheFullScreenViewKeepsTheEraseButtonAtTheCorner) {
   make(LessonContent::builtIn().sound2Letter);
   enter();
@@ -705,7 +819,10 @@ TEST_F(Lesson6Test, TheFullScreenViewKeepsTheEraseButtonAtTheCorner) {
   EXPECT_TRUE(comp()[Ui::Erase_btn]->visible());
   EXPECT_EQ(comp()[Ui::Erase_btn]->x(), 20);
   EXPECT_EQ(comp()[Ui::Erase_btn]->y(), 432);
-  EXPECT_FALSE(comp()[Ui::hint6]->visible());
+  EXPECT_TRUE(comp().textF->visible()) << "the task stays";
+  EXPECT_TRUE(comp()[Ui::hint6]->visible()) << "the hint button stays, at its corner";
+  EXPECT_EQ(comp()[Ui::hint6]->x(), WordBuildingLesson::HintCorner.x);
+  EXPECT_EQ(comp()[Ui::hint6]->y(), WordBuildingLesson::HintCorner.y);
   ASSERT_TRUE(dropCopy("Bet", {0, RowY}));
   clickAt(centreOf(*comp()[Ui::Erase_btn]));
   EXPECT_EQ(lesson->objects().size(), 46u);
@@ -713,6 +830,8 @@ TEST_F(Lesson6Test, TheFullScreenViewKeepsTheEraseButtonAtTheCorner) {
   EXPECT_EQ(comp()[Ui::Erase_btn]->x(), 90);
   EXPECT_EQ(comp()[Ui::Erase_btn]->y(), 380);
   EXPECT_TRUE(comp()[Ui::hint6]->visible());
+  EXPECT_EQ(comp()[Ui::hint6]->x(), 220) << "back in its place";
+  EXPECT_EQ(comp()[Ui::hint6]->y(), 368);
 }
 
 }  // namespace

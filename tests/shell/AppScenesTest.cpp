@@ -91,7 +91,15 @@ TEST_F(AppScenesTest, FromTheSplashThroughTheEndingBackToTheLessons) {
   // second click does not reach the lesson 3 button in the same place.
   auto& lesson = dynamic_cast<StandaloneLesson&>(*root->SceneList()[3]);
   const Point home = centreOf(*lesson.comp[Ui::HomeMenu_Btn]);
-  ASSERT_TRUE(menu().comp[Ui::LessonNum03]->boundsIn(nullptr).contains(home)) << "the two share a place";
+  // The menu's lesson 3 button is put under the lesson's home button, so
+  // that a second click there would open the lesson again.
+  Container& lesson3Button = *menu().comp[Ui::LessonNum03];
+  const Point buttonCentre = centreOf(lesson3Button);
+  const double toWindowX = menu().UI->scaleX() * menu().menuPicture->scaleX();
+  const double toWindowY = menu().UI->scaleY() * menu().menuPicture->scaleY();
+  lesson3Button.setPosition(lesson3Button.x() + (home.x - buttonCentre.x) / toWindowX,
+                            lesson3Button.y() + (home.y - buttonCentre.y) / toWindowY);
+  ASSERT_TRUE(lesson3Button.boundsIn(nullptr).contains(home)) << "the two share a place";
   clickAt(home);
   ASSERT_EQ(shown(), root->SceneList()[AppRoot::MainMenu]);
   clickAt(home);

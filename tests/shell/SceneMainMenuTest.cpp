@@ -49,7 +49,7 @@ TEST_F(MenuTest, PictureAndButtonsAreLaidOutInThePicturesPixels) {
   build();
   ASSERT_EQ(menu->UI->numChildren(), 1);
   EXPECT_EQ(menu->UI->childAt(0), menu->menuPicture);
-  EXPECT_EQ(menu->menuPicture->x(), 30);
+  EXPECT_EQ(menu->menuPicture->x(), 0);
   EXPECT_EQ(menu->menuPicture->y(), 0);
   EXPECT_EQ(menu->menuPicture->scaleX(), 0.45);
   EXPECT_EQ(menu->menuPicture->scaleY(), 0.45);
@@ -192,7 +192,7 @@ TEST_F(MenuTest, ShownItHoldsAContextButDrawsNothingIn3D) {
   EXPECT_TRUE(gpu->programs.empty());
 }
 
-// The layer's content (the picture at (30, 0), 0.45 of 1680 x 1480) is
+// The layer's content (the picture at (0, 0), 0.45 of 1680 x 1480) is
 // stretched to 0.997 w by 0.97 h of the fitted view.
 TEST_F(MenuTest, LayerIsFittedToTheWindow) {
   p.window.widthValue = 1280;
@@ -240,6 +240,27 @@ TEST_F(MenuTest, ButtonsBadgeAndSwitchStayInsideTheWindow) {
       EXPECT_LE(r.right(), s.w) << control->name();
       EXPECT_LE(r.bottom(), s.h) << control->name();
     }
+  }
+}
+
+// The menu picture fills the fitted view as a lesson's layer does: it starts
+// at the view's left edge (no black strip of its own beside it) and ends
+// inside the window, whatever the window's shape.
+TEST_F(MenuTest, PictureFillsTheFittedViewFromItsLeftEdge) {
+  build();
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{800, 480}, Size{1100, 900}, Size{1920, 1080}, Size{480, 800}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    p.window.widthValue = s.w;
+    p.window.heightValue = s.h;
+    if (!menu->parent()) show();
+    stage.onResize(s.w, s.h);
+    const Rect r = menu->menuPicture->childAt(0)->boundsIn(nullptr);
+    EXPECT_NEAR(r.x, menu->UI->x(), 0.5);
+    EXPECT_LE(r.right(), s.w);
+    EXPECT_GT(r.width, menu->renderer.stageW * 0.9);
   }
 }
 
@@ -360,12 +381,29 @@ TEST_F(MenuTest, AButtonAtTheWindowsEdgeGrowsNoFurtherThanTheWindow) {
     moveTo(Point{1, 1});
     EXPECT_EQ(button->scaleX(), 1);
   }
-  // The quit button was cut short: two growths of 1.03 would have passed
-  // the edge.
+  // The quit button, nearest the right edge, has the room for its kit's and
+  // the menu's growth (1.03 twice) since the picture starts at the view's
+  // left edge, and grows in full.
   auto& quit = *menu->comp[Ui::Quit_Btn];
   moveTo(centreOf(quit));
+  EXPECT_DOUBLE_EQ(quit.scaleX(), 1.03 * 1.03);
+  EXPECT_LE(quit.boundsIn(nullptr).right(), 800);
+}
+
+// A window narrower than the menu's layout at rest (the layer stretched in x
+// only) still keeps a grown button inside: a growth that would pass the
+// window's edge is cut short there.
+TEST_F(MenuTest, AGrowthThatWouldPassTheWindowsEdgeIsCutShort) {
+  globals.system = "IOS";
+  show();
+  auto& quit = *menu->comp[Ui::Quit_Btn];
+  // Moved so that its right edge meets the window's: any growth passes it.
+  const Rect rest = quit.boundsIn(nullptr);
+  quit.setX(quit.x() + (800 - rest.right()) / menu->UI->scaleX() / menu->menuPicture->scaleX());
+  ASSERT_NEAR(quit.boundsIn(nullptr).right(), 800, 1e-6);
+  moveTo(centreOf(quit));
   EXPECT_LT(quit.scaleX(), 1.03 * 1.03);
-  EXPECT_NEAR(quit.boundsIn(nullptr).right(), 800, 1e-9);
+  EXPECT_LE(quit.boundsIn(nullptr).right(), 800 + 1e-9);
 }
 
 TEST_F(MenuTest, EndingPutsItsPicturesOverTheMenuAndPlaysTheMusicTwice) {

@@ -124,9 +124,11 @@ TEST_F(ScenePixelTest, MenuShowsItsPictureFittedOverBlack) {
   ASSERT_TRUE(runUntil([&] { return menu->isTicking(); }));
   frame();  // the first frame decodes the pictures
   const auto shot = frame();
-  // Left of the picture (it lies at 30 in the layer) and below the layer's
-  // 0.97 of the height, the surface shows black.
-  EXPECT_EQ(at(shot, 10, 240).sum(), 0);
+  // Right of the layer's 0.997 of the view's width (784 of 800) and below
+  // its 0.97 of the height, the surface shows black; the picture starts at
+  // the view's left edge.
+  EXPECT_EQ(at(shot, 790, 240).sum(), 0);
+  EXPECT_GT(at(shot, 2, 240).sum(), 0);
   EXPECT_EQ(at(shot, 400, 474).sum(), 0);
   // The picture itself: a blue background in the middle.
   const Rgb middle = at(shot, 400, 120);

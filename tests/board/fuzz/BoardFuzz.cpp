@@ -9,14 +9,17 @@
 // then the final snap with freezing, or the copy and the palette block sent
 // home), a press and release that only reads, a deletion, and a read of a
 // block that is not on the board. A read's tokens go through the speech
-// engine as the board reads them aloud.
+// engine as the board reads them aloud. Drops come to rest as in the
+// building lessons (BoardPlacement::settle): a copy that cannot stay is
+// taken off, a built block with no place goes back where its drag began.
 //
 // Built with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer;
 // it traps when the palette changes (another object, name, place, home or
 // flag in one of the first 46 places), when a read keeps a built block that
 // does not lie on the board level, when a fixed object is read or deleted,
-// when a read that reads nothing removes something, or when the list holds
-// an object twice.
+// when a read that reads nothing removes something, when the list holds
+// an object twice, or when a built block on the board level covers another
+// built block or a palette block, or rests above the building band.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -25,6 +28,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -122,7 +126,8 @@ class Board {
   explicit Board(FuzzedDataProvider& data)
       : data_(data),
         scale_(pickScale()),
-        placement_(scale_, TopLeftLimit, BottomRightLimit),
+        buildTop_(data_.ConsumeBool() ? 12.0 : std::numeric_limits<double>::infinity()),
+        placement_(scale_, TopLeftLimit, BottomRightLimit, buildTop_),
         reading_(scale_, BoardReading::FixedObjects) {
     auto backdrop = makeBlock("BackGround", {0, 16.8, -30}, 1);
     backdrop->isBackGroundObject = true;
@@ -250,7 +255,16 @@ class Board {
     placement_.simulateCollision(objects_, *copy);
     copy->Index = static_cast<int>(objects_.size());
     objects_.push_back(copy);
-    placement_.snap(objects_, *copy, true);
+    settleCopy(copy);
+  }
+
+  // A copy comes to rest, or is taken off again.
+  void settleCopy(const std::shared_ptr<render::Object3D>& copy) {
+    if (placement_.settle(objects_, *copy) != BoardPlacement::Rest::Placed) {
+      require(reading_.deleteItem(objects_, copy.get()));
+      return;
+    }
+    require(copy->posZ == BoardZ && copy->posY <= buildTop_ + 1e-9);
     board::writePosition(*copy);
   }
 
@@ -289,14 +303,35 @@ class Board {
     }
   }
 
+  // A built block dragged comes to rest before its row is read: over the
+  // palette it is taken off, with no place it goes back.
   void dragBuilt() {
     if (builtCount() == 0) return;
     auto block = objects_[data_.ConsumeIntegralInRange<std::size_t>(BoardReading::FixedObjects, objects_.size() - 1)];
+    const glm::dvec3 start(block->posX, block->posY, block->posZ);
+    const bool moves = !block->Locked;
     dragSteps(*block);
+    if (moves) {
+      switch (placement_.settle(objects_, *block)) {
+        case BoardPlacement::Rest::Placed:
+          break;
+        case BoardPlacement::Rest::OverPalette:
+          require(reading_.deleteItem(objects_, block.get()));
+          return;
+        case BoardPlacement::Rest::NoPlace:
+          block->posX = start.x;
+          block->posY = start.y;
+          block->posZ = start.z;
+          break;
+      }
+    }
+    // The final snap only freezes: the block keeps where it rests.
+    board::showReleased(*block);
     read(block.get());
     if (!onBoard(block.get())) return;
-    board::showReleased(*block);
+    const glm::dvec3 rest(block->posX, block->posY, block->posZ);
     placement_.snap(objects_, *block, true);
+    block->posX = rest.x, block->posY = rest.y, block->posZ = rest.z;
     board::writePosition(*block);
   }
 
@@ -312,8 +347,7 @@ class Board {
       copy->isSnapping = true;
       copy->Index = static_cast<int>(objects_.size());
       objects_.push_back(copy);
-      placement_.snap(objects_, *copy, true);
-      board::writePosition(*copy);
+      settleCopy(copy);
     }
     const glm::dvec3 home = *block->TargetPosition;
     block->posX = home.x;
@@ -381,10 +415,19 @@ class Board {
     checkPalette();
     std::set<const render::Object3D*> seen;
     for (const auto& o : objects_) require(o && seen.insert(o.get()).second);
+    // Nothing built rests on another block, on the palette or above the band.
+    for (std::size_t i = BoardReading::FixedObjects; i < objects_.size(); ++i) {
+      const auto& b = *objects_[i];
+      if (b.posZ > BoardZ + scale_) continue;
+      require(b.posY <= buildTop_ + 1e-9);
+      for (std::size_t j = 1; j < objects_.size(); ++j)
+        if (j != i && objects_[j]->posZ <= BoardZ + scale_) require(!placement_.covers(b, *objects_[j]));
+    }
   }
 
   FuzzedDataProvider& data_;
   double scale_;
+  double buildTop_;
   BoardPlacement placement_;
   BoardReading reading_;
   Objects objects_;
