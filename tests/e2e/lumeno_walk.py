@@ -342,6 +342,13 @@ def lesson_content():
     return _CONTENT
 
 
+def shown_gloss(gloss):
+    """A gloss as the app writes it for the learner: its own words where the
+    content gives them ("made_great" is "did great things"), else with spaces
+    for underscores."""
+    return lesson_content().get("glossText", {}).get(gloss, gloss.replace("_", " "))
+
+
 def merged_glosses(content):
     """The glosses of the merged word list (2-letter, 3-letter, longer words)."""
     return [entry.split(".", 1)[0] for key in ("sound2Letter", "sound3Letter", "sound45Letter")

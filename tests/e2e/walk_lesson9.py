@@ -218,10 +218,10 @@ def main():
         app.wait_for_sound("sounds/s3.mp3", start)
         word = w.request_after(start)
         first = w.check_found_look("l9-1-psalm126")
-        # The word asked is written too, with spaces for underscores.
+        # The word asked is written too, as the learner reads its gloss.
         box = walk.layout_point(w.W, w.H, 346, 99) + walk.layout_point(w.W, w.H, 710, 132)
         read = "".join(c for c in " ".join(first.text_in(box)).lower() if c.isalnum())
-        want = "find" + "".join(c for c in word.lower() if c.isalnum())
+        want = "find" + "".join(c for c in walk.shown_gloss(word).lower() if c.isalnum())
         # About one misread letter in eight is forgiven.
         if difflib.SequenceMatcher(None, want, read).ratio() < 0.85:
             walk.fail(f"the request for {word} is not written ({first.path}: read {read!r})")
