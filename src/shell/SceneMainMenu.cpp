@@ -323,6 +323,10 @@ void SceneMainMenu::playEnding() {
   addChild(comp[Ui::plainSPR]);
 
   endingIsPlaying = true;
+  // The kotel lies from the layer's left edge, where the menu picture starts
+  // 30 pixels in: the layer is fitted anew with it, and again without it
+  // when the ending is over.
+  renderer.onResizeEvent();
 
   dropEndingMusic();
   endingMusic_ = globals.platform.sound.load("sounds/s4.mp3");
@@ -342,6 +346,7 @@ void SceneMainMenu::endingMusicEnded() {
   endingIsPlaying = false;
   if (comp[Ui::plainSPR]->parent()) comp[Ui::plainSPR]->parent()->removeChild(comp[Ui::plainSPR].get());
   if (comp[Ui::kotelSPR]->parent()) comp[Ui::kotelSPR]->parent()->removeChild(comp[Ui::kotelSPR].get());
+  renderer.onResizeEvent();
 }
 
 void SceneMainMenu::dropEndingMusic() {

@@ -472,6 +472,44 @@ TEST_F(MenuTest, EndOfTheMusicTakesTheEndingsPicturesOff) {
   EXPECT_EQ(navigations, std::vector<int>{5});
 }
 
+// The kotel lies from the layer's left edge, where the menu picture starts
+// 30 pixels in: while it is there it covers the fitted layer whole, and once
+// the ending's pictures are off the menu is fitted to the window as before
+// (it stayed 4 % narrower until the window was resized), whether the ending
+// starts before the menu's context arrives, as scene 11 comes, or after.
+TEST_F(MenuTest, TheEndingCoversTheFittedLayerAndAfterItTheMenuIsFittedAsBefore) {
+  show();
+  const double scaleX = menu->UI->scaleX(), scaleY = menu->UI->scaleY();
+  const Rect picture = menu->menuPicture->boundsIn(nullptr);
+  const render::ViewFit fit = menu->renderer.lastFit();
+  auto& kotel = *menu->comp[Ui::kotelSPR];
+  menu->playEnding();
+  EXPECT_NEAR(kotel.boundsIn(nullptr).width, fit.layerWidth, 1e-6);
+  EXPECT_NEAR(kotel.boundsIn(nullptr).x, fit.x, 1e-6);
+  turn();
+  ASSERT_NE(channelOf("sounds/s4.mp3"), nullptr);
+  channelOf("sounds/s4.mp3")->finish();
+  EXPECT_DOUBLE_EQ(menu->UI->scaleX(), scaleX);
+
+  menu->clearListeners();
+  stage.removeChild(menu.get());
+  // As scene 11 comes: the menu shown, its ending started, and then its
+  // context arrives and it is fitted.
+  stage.addChild(menu);
+  menu->playEnding();
+  turn();
+  frames(3);
+  EXPECT_NEAR(kotel.boundsIn(nullptr).width, fit.layerWidth, 1e-6);
+  ASSERT_NE(channelOf("sounds/s4.mp3"), nullptr);
+  channelOf("sounds/s4.mp3")->finish();
+  frames(1);
+  EXPECT_DOUBLE_EQ(menu->UI->scaleX(), scaleX);
+  EXPECT_DOUBLE_EQ(menu->UI->scaleY(), scaleY);
+  const Rect after = menu->menuPicture->boundsIn(nullptr);
+  EXPECT_DOUBLE_EQ(after.x, picture.x);
+  EXPECT_DOUBLE_EQ(after.width, picture.width);
+}
+
 // While the ending plays its picture covers the menu: a click meets it.
 TEST_F(MenuTest, ButtonsUnderTheEndingDoNotNavigate) {
   show();
