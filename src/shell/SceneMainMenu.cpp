@@ -166,9 +166,10 @@ void SceneMainMenu::showReading() {
 void SceneMainMenu::onReadingSwitch() {
   if (!ReadingChoice::offers(globals.dialect)) return;
   globals.dialect = ReadingChoice::other(globals.dialect);
+  // A choice that cannot be kept still holds for this run; the storage says
+  // why in the log, once.
   const std::string file = globals.learners ? globals.learners->readingFile() : ReadingChoice::FileName;
-  if (!ReadingChoice(globals.platform.storage, file).keep(globals.dialect))
-    platform::debugLog("menu: could not keep the reading choice; it holds for this run");
+  ReadingChoice(globals.platform.storage, file).keep(globals.dialect);
   showReading();
 }
 
@@ -323,9 +324,9 @@ void SceneMainMenu::playEnding() {
   addChild(comp[Ui::plainSPR]);
 
   endingIsPlaying = true;
-  // The kotel lies from the layer's left edge, where the menu picture starts
-  // 30 pixels in: the layer is fitted anew with it, and again without it
-  // when the ending is over.
+  // The kotel reaches 30 layout pixels further right than the menu picture
+  // (786 against 756): the layer is fitted anew with it, and again without
+  // it when the ending is over.
   renderer.onResizeEvent();
 
   dropEndingMusic();

@@ -140,9 +140,14 @@ TEST_F(MenuTest, AChoiceThatCannotBeKeptStillHoldsForThisRun) {
   EXPECT_EQ(globals.dialect, "A");
   EXPECT_EQ(menu->badge, menu->comp[Ui::dialect1SPR]);
   EXPECT_TRUE(p.storage.files.empty());
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& line) { return line.find("reading choice") != std::string::npos; }),
-            1);
+  // Switched again and again, the failure is said once, with its reason.
+  clickAt(centreOf(*menu->readingSwitch));
+  clickAt(centreOf(*menu->readingSwitch));
+  EXPECT_EQ(globals.dialect, "A");
+  EXPECT_EQ(p.storage.writes, 3);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("cannot save dialect.ini"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find(p.storage.failReason), std::string::npos) << log[0];
 }
 
 // Shown again, the menu shows the reading in use, however it came to change.
@@ -472,8 +477,9 @@ TEST_F(MenuTest, EndOfTheMusicTakesTheEndingsPicturesOff) {
   EXPECT_EQ(navigations, std::vector<int>{5});
 }
 
-// The kotel lies from the layer's left edge, where the menu picture starts
-// 30 pixels in: while it is there it covers the fitted layer whole, and once
+// The kotel (1252 x 0.628 = 786 layout pixels wide) reaches 30 pixels
+// further right than the menu picture (1680 x 0.45 = 756): while it is there
+// it covers the fitted layer whole, and once
 // the ending's pictures are off the menu is fitted to the window as before
 // (it stayed 4 % narrower until the window was resized), whether the ending
 // starts before the menu's context arrives, as scene 11 comes, or after.

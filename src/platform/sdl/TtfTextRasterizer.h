@@ -43,6 +43,7 @@ class TtfTextRasterizer : public TextRasterizer {
   double caretOffset(const FontStyle& style, std::string_view utf8, std::size_t index) override;
   Picture renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
                            const std::vector<ColouredMarks>& marks) override;
+  void closeFonts() override;
 
  private:
   _TTF_Font* font(const FontStyle& style);
