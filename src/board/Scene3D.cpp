@@ -60,19 +60,14 @@ void Scene3D::onCleanUp() {
 // ---- Picking ----
 
 std::optional<PickResult> Scene3D::pick(Point pointer) const {
-  if (!renderer.camera) return std::nullopt;
-  const auto ray = pointerRay(pointer);
-  if (!ray) return std::nullopt;
-  board::PickOptions drawn;
-  drawn.test = board::PickTest::DrawnBox;
-  const auto hit = board::pickNearest(renderer.objects, *ray, drawn);
+  const auto hit = board::pickAt(renderer, pointer);
   if (!hit) return std::nullopt;
   const glm::dvec4& t = hit->object->modelToWorld[3];
   PickResult result;
   result.obj = hit->object;
   result.distanceOfObj = hit->distance;
-  result.X_Diff = t.x - ray->direction.x * hit->distance;
-  result.Y_Diff = t.y - ray->direction.y * hit->distance;
+  result.X_Diff = t.x - hit->ray.direction.x * hit->distance;
+  result.Y_Diff = t.y - hit->ray.direction.y * hit->distance;
   result.Original_X = t.x;
   result.Original_Y = t.y;
   return result;
@@ -84,10 +79,7 @@ std::optional<glm::dvec3> Scene3D::pointerRayDirection(Point pointer) const {
   return ray->direction;
 }
 
-std::optional<board::PickRay> Scene3D::pointerRay(Point pointer) const {
-  if (!renderer.camera) return std::nullopt;
-  return board::drawnRay(*renderer.camera, renderer.lastFit(), pointer);
-}
+std::optional<board::PickRay> Scene3D::pointerRay(Point pointer) const { return board::drawnRay(renderer, pointer); }
 
 // ---- Moving blocks ----
 
