@@ -85,7 +85,7 @@ void PsalmsLesson::resetPsalm(PsalmState& p) {
 // ---- Controls ----
 
 std::string PsalmsLesson::questionText(const std::string& gloss) const {
-  return "Find \"" + shownName(content_.shownGloss(gloss)) + "\"";
+  return "Find \"" + content_.shownGloss(gloss) + "\"";
 }
 
 void PsalmsLesson::CreateUI() {

@@ -376,7 +376,8 @@ TEST_F(Lesson9Test, TheWordAskedIsWrittenAsTheLearnerReadsItClearOfEverythingInB
   p.text.charWidth = 0.62;  // as wide as the app's bold face
   enter();
   auto written = [this](const std::string& gloss) {
-    std::string shown = content.shownGloss(gloss);
+    const auto it = content.glossText.find(gloss);
+    std::string shown = it != content.glossText.end() ? it->second : gloss;
     std::replace(shown.begin(), shown.end(), '_', ' ');
     return "Find \"" + shown + "\"";
   };
