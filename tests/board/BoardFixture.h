@@ -99,6 +99,26 @@ class BoardFixture : public SceneFixture {
     }
     return drawnAt(scene, glm::dvec3(low.x + fx * (high.x - low.x), high.y - fy * (high.y - low.y), high.z));
   }
+  // The window rectangle that the front of a block's drawn box covers when
+  // it lies at the world point `at`, as it stands now (at rest: full size).
+  static Rect drawnFront(const render::RenderedScene& scene, const render::Object3D& block, const glm::dvec3& at) {
+    glm::dmat4 m = block.modelToWorld;
+    m[3] = glm::dvec4(at, 1.0);
+    glm::dvec3 low(1e300), high(-1e300);
+    for (const glm::dvec3& corner : block.BoundingBox) {
+      const glm::dvec3 w(m * glm::dvec4(corner, 1.0));
+      low = glm::min(low, w);
+      high = glm::max(high, w);
+    }
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (const double x : {low.x, high.x})
+      for (const double y : {low.y, high.y}) {
+        const Point p = drawnAt(scene, {x, y, high.z});
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+      }
+    return Rect{left, top, right - left, bottom - top};
+  }
   // The middle of a block's drawn front face.
   static Point faceCentre(const render::RenderedScene& scene, const render::Object3D& block) {
     return facePoint(scene, block, 0.5, 0.5);

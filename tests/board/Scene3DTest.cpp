@@ -480,27 +480,7 @@ struct EdgeCase {
 
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.what; }
 
-class EdgeUnderControlTest : public Scene3DTest, public ::testing::WithParamInterface<EdgeCase> {
- protected:
-  // The window rectangle the front of a released block's drawn box covers
-  // when it lies at (x, y) on the board: the box of the palette block
-  // (at rest, full size) moved there.
-  Rect drawnFront(glm::dvec2 at) {
-    glm::dmat4 m = board->objects()[1]->modelToWorld;
-    m[3] = glm::dvec4(at.x, at.y, -22, 1);
-    glm::dvec3 low(1e300), high(-1e300);
-    for (const glm::dvec3& corner : board->objects()[1]->BoundingBox) {
-      const glm::dvec3 w(m * glm::dvec4(corner, 1.0));
-      low = glm::min(low, w);
-      high = glm::max(high, w);
-    }
-    const Point a = drawnAt(*board, {low.x, high.y, high.z}), b = drawnAt(*board, {high.x, low.y, high.z});
-    const Point c = drawnAt(*board, {low.x, low.y, high.z}), d = drawnAt(*board, {high.x, high.y, high.z});
-    const double left = std::min(a.x, c.x), right = std::max(b.x, d.x);
-    const double top = std::min(a.y, d.y), bottom = std::max(b.y, c.y);
-    return Rect{left, top, right - left, bottom - top};
-  }
-};
+class EdgeUnderControlTest : public Scene3DTest, public ::testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(EdgeUnderControlTest, ABlockWithAnyPartOfItsFaceUnderAControlIsHandledAsOneUnderIt) {
   const EdgeCase& c = GetParam();
@@ -510,7 +490,7 @@ TEST_P(EdgeUnderControlTest, ABlockWithAnyPartOfItsFaceUnderAControlIsHandledAsO
   board->joinDrops(Band);
   // A button-sized control (60 x 60 px) beside where the block would rest,
   // reaching over its face by `reach` pixels.
-  const Rect face = drawnFront(c.rests);
+  const Rect face = drawnFront(*board, at(1), glm::dvec3(c.rests, -22));
   const double size = 60, midX = face.x + face.width / 2 - size / 2, midY = face.y + face.height / 2 - size / 2;
   Rect control{midX, midY, size, size};
   switch (c.side) {
