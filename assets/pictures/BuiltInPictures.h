@@ -13,11 +13,13 @@ namespace lumeno {
 class BuiltInPictures {
  public:
   // The PNG bytes of the texture called `name` (a block face, "bg", "bg2",
-  // "table"); empty when there is none. The bytes live as long as the program.
+  // "table"); empty when there is none (said once in the log for each name).
+  // The bytes live as long as the program.
   static std::span<const std::uint8_t> texture(std::string_view name);
 
   // The PNG bytes of the UI picture called `name` (a picture name of the UI
-  // kit, "mainmenu", "kotel", "plain"); empty when there is none.
+  // kit, "mainmenu", "kotel", "plain"); empty when there is none (said once
+  // in the log for each name).
   static std::span<const std::uint8_t> ui(std::string_view name);
 
   // The names in each pack, in pack order.

@@ -64,7 +64,7 @@ void BM_ProgressPageFirstFrame(benchmark::State& state) {
   if (!rig().platform) return state.SkipWithError("no window");
   Folder folder;
   platform::PrefStorage storage(folder.path.string());
-  storage.writeText(Learners::progressFile(1), longHistory());
+  storage.save(Learners::progressFile(1), longHistory(), platform::Storage::IfHeld::Keep);
   Learners learners(storage, rig().platform->services().system);
   learners.load();
   rig().globals->learners = &learners;
@@ -92,7 +92,7 @@ void BM_RecordWrite(benchmark::State& state) {
   Folder folder;
   platform::PrefStorage storage(folder.path.string());
   const std::string text = longHistory();
-  storage.writeText(Learners::progressFile(1), text);
+  storage.save(Learners::progressFile(1), text, platform::Storage::IfHeld::Keep);
   Learners learners(storage, rig().platform->services().system);
   learners.load();
   for (auto _ : state) learners.progress().lessonOpened(1);

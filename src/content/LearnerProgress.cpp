@@ -8,11 +8,6 @@
 
 namespace lumeno {
 
-namespace {
-// How many names beside the file are tried for a damaged text.
-constexpr int SetAsideNames = 100;
-}  // namespace
-
 std::string LearnerProgress::stamp() const {
   // A clock that gives no proper time (it never should) must not make the
   // record's file unreadable.
@@ -35,56 +30,28 @@ LearnerProgress::Loaded LearnerProgress::load() {
   quizzes_.clear();
   words_.clear();
   tableStarted_.reset();
-  damaged_.reset();
-  const auto text = storage_.readText(fileName_);
-  if (!text) return Loaded::Fresh;
+  const auto text = storage_.read(fileName_, MaxFileBytes);
+  if (!text) {
+    if (!storage_.isHeld(fileName_)) return Loaded::Fresh;
+    // There, but it cannot be read (the storage has said why): aside with it.
+    return storage_.setAside(fileName_, {}) ? Loaded::SetAside : Loaded::Kept;
+  }
   ProgressParse parsed = ProgressRecord::parse(*text);
   if (parsed.outcome == ProgressParse::Outcome::Read) {
     record_ = std::move(*parsed.record);
     return Loaded::Read;
   }
-  damaged_ = *text;
-  const std::string what = parsed.outcome == ProgressParse::Outcome::Newer ? "cannot be read" : "is damaged";
-  const auto aside = keepDamagedAside();
-  if (!aside) {
-    platform::debugLog("progress: the record " + fileName_ + " " + what + " (" + parsed.why +
-                       "); it could not be kept aside, so nothing is saved over it until it can be");
-    return Loaded::Kept;
-  }
-  platform::debugLog("progress: the record " + fileName_ + " " + what + " (" + parsed.why + "); it is kept as " +
-                     *aside + " and the learner starts afresh");
-  return Loaded::SetAside;
-}
-
-std::optional<std::string> LearnerProgress::keepAside(platform::Storage& storage, const std::string& file,
-                                                      const std::string& text) {
-  for (int n = 1; n <= SetAsideNames; ++n) {
-    const std::string name = file + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
-    if (storage.readText(name)) continue;  // an earlier one: it stays
-    if (!storage.writeText(name, text)) return std::nullopt;
-    return name;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> LearnerProgress::keepDamagedAside() {
-  auto aside = keepAside(storage_, fileName_, *damaged_);
-  if (aside) damaged_.reset();
-  return aside;
+  // The storage sets it aside and says so; when it cannot, it holds the file,
+  // and every save tries again before it writes.
+  return storage_.setAside(fileName_, "it is no progress record this app reads: " + parsed.why) ? Loaded::SetAside
+                                                                                                : Loaded::Kept;
 }
 
 bool LearnerProgress::save() {
-  // The damaged text goes aside before anything is written over it.
-  if (damaged_) {
-    const auto aside = keepDamagedAside();
-    if (!aside) {
-      saved_ = false;
-      return false;
-    }
-    platform::debugLog("progress: the damaged record " + fileName_ + " is now kept as " + *aside);
-  }
+  // The learner's own progress: a damaged file still in its place goes aside
+  // before anything is written over it.
   record_.trim();
-  saved_ = storage_.writeText(fileName_, record_.format());
+  saved_ = storage_.save(fileName_, record_.format(), platform::Storage::IfHeld::SetAside);
   return saved_;
 }
 

@@ -11,11 +11,12 @@
 //
 // The file at load:
 //   - missing: a fresh record;
-//   - empty, damaged, or written by a later version: a fresh record too, and
-//     the file's text is first kept beside it under a name of its own
-//     ("progress.txt.damaged", then "progress.txt.damaged-2" ...); one line
-//     in the log says what was wrong and where the text went. While it
-//     cannot be kept aside, nothing is saved over it.
+//   - empty, damaged, written by a later version, or unreadable: a fresh
+//     record too, and the storage sets the file aside under a name of its
+//     own ("progress.txt.damaged", then "progress.txt.damaged-2" ...); one
+//     line in the log says what was wrong and where the file went. While it
+//     cannot be set aside, the storage holds it: nothing is saved over it,
+//     and each save tries again to set it aside first.
 //   - an earlier version of the format: read, and saved in the current one
 //     at the next change.
 // A save that fails (a full disk, a read-only folder) keeps the record in
@@ -39,6 +40,10 @@ class LearnerProgress : public ProgressSink {
   // `storage` and `clock` outlive this object. Nothing is read until load().
   LearnerProgress(platform::Storage& storage, platform::SystemServices& clock, std::string fileName);
 
+  // The largest file read: the record keeps to MaxEntries of each kind, a
+  // few hundred kilobytes.
+  static constexpr std::size_t MaxFileBytes = 1 << 20;
+
   // Reads the file (see above). Returns what it found.
   enum class Loaded { Fresh, Read, SetAside, Kept };  // Kept: damaged and not yet set aside
   Loaded load();
@@ -52,12 +57,6 @@ class LearnerProgress : public ProgressSink {
   bool reset();
   // Names the learner in their record, saved at once.
   bool setLearnerName(const std::string& name);
-
-  // Writes `text` under the first free name beside the file `name`
-  // ("<name>.damaged", then "<name>.damaged-2" ...): that name, or nullopt
-  // when it could not be written. For a stored file that cannot be read.
-  static std::optional<std::string> keepAside(platform::Storage& storage, const std::string& name,
-                                              const std::string& text);
 
   // Whether the last save reached the file (true before any save).
   bool saved() const { return saved_; }
@@ -93,9 +92,6 @@ class LearnerProgress : public ProgressSink {
   };
 
   bool save();
-  // Writes the damaged text under the first free name beside the file and
-  // forgets it; that name, or nullopt when it could not be written.
-  std::optional<std::string> keepDamagedAside();
   void finish(ProgressRecord::Lesson& lesson);
   double now() const { return clock_.steadySeconds(); }
   // The local date and time, for "when".
@@ -108,7 +104,6 @@ class LearnerProgress : public ProgressSink {
   std::map<int, OpenQuiz> quizzes_;  // by lesson
   std::optional<double> tableStarted_;
   std::map<int, OpenWord> words_;    // by lesson
-  std::optional<std::string> damaged_;  // a damaged file's text not yet kept aside
   bool saved_ = true;
 };
 

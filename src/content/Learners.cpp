@@ -103,7 +103,6 @@ std::string Learners::trimmed(const std::string& name) {
 void Learners::load() {
   list_ = {Learner{}};
   current_ = 0;
-  damagedList_.reset();
   if (!readList()) rebuildFromRecords();
   progress_ = std::make_unique<LearnerProgress>(storage_, system_, progressFile(1));
   progress_->load();
@@ -112,25 +111,22 @@ void Learners::load() {
 }
 
 bool Learners::readList() {
-  const auto text = storage_.readText(FileName);
-  if (!text) return false;
+  const auto text = storage_.read(FileName);
+  if (!text) return false;  // none, or one that cannot be read (held, and said)
   std::string why;
   if (auto list = parseList(*text, why)) {
     list_ = std::move(*list);
     return true;
   }
-  const auto aside = LearnerProgress::keepAside(storage_, FileName, *text);
-  platform::debugLog(std::string("learners: the list ") + FileName + " cannot be read (" + why + "); " +
-                     (aside ? "it is kept as " + *aside : std::string("it could not be kept aside")) +
-                     ", and the learners are found again from their records");
-  // Without a copy aside nothing is written over it.
-  if (!aside) damagedList_ = *text;
+  // The storage sets the list aside and says so; while it cannot, it holds
+  // it, and the next save tries again before it writes.
+  storage_.setAside(FileName, why + "; the learners are found again from their records");
   return false;
 }
 
 void Learners::rebuildFromRecords() {
   for (int id = 2; id <= MaxLearners; ++id) {
-    const auto text = storage_.readText(progressFile(id));
+    const auto text = storage_.read(progressFile(id), LearnerProgress::MaxFileBytes);
     if (!text) continue;
     const ProgressParse parsed = ProgressRecord::parse(*text);
     std::string name = parsed.record ? parsed.record->learner : "";
@@ -141,15 +137,12 @@ void Learners::rebuildFromRecords() {
 }
 
 bool Learners::save() {
-  if (damagedList_) {
-    if (!LearnerProgress::keepAside(storage_, FileName, *damagedList_)) return false;
-    damagedList_.reset();
-  }
   std::string text = std::string(Magic) + " " + std::to_string(ListVersion) + "\n";
   for (const Learner& l : list_)
     text += "learner " + std::to_string(l.id) + (l.name.empty() ? "" : " " + ProgressRecord::escape(l.name)) + "\n";
   text += "end\n";
-  return storage_.writeText(FileName, text);
+  // Adding or naming a learner is the learner's own change.
+  return storage_.save(FileName, text, platform::Storage::IfHeld::SetAside);
 }
 
 // ---- Adding and naming ----

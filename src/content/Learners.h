@@ -97,7 +97,6 @@ class Learners {
   std::vector<Learner> list_{Learner{}};
   std::size_t current_ = 0;
   std::unique_ptr<LearnerProgress> progress_;
-  std::optional<std::string> damagedList_;  // a list that could not be kept aside
 };
 
 }  // namespace lumeno

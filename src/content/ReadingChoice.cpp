@@ -19,15 +19,17 @@ std::string ReadingChoice::other(std::string_view dialect) { return dialect == "
 
 std::string ReadingChoice::startDialect(std::string_view buildDialect) const {
   if (!offers(buildDialect)) return std::string(buildDialect);
-  const auto text = storage_.readText(file_);
+  const auto text = storage_.read(file_);
   if (!text) return std::string(buildDialect);
   const std::string_view kept = trimmed(*text);
-  return offers(kept) ? std::string(kept) : std::string(buildDialect);
+  if (offers(kept)) return std::string(kept);
+  storage_.hold(file_, "it holds no reading choice, S or A");
+  return std::string(buildDialect);
 }
 
 bool ReadingChoice::keep(std::string_view dialect) {
   if (!offers(dialect)) return false;
-  return storage_.writeText(file_, std::string(dialect));
+  return storage_.save(file_, std::string(dialect), platform::Storage::IfHeld::SetAside);
 }
 
 }  // namespace lumeno

@@ -3,9 +3,10 @@
 // Ashkenazi ("A"). The choice lasts between runs in the file "dialect.ini" in
 // the app's private storage folder, beside the usage counter: its whole
 // content is the dialect's letter, written whole and replaced atomically. A
-// missing or unreadable file, or one that holds anything else, leaves the
-// build's dialect. A build for dialect "C" offers no choice and ignores the
-// file.
+// missing file leaves the build's dialect; so does an unreadable one, or one
+// that holds anything else, which the storage then holds as it is (logged
+// once) until the learner switches the reading. A build for dialect "C"
+// offers no choice and ignores the file.
 
 #include <string>
 #include <string_view>
@@ -33,11 +34,13 @@ class ReadingChoice {
 
   // The dialect a run starts with: the kept choice when the build's dialect
   // is one the learner may choose and the file holds "S" or "A" (spaces and
-  // line ends around it aside); otherwise `buildDialect`.
+  // line ends around it aside); otherwise `buildDialect`. A file that holds
+  // anything else is held by the storage (kept, not written over).
   std::string startDialect(std::string_view buildDialect) const;
 
-  // Keeps `dialect` for the next runs. Returns false, and writes nothing, for
-  // a dialect the learner may not choose; false also when the file could not
+  // Keeps `dialect` for the next runs: the learner's own change, so a held
+  // file is set aside first. Returns false, and writes nothing, for a
+  // dialect the learner may not choose; false also when the file could not
   // be written (the file then holds the earlier choice, or none).
   bool keep(std::string_view dialect);
 

@@ -29,14 +29,20 @@ bool TextureAssets::contains(std::string_view name) const {
 
 std::shared_ptr<const platform::Picture> TextureAssets::picture(std::string_view name) {
   if (auto it = decoded_.find(name); it != decoded_.end()) return it->second;
+  // A failure is remembered, so that it is said once, not at every block
+  // that asks for the texture.
+  if (failed_.count(name) != 0) return nullptr;
   if (!contains(name)) {
     platform::debugLog("TextureAssets: no texture '" + std::string(name) + "'");
+    failed_.emplace(name);
     return nullptr;
   }
+  // A picture that is not built in is said by BuiltInPictures.
   const auto png = BuiltInPictures::texture(name);
   std::shared_ptr<const platform::Picture> decoded = png.empty() ? nullptr : decoder_.decodeNow(png);
   if (!decoded) {
-    platform::debugLog("TextureAssets: texture '" + std::string(name) + "' is missing or does not decode");
+    if (!png.empty()) platform::debugLog("TextureAssets: texture '" + std::string(name) + "' does not decode");
+    failed_.emplace(name);
     return nullptr;
   }
   decoded_.emplace(std::string(name), decoded);

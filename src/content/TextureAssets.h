@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,9 @@ class TextureAssets {
   TextureAssets(platform::ImageDecoder& decoder, std::vector<std::string> names);
 
   // The picture called `name` ("Alef", "Alef2", "bg2"). nullptr, with a line
-  // in the debug log, for a name outside the registry or a picture that does
-  // not decode; the scenes only ask for names that are in it.
+  // in the debug log the first time it is asked for, for a name outside the
+  // registry or a picture that does not decode; the scenes only ask for names
+  // that are in it.
   std::shared_ptr<const platform::Picture> picture(std::string_view name);
 
   // True when `name` is one of the registry's names.
@@ -41,6 +43,7 @@ class TextureAssets {
   platform::ImageDecoder& decoder_;
   std::vector<std::string> names_;
   std::map<std::string, std::shared_ptr<const platform::Picture>, std::less<>> decoded_;
+  std::set<std::string, std::less<>> failed_;  // names said once in the log
 };
 
 }  // namespace lumeno

@@ -145,4 +145,8 @@ void Container::drawContent(DrawContext& context, const Transform2D& transform, 
   for (const auto& child : children_) child->render(context, transform, alpha);
 }
 
+void Container::releaseDrawing() {
+  for (const auto& child : children_) child->releaseDrawing();
+}
+
 }  // namespace lumeno

@@ -44,6 +44,8 @@ class Container : public DisplayObject {
   Rect localBounds() const override;
   DisplayObject* hitTest(Point local) override;
   DisplayObject* hitTestArea(const Rect& local) override;
+  // Passes it on to every child.
+  void releaseDrawing() override;
 
  protected:
   // The hit test of the container's own content, after its children missed

@@ -128,6 +128,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   virtual Stage* asStage() { return nullptr; }
 
+  // Gives back what drawing made that the object can make again when it is
+  // next drawn: its textures, its rendered text, a picture it decodes from
+  // bytes it keeps. A container passes it on to every child. For a scene
+  // that leaves the stage but lives on: what it held while shown goes.
+  virtual void releaseDrawing() {}
+
  protected:
   // Draws the object's own content with its full window transform.
   virtual void drawContent(DrawContext& context, const Transform2D& transform, double alpha);

@@ -54,4 +54,6 @@ void Image::drawContent(DrawContext& context, const Transform2D& transform, doub
                                smoothing_ == Smoothing::Smooth, alpha);
 }
 
+void Image::releaseDrawing() { slot_.reset(); }
+
 }  // namespace lumeno

@@ -42,6 +42,8 @@ class Image : public DisplayObject {
   void setSmoothing(Smoothing smoothing) { smoothing_ = smoothing; }
 
   Rect localBounds() const override;
+  // The texture goes; the picture stays (it may be the only copy).
+  void releaseDrawing() override;
 
  protected:
   void drawContent(DrawContext& context, const Transform2D& transform, double alpha) override;

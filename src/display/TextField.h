@@ -71,6 +71,8 @@ class TextField : public DisplayObject {
   void setWidth(double width) override;
   void setHeight(double height) override;
   Rect localBounds() const override;
+  // The textures of its rendered lines go; they are rendered again when drawn.
+  void releaseDrawing() override { releaseTextures(); }
 
   // The laid-out text: the size of its lines (without gutters) and the lines.
   double textWidth() const;

@@ -259,9 +259,11 @@ void LessonFrame::cleanUp() {
   scenePress_ = 0;
   pendingStyle_.reset();
   for (const auto& step : cleanups_) step();
-  // The scene lives on while away; what it does not show gives its pixels
-  // back (a panel opened once would hold them for the rest of the run).
-  LazyImage::releaseHidden(*scene_.UI);
+  // The scene lives on while away, but what it drew goes: its pictures,
+  // their textures and its text are made again when it is next shown (a
+  // panel left open, or text drawn at the size the window had, would
+  // otherwise hold them until the learner comes back).
+  scene_.UI->releaseDrawing();
 }
 
 // ---- Music ----

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <set>
+#include <string>
 
 namespace lumeno::platform {
 
@@ -50,24 +53,40 @@ bool ResourcePack::load(std::span<const std::uint8_t> bytes) {
   names_.clear();
   entries_.clear();
   sorted_.clear();
-  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
+  problems_.clear();
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    problems_.push_back("it is no picture pack (its first bytes are not the pack's mark)");
+    return false;
+  }
   Reader in(bytes.subspan(sizeof kMagic));
   std::uint32_t count = 0;
-  if (!in.u32(count)) return false;
-  // Each index record takes at least 11 bytes; a count that cannot fit is corrupt.
-  if (count > in.remaining() / 11) return false;
+  if (!in.u32(count)) {
+    problems_.push_back("it ends before its entry count");
+    return false;
+  }
 
   std::vector<std::string> names;
   std::vector<Entry> entries;
-  names.reserve(count);
-  entries.reserve(count);
+  std::set<std::string, std::less<>> seen;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint32_t length = 0, offset = 0, size = 0;
     std::string name;
-    if (!in.u16(length) || length == 0 || length > kMaxNameLength) return false;
-    if (!in.text(length, name) || !in.u32(offset) || !in.u32(size)) return false;
+    // A record that cannot be read leaves no way to the ones after it.
+    if (!in.u16(length) || length == 0 || length > kMaxNameLength || !in.text(length, name) || !in.u32(offset) ||
+        !in.u32(size)) {
+      problems_.push_back("its index breaks off after " + std::to_string(i) + " of its " + std::to_string(count) +
+                          " entries");
+      break;
+    }
     // Compared in 64 bits so that offset + size cannot wrap around.
-    if (static_cast<std::uint64_t>(offset) + size > bytes.size()) return false;
+    if (static_cast<std::uint64_t>(offset) + size > bytes.size()) {
+      problems_.push_back("the entry '" + name + "' runs past the end of the pack");
+      continue;
+    }
+    if (!seen.insert(name).second) {
+      problems_.push_back("the name '" + name + "' is given twice; the second entry is left out");
+      continue;
+    }
     names.push_back(std::move(name));
     entries.push_back({bytes.subspan(offset, size)});
   }
@@ -75,13 +94,10 @@ bool ResourcePack::load(std::span<const std::uint8_t> bytes) {
   std::vector<std::size_t> order(names.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    if (names[order[i - 1]] == names[order[i]]) return false;
-  }
   names_ = std::move(names);
   entries_ = std::move(entries);
   sorted_ = std::move(order);
-  return true;
+  return problems_.empty();
 }
 
 std::span<const std::uint8_t> ResourcePack::find(std::string_view name) const {

@@ -9,7 +9,9 @@
 //            u32 size of the entry's bytes
 //   the entries' bytes.
 // Names are unique and every entry lies wholly inside the pack. The writer is
-// assets/pictures/pack.py.
+// assets/pictures/pack.py; the build checks every pack it builds in with
+// assets/pictures/check_pack.py, and this reader still takes a damaged one
+// entry by entry, so that one bad entry costs that entry alone.
 
 #include <cstdint>
 #include <span>
@@ -23,12 +25,19 @@ class ResourcePack {
  public:
   ResourcePack() = default;
 
-  // Reads the index of `bytes`. Returns false, and leaves the pack empty, when
-  // the bytes are not a well-formed pack: wrong magic, an index or an entry
-  // that runs past the end, a bad name length or a repeated name. Nothing
-  // outside `bytes` is read. The pack keeps views into `bytes`, which must
-  // outlive it (built-in bytes live as long as the program).
+  // Reads the index of `bytes`, record by record. Returns true when the whole
+  // pack is well-formed. Otherwise it keeps every entry that is whole (its
+  // index record read, its bytes inside the pack, its name not taken by an
+  // earlier entry) and problems() says what was left out: an entry whose
+  // bytes run past the end, a repeated name, or the rest of an index that is
+  // cut short or has a bad name length. With the wrong magic, or no entry
+  // count, nothing is kept. Nothing outside `bytes` is read. The pack keeps
+  // views into `bytes`, which must outlive it (built-in bytes live as long as
+  // the program).
   bool load(std::span<const std::uint8_t> bytes);
+
+  // What the last load() left out, one line each; empty after a whole pack.
+  const std::vector<std::string>& problems() const { return problems_; }
 
   // The bytes of the entry called `name`; empty when there is none.
   std::span<const std::uint8_t> find(std::string_view name) const;
@@ -45,6 +54,7 @@ class ResourcePack {
   std::vector<std::string> names_;
   std::vector<Entry> entries_;
   std::vector<std::size_t> sorted_;   // entry indexes ordered by name, for lookup
+  std::vector<std::string> problems_;
 };
 
 }  // namespace lumeno::platform

@@ -29,6 +29,11 @@ class SystemServices {
   // The seconds field of the local clock, 0 to 59.
   virtual int localClockSeconds() const = 0;
 
+  // Gives the memory the allocator holds free back to the system (the pages
+  // of freed blocks that it would keep for later). For a moment after much
+  // was freed: a scene change.
+  virtual void giveBackFreeMemory() = 0;
+
   // Seconds on a steady clock, counted from a fixed moment (the app's
   // start): for how long something took. Never goes back, whatever the
   // local clock does.

@@ -48,6 +48,12 @@ class TextRasterizer {
     (void)marks;
     return renderLine(style, utf8, rgb);
   }
+
+  // Lets go of the fonts it keeps open and their caches of drawn glyphs; they
+  // open again when next used. Text follows the window's scale, so a run of
+  // resizes leaves fonts of sizes no scene uses any more: a new scene starts
+  // with none of them.
+  virtual void closeFonts() = 0;
 };
 
 }  // namespace lumeno::platform

@@ -5,8 +5,11 @@
 
 #include "display/Stage.h"
 #include "platform/GpuContext.h"
+#include "platform/HeapUse.h"
 #include "platform/Log.h"
 #include "platform/Renderer2D.h"
+#include "platform/SystemServices.h"
+#include "platform/TextRasterizer.h"
 #include "platform/Window.h"
 
 namespace lumeno::render {
@@ -49,14 +52,28 @@ void RenderedScene::fit(const ViewFit& f) {
 }
 
 void RenderedScene::contextReady() {
+  // The scene before this one is gone: the fonts it used (at every size the
+  // window had) close, and those this one needs open again as it draws.
+  platform.text.closeFonts();
   build();
+  // This one is built: the pages the allocator keeps free after all that go
+  // back, or they add up over a long run.
+  platform.system.giveBackFreeMemory();
   startFrames();
   if (platform::traced("gpu")) traceResources();
+  if (platform::traced("memory")) traceMemory();
 }
 
 void RenderedScene::traceResources() const {
   platform::debugLog("gpu: " + name() + ": contexts " + std::to_string(platform.gpu.liveResourceCount()) +
                      ", 2D textures " + std::to_string(platform.renderer2D.liveTextureCount()));
+}
+
+void RenderedScene::traceMemory() const {
+  const platform::HeapUse heap = platform::heapUse();
+  if (!heap.known) return;
+  platform::debugLog("memory: " + name() + ": heap in use " + std::to_string(heap.inUse / 1024) + " kB, free in the heap " +
+                     std::to_string(heap.freeKept / 1024) + " kB");
 }
 
 void RenderedScene::build() {

@@ -21,7 +21,10 @@
 // it is built on its new context: "gpu: <scene name>: contexts <n>, 2D
 // textures <m>", the buffers, textures and programs that all GPU contexts
 // hold then (the scene's own included) and the 2D layer's live textures, so
-// that a soak can see whether leaving a scene gives back what it took.
+// that a soak can see whether leaving a scene gives back what it took. The
+// trace "memory" adds "memory: <scene name>: heap in use <n> kB, free in the
+// heap <m> kB" at the same moment: what the allocator counts as allocated,
+// and what it keeps free, to tell the app's own growth from the allocator's.
 //
 // clearListeners() is the teardown a scene runs before it navigates away: it
 // removes every stage listener the scene added for this visit, drops a
@@ -103,6 +106,7 @@ class RenderedScene : public Container {
   void build();
   void contextFailed(const platform::GpuError& error);
   void traceResources() const;
+  void traceMemory() const;
 
   Stage* stage_ = nullptr;
   std::vector<ListenerId> stageListeners_;

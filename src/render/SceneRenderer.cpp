@@ -364,10 +364,12 @@ SceneRenderer::Outcome SceneRenderer::drawRestBand() {
     drawObjects(thisFrame_.view.worldToClip, &band);
     endFrame();
   } else {
-    // No kept picture to draw a band over: the whole picture in full.
+    // No band to draw over the kept picture (a view a few pixels high): the
+    // whole picture in full, of this frame's inputs.
     beginFrame();
     if (camera) drawObjects(thisFrame_.view.worldToClip);
     endFrame();
+    lastFrameValid_ = true;
     restBand_ = RestBands;
   }
   return Outcome::Rest;

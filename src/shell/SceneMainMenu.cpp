@@ -166,9 +166,10 @@ void SceneMainMenu::showReading() {
 void SceneMainMenu::onReadingSwitch() {
   if (!ReadingChoice::offers(globals.dialect)) return;
   globals.dialect = ReadingChoice::other(globals.dialect);
+  // A choice that cannot be kept still holds for this run; the storage says
+  // why in the log, once.
   const std::string file = globals.learners ? globals.learners->readingFile() : ReadingChoice::FileName;
-  if (!ReadingChoice(globals.platform.storage, file).keep(globals.dialect))
-    platform::debugLog("menu: could not keep the reading choice; it holds for this run");
+  ReadingChoice(globals.platform.storage, file).keep(globals.dialect);
   showReading();
 }
 
@@ -323,6 +324,10 @@ void SceneMainMenu::playEnding() {
   addChild(comp[Ui::plainSPR]);
 
   endingIsPlaying = true;
+  // The kotel reaches 30 layout pixels further right than the menu picture
+  // (786 against 756): the layer is fitted anew with it, and again without
+  // it when the ending is over.
+  renderer.onResizeEvent();
 
   dropEndingMusic();
   endingMusic_ = globals.platform.sound.load("sounds/s4.mp3");
@@ -342,6 +347,7 @@ void SceneMainMenu::endingMusicEnded() {
   endingIsPlaying = false;
   if (comp[Ui::plainSPR]->parent()) comp[Ui::plainSPR]->parent()->removeChild(comp[Ui::plainSPR].get());
   if (comp[Ui::kotelSPR]->parent()) comp[Ui::kotelSPR]->parent()->removeChild(comp[Ui::kotelSPR].get());
+  renderer.onResizeEvent();
 }
 
 void SceneMainMenu::dropEndingMusic() {

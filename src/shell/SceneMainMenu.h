@@ -33,7 +33,9 @@
 // The ending (playEnding): the kit's kotel picture covers the layer, the
 // plain flies across above the layer at 10 pixels a frame, and
 // "sounds/s4.mp3" plays twice. When the music ends (also after the menu was
-// left) both pictures come off and the menu works as before.
+// left) both pictures come off and the menu works as before. The layer is
+// fitted to the window anew as the kotel comes and goes, since it widens
+// the layer's content.
 
 #include <array>
 #include <memory>

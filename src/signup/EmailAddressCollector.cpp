@@ -58,7 +58,7 @@ EmailAddressCollector::~EmailAddressCollector() {
 void EmailAddressCollector::onTimer() {
   const int count = counter_.value();
   if (count < UsageCounter::FormDue) {
-    counter_.advance();
+    counter_.advance(UsageCounter::Reason::RunCounted);
   } else if (count == UsageCounter::FormDue) {
     if (form_ && stage())
       show();
@@ -144,7 +144,7 @@ void EmailAddressCollector::submit() {
   hide();
   post_.send(form_->entry(), [this] { form_->emptyFields(); });
   // Counted at once, whatever the answer: the form does not come back.
-  counter_.advance();
+  counter_.advance(UsageCounter::Reason::FormSubmitted);
 }
 
 }  // namespace lumeno

@@ -4,11 +4,14 @@
 // that last five minutes; at 4 the form is due, five minutes into every run;
 // a submitted form moves it to 5, and the form never comes again.
 //
-// The file holds the number as text. A missing or unreadable file, or one
-// that holds anything but an optionally signed run of decimal digits (spaces
-// around it aside), counts as 0; a number too large for an int as the
-// largest one.
+// The file holds the number as text. A missing file counts as 0. So does one
+// that cannot be read, or that holds anything but an optionally signed run
+// of decimal digits (spaces around it aside): the storage then holds it as it
+// is (logged once), the runs are not saved over it, and only a submitted form
+// sets it aside to write its count. A number too large for an int counts as
+// the largest one.
 
+#include <optional>
 #include <string_view>
 
 #include "platform/Storage.h"
@@ -25,13 +28,18 @@ class UsageCounter {
   explicit UsageCounter(platform::Storage& storage);
 
   int value() const { return value_; }
-  // One more: a run counted, or the form submitted; saved at once. A count
-  // that cannot be saved is logged by the storage, which knows why; the run
-  // goes on, and the next run counts from the old value.
-  void advance();
+  // Why the count moves on: a run that lasted five minutes (the app's own
+  // doing, which never writes over a held file) or the learner's submitted
+  // form (which sets a held file aside).
+  enum class Reason { RunCounted, FormSubmitted };
 
-  // The file's text as a count (see above).
-  static int parse(std::string_view text);
+  // One more, saved at once. A count that cannot be saved is logged by the
+  // storage, which knows why; the run goes on, and the next run counts from
+  // the old value.
+  void advance(Reason reason);
+
+  // The file's text as a count (see above); nullopt when it holds none.
+  static std::optional<int> parse(std::string_view text);
 
  private:
   platform::Storage& storage_;

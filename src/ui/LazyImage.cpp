@@ -1,6 +1,7 @@
 #include "ui/LazyImage.h"
 
 #include <array>
+#include <set>
 
 #include "display/Container.h"
 #include "platform/Log.h"
@@ -25,7 +26,12 @@ void LazyImage::decodeNow() {
   if (attempted_) return;
   attempted_ = true;
   std::shared_ptr<platform::Picture> picture = builtInPicture(png_, decoder_);
-  if (!picture) platform::debugLog("LazyImage: a built-in picture could not be decoded ('" + name() + "')");
+  // A picture that does not decode is said once, not at every draw after a
+  // release nor for every image that shows it; one that is not built in at
+  // all was said where it was looked up.
+  static std::set<const std::uint8_t*> said;
+  if (!picture && !png_.empty() && said.insert(png_.data()).second)
+    platform::debugLog("LazyImage: a built-in picture could not be decoded ('" + name() + "')");
   setPicture(std::move(picture));
 }
 

@@ -40,6 +40,9 @@ class LazyImage : public Image {
   // scene that is left, which would otherwise hold their pixels for good.
   static void releaseHidden(DisplayObject& root);
 
+  // The picture and its texture go (release()).
+  void releaseDrawing() override { release(); }
+
   // The PNG header's size until the picture is decoded, then the picture's.
   Rect localBounds() const override;
 

@@ -168,8 +168,8 @@ UserInterface::~UserInterface() {
 UserInterface::Control UserInterface::makeControl(const ControlInfo& info, platform::ImageDecoder& decoder) {
   auto control = std::make_shared<Container>();
   control->setName(info.name);
+  // A picture that is not built in is said once by BuiltInPictures.
   const auto png = BuiltInPictures::ui(info.picture);
-  if (png.empty()) platform::debugLog("UserInterface: no built-in picture '" + info.picture + "'");
   auto image = std::make_shared<LazyImage>(png, decoder, info.smoothing);
   image->setName(info.picture);
   control->addChild(std::move(image));

@@ -83,8 +83,8 @@ TEST_F(LearnerProgressTest, AnUnusableFileIsKeptAsideOnceLoggedAndTheLearnerStar
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(c.inLog), std::string::npos) << log[0];
     EXPECT_NE(log[0].find("progress.txt.damaged"), std::string::npos) << log[0];
-    // The file itself is replaced at the first change, not before.
-    EXPECT_EQ(storage.files.at(File), c.text);
+    // The file itself went aside whole; the record is written at the first change.
+    EXPECT_EQ(storage.files.count(File), 0u);
     p.lessonOpened(1);
     EXPECT_EQ(onFile().lesson(1)->opened, 1);
     EXPECT_EQ(storage.files.at("progress.txt.damaged"), c.text);

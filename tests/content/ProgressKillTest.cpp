@@ -68,7 +68,7 @@ TEST(ProgressKill, AKilledWriterNeverLeavesADamagedOrShorterRecord) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
 
-    const auto text = reader.readText(File);
+    const auto text = reader.read(File, lumeno::LearnerProgress::MaxFileBytes);
     if (!text) {
       ASSERT_LT(newest, 0) << "round " << round << ": the record went missing";
       continue;

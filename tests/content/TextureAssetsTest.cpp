@@ -53,14 +53,17 @@ TEST(TextureAssets, ReleaseLetsGoAndTheNextLookUpDecodesAgain) {
   EXPECT_EQ(first->width(), second->width());
 }
 
-TEST(TextureAssets, NamesOutsideTheRegistryGiveNothingAndAreLogged) {
+// Each is said once, however many blocks ask for it.
+TEST(TextureAssets, NamesOutsideTheRegistryGiveNothingAndAreLoggedOnce) {
   std::vector<std::string> log;
   platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
   PngSizeDecoder decoder;
   TextureAssets textures(decoder, {"Alef", "NoSuchPicture"});
-  EXPECT_EQ(textures.picture("Bet"), nullptr);            // built in, but not in this registry
-  EXPECT_EQ(textures.picture("NoSuchPicture"), nullptr);  // in the registry, not built in
-  EXPECT_NE(textures.picture("Alef"), nullptr);
+  for (int ask = 0; ask < 3; ++ask) {
+    EXPECT_EQ(textures.picture("Bet"), nullptr);            // built in, but not in this registry
+    EXPECT_EQ(textures.picture("NoSuchPicture"), nullptr);  // in the registry, not built in
+    EXPECT_NE(textures.picture("Alef"), nullptr);
+  }
   platform::setLogSink({});
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find("Bet"), std::string::npos);

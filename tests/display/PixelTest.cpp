@@ -99,6 +99,38 @@ TEST_F(PixelTest, APictureAtAScaleCoversItsScaledRectangle) {
   }
 }
 
+// Atlas pages that empty go back whole, so text and pictures of ever new
+// sizes do not pile up pages; a picture placed afterwards shows as before.
+TEST_F(PixelTest, AtlasPagesThatEmptyAreGivenBackAndPicturesStillShow) {
+  ASSERT_EQ(renderer->atlasPageCount(), 0) << "no picture of an earlier test is left";
+  std::vector<std::shared_ptr<Image>> images;
+  for (int i = 0; i < 10; ++i) {  // 400 x 400, four to a page of 1024 x 1024
+    auto picture = std::make_shared<Picture>(400, 400);  // transparent: nothing shows
+    images.push_back(std::make_shared<Image>(picture));
+    images.back()->setScale(0.05);
+    images.back()->setPosition(20 * i, 0);
+    stage->addChild(images.back());
+  }
+  frame();
+  EXPECT_EQ(renderer->atlasPageCount(), 3);
+  for (const auto& image : images) stage->removeChild(image.get());
+  images.clear();
+  EXPECT_EQ(renderer->atlasPageCount(), 0);
+
+  auto red = std::make_shared<Picture>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) red->setPixel32(x, y, 0xFFFF0000);
+  auto image = std::make_shared<Image>(red, Smoothing::Pixelated);
+  image->setPosition(100, 100);
+  image->setScale(10);
+  stage->addChild(image);
+  const Picture& p = frame();
+  EXPECT_EQ(renderer->atlasPageCount(), 1);
+  const Rgb got = at(p, 110, 110);
+  EXPECT_EQ(got.r, 255);
+  EXPECT_EQ(got.g, 0);
+}
+
 TEST_F(PixelTest, ASmoothedPictureBlendsByCoverageWithoutDarkFringes) {
   // An opaque red texel beside a clear one, smoothed at scale 20: halfway
   // between the texel centres the red covers half the pixel, so half of full

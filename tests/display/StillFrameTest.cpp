@@ -94,6 +94,34 @@ TEST_F(StillFrameTest, ObjectsThatOutliveTheirStageGiveTheirTexturesBackToTheRen
   EXPECT_EQ(renderer.liveTextureCount(), 0);
 }
 
+// What drawing made goes back on asking, through every container: the
+// textures of a picture and of each line of text. The picture itself stays
+// (it may be the only copy), and the next draw makes the textures again.
+TEST_F(StillFrameTest, ReleasingWhatWasDrawnGivesEveryTextureBackAndTheNextDrawMakesThemAgain) {
+  auto picture = std::make_shared<platform::Picture>(4, 4);
+  auto image = std::make_shared<Image>(picture);
+  auto field = std::make_shared<TextField>(text);
+  field->setText("one\ntwo");
+  auto inner = std::make_shared<Container>();
+  inner->addChild(field);
+  auto outer = std::make_shared<Container>();
+  outer->addChild(image);
+  outer->addChild(inner);
+  stage.addChild(outer);
+  stage.onFrame();
+  ASSERT_EQ(renderer.liveTextureCount(), 3);
+  const int renders = text.renders;
+
+  outer->releaseDrawing();
+  EXPECT_EQ(renderer.liveTextureCount(), 0);
+  EXPECT_EQ(image->picture(), picture);
+
+  stage.invalidate();
+  stage.onFrame();
+  EXPECT_EQ(renderer.liveTextureCount(), 3);
+  EXPECT_EQ(text.renders, renders + 2) << "both lines rendered again";
+}
+
 TEST_F(StillFrameTest, WhatChangesBeneathThe2DPassBringsTheDrawingBack) {
   drawn();
   stage.invalidate();

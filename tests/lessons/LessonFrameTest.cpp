@@ -71,9 +71,11 @@ TEST_F(LessonFrameTest, TheHelpPanelOpensOnItsPressAndClosesOnTheNextFreePress) 
   EXPECT_FALSE(comp[Ui::CreditPanel]->visible()) << "a press on a control that does not consume it closes it";
 }
 
-// A lesson lives on while the learner is away: a panel seen once gives its
-// pixels back when the lesson is left, and shows again when next opened.
-TEST_F(LessonFrameTest, APanelSeenGivesItsPixelsBackWhenTheLessonIsLeftAndShowsWhenOpenedAgain) {
+// A lesson lives on while the learner is away, but what it drew goes when it
+// is left, a panel left open and the toolbar that showed included: its
+// pictures, their textures and its text. All of it is made again when the
+// lesson is next shown.
+TEST_F(LessonFrameTest, ALessonLeftGivesBackWhatItDrewAndDrawsItAgainWhenShown) {
   enter();
   const auto help = std::dynamic_pointer_cast<LazyImage>(comp[Ui::Help5Panel]->childAt(0));
   const auto home = std::dynamic_pointer_cast<LazyImage>(comp[Ui::HomeMenu_Btn]->childAt(0));
@@ -82,9 +84,22 @@ TEST_F(LessonFrameTest, APanelSeenGivesItsPixelsBackWhenTheLessonIsLeftAndShowsW
   ASSERT_TRUE(help->decoded());
   pressOn(*comp[Ui::Help_Btn]);
   EXPECT_TRUE(help->decoded()) << "kept while the lesson shows";
-  leaveAndEnterAgain();
-  EXPECT_FALSE(help->decoded());
-  EXPECT_TRUE(home->decoded()) << "the toolbar that showed keeps its pictures";
+  pressOn(*comp[Ui::Help_Btn]);
+  ASSERT_TRUE(comp[Ui::Help5Panel]->visible());
+  frames(1);
+  ASSERT_GT(p.renderer2D.liveTextureCount(), 0);
+
+  clickAt(centreOf(*comp[Ui::HomeMenu_Btn]));
+  stage.removeChild(lesson.get());
+  frames(40);
+  EXPECT_FALSE(help->decoded()) << "a panel left open gives its pixels back";
+  EXPECT_FALSE(home->decoded()) << "and so does the toolbar that showed";
+  EXPECT_EQ(p.renderer2D.liveTextureCount(), 0) << "no texture of its pictures or its text is left";
+
+  show(lesson);
+  frames(1);
+  EXPECT_TRUE(home->decoded()) << "drawn again when shown";
+  EXPECT_GT(p.renderer2D.liveTextureCount(), 0);
   pressOn(*comp[Ui::Help_Btn]);
   EXPECT_TRUE(comp[Ui::Help5Panel]->visible());
   EXPECT_TRUE(help->decoded());

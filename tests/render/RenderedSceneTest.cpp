@@ -2,6 +2,8 @@
 // layer, the per-frame tick, and the teardown that leaves no stage listener.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -79,8 +81,10 @@ TEST_F(RenderedSceneTest, StartAddsTheLayerAsksForAContextAndTicksOnceItArrives)
   EXPECT_TRUE(scene->isRunning());
   frames(3);
   EXPECT_EQ(scene->frames, 0);  // no tick before the context
+  EXPECT_EQ(p.system.freeMemoryGivenBack, 0);
   p.scheduler.runTurn();
   EXPECT_EQ(scene->calls, (std::vector<std::string>{"shown", "objects with context"}));
+  EXPECT_EQ(p.system.freeMemoryGivenBack, 1) << "once built, what the scene before freed goes back";
   const int toRest = SceneRenderer::FramesToRest;
   frames(toRest + 2);
   EXPECT_EQ(scene->frames, toRest + 2);
@@ -234,6 +238,22 @@ TEST_F(RenderedSceneTest, TheGpuTraceLogsWhatAllContextsAndThe2DLayerHoldAtEachB
   EXPECT_EQ(log, (std::vector<std::string>{
                      "gpu: Probe: contexts " + std::to_string(3 + first) + ", 2D textures 2",
                      "gpu: Probe: contexts " + std::to_string(second) + ", 2D textures 2"}));
+}
+
+// The memory trace: one line at each build with the heap's figures, as the
+// C library's allocator counts them.
+TEST_F(RenderedSceneTest, TheMemoryTraceLogsTheHeapAtEachBuild) {
+  std::vector<std::string> log;
+  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  scene->setName("Probe");
+  platform::setTraces("memory");
+  stage.addChild(scene);
+  p.scheduler.runTurn();
+  platform::setTraces("");
+  platform::setLogSink({});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(std::regex_match(log[0], std::regex("memory: Probe: heap in use [0-9]+ kB, free in the heap [0-9]+ kB")))
+      << log[0];
 }
 
 TEST_F(RenderedSceneTest, WithoutTheGpuTraceABuildLogsNothing) {

@@ -479,6 +479,20 @@ TEST_F(SceneRendererSkipTest, AWholeFrameGoesOutWithOneSampleAndIsDrawnInFullBan
   EXPECT_EQ(renderer.restFrames(), 6);
 }
 
+// A view too low for a band (a window dragged to a few pixels' height) is
+// drawn again whole with full samples at rest, once.
+TEST_F(SceneRendererSkipTest, AViewTooLowForBandsIsDrawnAgainWholeInFullOnce) {
+  platform.window.heightValue = 3;
+  renderer.onResizeEvent();
+  ASSERT_EQ(renderer.stageH, 3);
+  ASSERT_EQ(runFrame(), Frame::Whole);
+  EXPECT_EQ(context().clearSamplings.back(), Sampling::Single);
+  EXPECT_EQ(runFrame(), Frame::Whole);
+  EXPECT_EQ(context().clearSamplings.back(), Sampling::Full);
+  EXPECT_EQ(runFrame(), Frame::Kept);
+  EXPECT_EQ(runFrame(), Frame::Kept);
+}
+
 // A band draws only what reaches into it: the backdrop across the view and
 // the blocks at its height.
 TEST_F(SceneRendererSkipTest, ABandDrawsTheObjectsThatReachIntoIt) {

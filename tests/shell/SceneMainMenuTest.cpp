@@ -140,9 +140,14 @@ TEST_F(MenuTest, AChoiceThatCannotBeKeptStillHoldsForThisRun) {
   EXPECT_EQ(globals.dialect, "A");
   EXPECT_EQ(menu->badge, menu->comp[Ui::dialect1SPR]);
   EXPECT_TRUE(p.storage.files.empty());
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& line) { return line.find("reading choice") != std::string::npos; }),
-            1);
+  // Switched again and again, the failure is said once, with its reason.
+  clickAt(centreOf(*menu->readingSwitch));
+  clickAt(centreOf(*menu->readingSwitch));
+  EXPECT_EQ(globals.dialect, "A");
+  EXPECT_EQ(p.storage.writes, 3);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("cannot save dialect.ini"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find(p.storage.failReason), std::string::npos) << log[0];
 }
 
 // Shown again, the menu shows the reading in use, however it came to change.
@@ -470,6 +475,45 @@ TEST_F(MenuTest, EndOfTheMusicTakesTheEndingsPicturesOff) {
   // The lesson buttons work again.
   clickAt(centreOf(*menu->comp[Ui::LessonNum05]));
   EXPECT_EQ(navigations, std::vector<int>{5});
+}
+
+// The kotel (1252 x 0.628 = 786 layout pixels wide) reaches 30 pixels
+// further right than the menu picture (1680 x 0.45 = 756): while it is there
+// it covers the fitted layer whole, and once
+// the ending's pictures are off the menu is fitted to the window as before
+// (it stayed 4 % narrower until the window was resized), whether the ending
+// starts before the menu's context arrives, as scene 11 comes, or after.
+TEST_F(MenuTest, TheEndingCoversTheFittedLayerAndAfterItTheMenuIsFittedAsBefore) {
+  show();
+  const double scaleX = menu->UI->scaleX(), scaleY = menu->UI->scaleY();
+  const Rect picture = menu->menuPicture->boundsIn(nullptr);
+  const render::ViewFit fit = menu->renderer.lastFit();
+  auto& kotel = *menu->comp[Ui::kotelSPR];
+  menu->playEnding();
+  EXPECT_NEAR(kotel.boundsIn(nullptr).width, fit.layerWidth, 1e-6);
+  EXPECT_NEAR(kotel.boundsIn(nullptr).x, fit.x, 1e-6);
+  turn();
+  ASSERT_NE(channelOf("sounds/s4.mp3"), nullptr);
+  channelOf("sounds/s4.mp3")->finish();
+  EXPECT_DOUBLE_EQ(menu->UI->scaleX(), scaleX);
+
+  menu->clearListeners();
+  stage.removeChild(menu.get());
+  // As scene 11 comes: the menu shown, its ending started, and then its
+  // context arrives and it is fitted.
+  stage.addChild(menu);
+  menu->playEnding();
+  turn();
+  frames(3);
+  EXPECT_NEAR(kotel.boundsIn(nullptr).width, fit.layerWidth, 1e-6);
+  ASSERT_NE(channelOf("sounds/s4.mp3"), nullptr);
+  channelOf("sounds/s4.mp3")->finish();
+  frames(1);
+  EXPECT_DOUBLE_EQ(menu->UI->scaleX(), scaleX);
+  EXPECT_DOUBLE_EQ(menu->UI->scaleY(), scaleY);
+  const Rect after = menu->menuPicture->boundsIn(nullptr);
+  EXPECT_DOUBLE_EQ(after.x, picture.x);
+  EXPECT_DOUBLE_EQ(after.width, picture.width);
 }
 
 // While the ending plays its picture covers the menu: a click meets it.

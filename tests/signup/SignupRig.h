@@ -21,6 +21,7 @@ namespace lumeno::testing {
 
 struct RigOptions {
   std::optional<std::string> counterFile = "4";  // nullopt: no file
+  bool counterUnreadable = false;                 // the file is there but cannot be read
   std::string system = "AND";
   std::string host = "news.example.org";
   int width = 800, height = 480;
@@ -34,6 +35,7 @@ class SignupRig {
     platform.window.widthValue = options.width;
     platform.window.heightValue = options.height;
     if (options.counterFile) platform.storage.files[EmailAddressCollector::CounterFile] = *options.counterFile;
+    if (options.counterUnreadable) platform.storage.unreadable.insert(EmailAddressCollector::CounterFile);
     globals.system = options.system;
     scene->setName("scene");
     scene->fillRect(0, 0, 800, 480, 0x203040);

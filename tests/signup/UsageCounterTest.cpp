@@ -1,6 +1,8 @@
 // The usage counter in "mailAddress.ini" and the five-minute timer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "signup/SignupRig.h"
 
 namespace lumeno::testing {
@@ -11,15 +13,16 @@ struct CounterCase {
   bool timerStarted;
   std::optional<std::string> fileAfter;  // after five minutes
   bool shownAfter;
+  bool damaged = false;  // the file is kept as it is, and said once in the log
 };
 
 TEST(UsageCounter, FiveMinutesIntoARunCountOrShowTheFormByTheCounter) {
   const CounterCase cases[] = {
       {std::nullopt, true, "1", false},  // a missing file counts 0
       {"0", true, "1", false},
-      {"abc", true, "1", false},         // no number counts 0 and is overwritten
-      {"", true, "1", false},
-      {"4x", true, "1", false},
+      {"abc", true, "abc", false, true},  // no number: counts 0, and the file is kept as it is
+      {"", true, "", false, true},
+      {"4x", true, "4x", false, true},
       {"2", true, "3", false},
       {"3", true, "4", false},           // the fourth counted run: still no form
       {"4", true, "4", true},            // from the fifth run on: the form
@@ -45,6 +48,10 @@ TEST(UsageCounter, FiveMinutesIntoARunCountOrShowTheFormByTheCounter) {
 
     rig.platform.scheduler.advance(3600);
     EXPECT_EQ(rig.counterFile(), c.fileAfter) << "one count per run";
+    const auto said = std::count_if(rig.log.begin(), rig.log.end(), [](const std::string& line) {
+      return line.find("mailAddress.ini") != std::string::npos && line.find("is damaged") != std::string::npos;
+    });
+    EXPECT_EQ(said, c.damaged ? 1 : 0);
   }
 }
 
@@ -83,6 +90,20 @@ TEST(UsageCounter, AFailedSaveIsLoggedAndTheRunGoesOn) {
   EXPECT_EQ(rig.counterFile(), "1");
   ASSERT_EQ(rig.log.size(), 1u) << "the storage's line, and no second one";
   EXPECT_NE(rig.log[0].find("mailAddress.ini"), std::string::npos);
+}
+
+// A counter the app cannot read is the learner's all the same: the run counts
+// from 0 without writing over it, and says so once.
+TEST(UsageCounter, AnUnreadableCounterIsNeverWrittenOver) {
+  SignupRig rig({.counterFile = "3", .counterUnreadable = true});
+  rig.fiveMinutes();
+  rig.platform.scheduler.advance(3600);
+  EXPECT_FALSE(rig.form->isShown());
+  EXPECT_EQ(rig.counterFile(), "3");
+  EXPECT_EQ(rig.platform.storage.writes, 0);
+  ASSERT_EQ(rig.log.size(), 1u);
+  EXPECT_NE(rig.log[0].find("cannot read mailAddress.ini"), std::string::npos) << rig.log[0];
+  EXPECT_NE(rig.log[0].find("Permission denied"), std::string::npos) << rig.log[0];
 }
 
 TEST(UsageCounter, ATimerThatFiresBeforeTheFormIsOnTheDisplayShowsItWhenAdded) {

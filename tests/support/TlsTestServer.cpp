@@ -143,15 +143,29 @@ void TlsTestServer::handle(int fd) {
   if (headerEnd != std::string::npos) {
     request.body = data.substr(headerEnd + 4, contentLength);
     const bool known = request.path == "/tolm/form_parse.php";
-    const std::string body = known ? "ok=1" : "missing=1";
-    const std::string answer = std::string(known ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                               "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    const bool endless = request.path == "/tolm/endless";
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(request);
     }
-    SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
+    if (endless) {
+      constexpr long long Gibibyte = 1ll << 30;
+      const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                               std::to_string(Gibibyte) + "\r\nConnection: close\r\n\r\n";
+      SSL_write(ssl, head.data(), static_cast<int>(head.size()));
+      const std::string piece(64 * 1024, 'x');
+      for (long long sent = 0; sent < Gibibyte && !stopping_; sent += static_cast<long long>(piece.size())) {
+        if (SSL_write(ssl, piece.data(), static_cast<int>(piece.size())) <= 0) break;
+        bodyBytesSent_ += static_cast<long long>(piece.size());
+      }
+    } else {
+      const std::string body = known ? "ok=1" : "missing=1";
+      const std::string answer = std::string(known ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                                 "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+      SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
+      bodyBytesSent_ += static_cast<long long>(body.size());
+    }
     SSL_shutdown(ssl);
   }
   SSL_free(ssl);

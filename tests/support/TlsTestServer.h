@@ -1,7 +1,9 @@
 #pragma once
 // A small HTTPS server for tests, on 127.0.0.1 and a free port, on its own
 // thread. It records every request it reads and answers "/tolm/form_parse.php"
-// with 200 and the body "ok=1", any other path with 404.
+// with 200 and the body "ok=1", "/tolm/endless" with 200 and a body of a
+// gibibyte that it sends for as long as the client reads, any other path
+// with 404.
 
 #include <atomic>
 #include <mutex>
@@ -38,6 +40,8 @@ class TlsTestServer {
   // handshake counts as a connection but not as a request).
   std::vector<Request> requests() const;
   int connections() const { return connections_.load(); }
+  // Bytes of answers' bodies sent so far.
+  long long bodyBytesSent() const { return bodyBytesSent_.load(); }
 
  private:
   void serve();
@@ -49,6 +53,7 @@ class TlsTestServer {
   std::string error_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
+  std::atomic<long long> bodyBytesSent_{0};
   mutable std::mutex mutex_;
   std::vector<Request> requests_;
   std::thread thread_;

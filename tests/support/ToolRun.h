@@ -33,9 +33,10 @@ inline std::string shellQuoted(const std::string& arg) {
 
 // Runs `program` with `args` (each one argument, bytes as they are) and
 // `input` on its standard input. `timeoutSeconds` > 0 ends a run that takes
-// longer (its status is then 124).
+// longer (its status is then 124). With `outputTo` (a path such as
+// "/dev/full") standard output goes there instead, and `out` stays empty.
 inline ToolRun runTool(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& input = "", int timeoutSeconds = 0) {
+                       const std::string& input = "", int timeoutSeconds = 0, const std::string& outputTo = "") {
   const std::string tag = std::to_string(getpid());
   const std::string errFile = "tool-stderr-" + tag + ".txt";
   const std::string inFile = "tool-stdin-" + tag + ".txt";
@@ -44,6 +45,7 @@ inline ToolRun runTool(const std::string& program, const std::vector<std::string
   command += shellQuoted(program);
   for (const auto& a : args) command += " " + shellQuoted(a);
   command += " <" + shellQuoted(inFile) + " 2>" + shellQuoted(errFile);
+  if (!outputTo.empty()) command += " >" + shellQuoted(outputTo);
   ToolRun r;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];

@@ -12,6 +12,7 @@
 
 #include "content/LessonContent.h"
 #include "display/Stage.h"
+#include "platform/Log.h"
 #include "pictures/BuiltInPictures.h"
 #include "platform/testing/TestPlatform.h"
 #include "ui/LazyImage.h"
@@ -181,6 +182,28 @@ TEST_F(KitTest, HiddenPicturesAreReleasedAndDecodedAgainWhenNextDrawn) {
   EXPECT_NE(help->picture(), nullptr);
   EXPECT_EQ(decoder.decodes, decodes + 1);
   EXPECT_EQ(p.renderer2D.liveTextureCount(), textures - 1);
+}
+
+// A built-in picture that does not decode is said once: not again when it is
+// drawn after a release, nor for a second image that shows the same bytes.
+TEST_F(KitTest, APictureThatDoesNotDecodeIsLoggedOnce) {
+  static const std::uint8_t damaged[] = {0x89, 'P', 'N', 'G', 0, 0};
+  std::vector<std::string> log;
+  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  auto first = std::make_shared<LazyImage>(std::span<const std::uint8_t>(damaged), decoder);
+  auto second = std::make_shared<LazyImage>(std::span<const std::uint8_t>(damaged), decoder);
+  layer->addChild(first);
+  layer->addChild(second);
+  for (int round = 0; round < 3; ++round) {
+    stage.drawFrame();
+    layer->setVisible(false);
+    LazyImage::releaseHidden(*layer);
+    layer->setVisible(true);
+  }
+  platform::setLogSink({});
+  EXPECT_EQ(decoder.decodes, 6) << "each draw after a release tries again";
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("could not be decoded"), std::string::npos) << log[0];
 }
 
 TEST_F(KitTest, OnlyTheVowelInfoPanelsAreUnsmoothed) {

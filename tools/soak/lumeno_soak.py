@@ -4,10 +4,15 @@ given time with random input, as a restless learner would, and watches what
 it holds.
 
     tools/soak/lumeno_soak.py APP [--minutes M | --seconds S] [--seed N] [--shots DIR]
-                              [--look S] [--sample S] [--settle S] [--report FILE]
+                              [--look S] [--sample S] [--settle S] [--limit P]
+                              [--size WxH] [--pictures DIR] [--report FILE]
 
-APP is the built app (build/app/lumeno). Without a display the tool runs
-itself under an X server of its own (cmake/run-with-xvfb.sh). From the menu it
+APP is the app, built (build/app/lumeno) or installed (PREFIX/bin/lumeno).
+Without a display the tool runs itself under an X server of its own
+(cmake/run-with-xvfb.sh). The tool finds the menu's buttons from the sizes of
+the app's pictures: those of the build tree beside a built app, else the ones
+built into the app itself (an installed one), unless --pictures names a
+folder of them. From the menu it
 opens every lesson in turn (a new random order each round, now and then with
 a double click), and in each lesson it presses, clicks, double-clicks and
 drags at random places, on the lesson's controls and on its blocks, presses
@@ -17,21 +22,23 @@ view, a panel, home) it follows. The maker's link opens a stand-in browser
 that only counts. At the end it goes to the menu and quits with its button.
 
 Every few seconds (--sample) it reads the app's resident memory from /proc;
-the app's trace (LUMENO_TRACE=gpu) gives the GPU resources that every GPU
-context holds, and the 2D layer's textures, each time a scene is built on its
-new context. Each time the menu shows, the window goes back to 800 x 480 and
-the memory is read again once the menu has drawn: the lessons' buffers follow
-the window's size, so only these readings (same scene, same size) tell
-whether memory grows. The goals, each reported with its figures:
+the app's trace (LUMENO_TRACE=gpu,memory) gives the GPU resources that every
+GPU context holds, the 2D layer's textures and the heap's use, each time a
+scene is built on its new context. Each time the menu shows, the window goes
+back to the start size (--size, 800 x 480 by default) and the memory is read
+again once the menu has drawn: the lessons' buffers follow the window's size,
+so only these readings (same scene, same size) tell whether memory grows.
+The goals, each reported with its figures:
   - the app never ends on its own, and ends with status 0 at the quit button;
   - the log has no error line (anything but the traces and the one-time
     notice that the build has no newsletter host);
   - every lesson button of the menu has opened its lesson;
   - the contexts' resources are back to their first value every time the
     menu is shown;
-  - resident memory at the menu stays within 10 % of its value at the first
-    menu show after --settle seconds of driving (60 by default); judged only
-    when the run drives for at least twice that long.
+  - resident memory at the menu stays within --limit per cent (10 by
+    default) of its value at the first menu show after --settle seconds of
+    driving (60 by default); judged only when the run drives for at least
+    twice that long.
 The exit status is 0 when every goal holds. --report writes the figures and
 samples as JSON. Screenshots of the moments where something went wrong, and
 the app's log, go to --shots (a temporary folder by default); --look S adds
@@ -45,6 +52,7 @@ import random
 import re
 import shutil
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -58,8 +66,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 MENU = "SceneMainMenu"
 SPLASH = "splash"
 GPU_LINE = re.compile(r"^lumeno: gpu: (\S+): contexts (\d+), 2D textures (\d+)$")
+HEAP_LINE = re.compile(r"^lumeno: memory: (\S+): heap in use (\d+) kB, free in the heap (\d+) kB$")
 # Lines that are no error: the traces, and the build's one notice about the form.
-QUIET = (re.compile(r"^lumeno: (sound|board|gpu): "),
+QUIET = (re.compile(r"^lumeno: (sound|board|gpu|memory): "),
          re.compile(r"^lumeno: newsletter: no newsletter host is set in this build"))
 
 # Places of the lesson toolbar and panels in the 800 x 480 layout (top-left
@@ -77,7 +86,7 @@ BUILDING = {"Scene3D5", "Scene3D6", "Scene3D7", "Scene3D8"}
 KEYS = ["a", "z", "Hebrew_aleph", "1", "space", "Return", "Escape", "BackSpace", "Tab", "Left", "Right", "Up",
         "Down", "Home", "End", "Delete", "F1"]
 SCREEN = (1280, 800)
-START_SIZE = (800, 480)
+PACK_MAGIC = b"LMNPACK1"
 
 
 def parse_args():
@@ -94,11 +103,23 @@ def parse_args():
     parser.add_argument("--sample", type=float, default=3, help="seconds between memory samples (default 3)")
     parser.add_argument("--settle", type=float, default=60,
                         help="seconds of driving after which memory is taken as settled (default 60)")
+    parser.add_argument("--limit", type=float, default=10,
+                        help="how many per cent memory at the menu may move after it settled (default 10)")
+    parser.add_argument("--size", default="800x480",
+                        help="the window's size at start and at every menu show, where memory is read "
+                             "(default 800x480)")
+    parser.add_argument("--pictures", help="folder of the app's UI pictures (default: the build tree's, else "
+                                           "those built into the app)")
     parser.add_argument("--report", help="write the figures and samples here as JSON")
     args = parser.parse_args()
     args.duration = args.seconds if args.seconds is not None else 60 * (args.minutes or 10)
     if args.seed is None:
         args.seed = int(time.time() * 1000) % 1000000
+    try:
+        args.start_size = tuple(int(v) for v in args.size.lower().split("x"))
+        assert len(args.start_size) == 2 and min(args.start_size) >= 100
+    except (ValueError, AssertionError):
+        parser.error(f"--size {args.size}: give WIDTHxHEIGHT, each at least 100")
     return args
 
 
@@ -130,6 +151,7 @@ class Log:
         self.offset = 0
         self.partial = ""
         self.builds = []  # (seconds since start, scene, contexts, 2D textures)
+        self.heap = []  # (scene, kB in use, kB free in the heap), one for each build
         self.errors = []
         self.start = time.time()
 
@@ -142,9 +164,12 @@ class Log:
         self.partial = lines.pop()
         for line in lines:
             match = GPU_LINE.match(line)
+            heap = HEAP_LINE.match(line)
             if match:
                 self.builds.append((time.time() - self.start, match.group(1), int(match.group(2)),
                                     int(match.group(3))))
+            elif heap:
+                self.heap.append((heap.group(1), int(heap.group(2)), int(heap.group(3))))
             elif not any(q.match(line) for q in QUIET) and line.strip():
                 self.errors.append(line)
         return self
@@ -164,7 +189,7 @@ class Soak:
         self.browser = self.stand_in_browser()
         self.app = None
         self.samples = []  # (seconds of driving, resident kB, contexts, 2D textures)
-        self.menu_shows = []  # (seconds of driving, contexts, 2D textures, resident kB)
+        self.menu_shows = []  # (seconds of driving, contexts, 2D textures, resident kB, heap kB in use, free)
         self.noted = None  # the last menu build noted
         self.lessons_opened = {}  # menu button -> scene it opened
         self.actions = {}
@@ -193,10 +218,12 @@ class Soak:
             return 0
 
     def start_app(self):
-        env = {"LUMENO_TRACE": "sounds,board,gpu", "PATH": self.browser + os.pathsep + os.environ.get("PATH", "")}
+        env = {"LUMENO_TRACE": "sounds,board,gpu,memory", "PATH": self.browser + os.pathsep + os.environ.get("PATH", "")}
         self.app = self.w.App(self.args.app, self.shots, extra_env=env)
         self.log = Log(self.app.log_path)
         self.w.run("xdotool", "windowmove", "--sync", self.app.window, "0", "0")
+        if (self.app.width, self.app.height) != self.args.start_size:
+            self.app.resize(*self.args.start_size)
 
     # ---- watching ----
 
@@ -366,10 +393,11 @@ class Soak:
             return
         self.noted = build
         t = round(time.time() - self.started, 1)
-        if (self.app.width, self.app.height) != START_SIZE:
-            self.app.resize(*START_SIZE)
+        if (self.app.width, self.app.height) != self.args.start_size:
+            self.app.resize(*self.args.start_size)
         time.sleep(1)  # the menu draws at its size; presses right after a scene change are dropped
-        self.menu_shows.append((t, build[2], build[3], resident_kb(self.app.process.pid)))
+        heap = self.log.read().heap[-1] if self.log.heap and self.log.heap[-1][0] == MENU else (MENU, None, None)
+        self.menu_shows.append((t, build[2], build[3], resident_kb(self.app.process.pid), heap[1], heap[2]))
         first = self.menu_shows[0][1]
         if build[2] != first:
             self.problem(f"at {t} s the menu shows with {build[2]} GPU resources in contexts, not {first}")
@@ -464,7 +492,7 @@ class Soak:
         scene = self.log.scene()
         if scene != MENU:
             self.go_home(scene)
-        self.app.resize(800, 480)
+        self.app.resize(*self.args.start_size)
         self.app.click(self.w.menu_button_centre(self.app.width, self.app.height, 10))
         try:
             return self.app.process.wait(timeout=30)
@@ -522,8 +550,15 @@ class Soak:
                 "reference kB": reference, "at seconds": settled[0][0], "lowest kB": low, "highest kB": high,
                 "last kB": settled[-1][1], "shows": len(settled),
                 "largest change %": round(100 * max(high - reference, reference - low) / reference, 1)}
-            if driven >= 2 * self.args.settle and max(high - reference, reference - low) > 0.10 * reference:
-                self.problem(f"resident memory at the menu left 10 % of {reference} kB: {low} to {high} kB")
+            if driven >= 2 * self.args.settle and max(high - reference, reference - low) > self.args.limit / 100 * reference:
+                self.problem(f"resident memory at the menu left {self.args.limit:g} % of {reference} kB: "
+                             f"{low} to {high} kB")
+            heaps = [s for s in self.menu_shows if s[0] >= self.args.settle and s[4] is not None]
+            if heaps:
+                figures["heap at the menu"] = {
+                    "reference kB in use": heaps[0][4], "lowest kB in use": min(s[4] for s in heaps),
+                    "highest kB in use": max(s[4] for s in heaps), "last kB in use": heaps[-1][4],
+                    "last kB free in the heap": heaps[-1][5]}
         if self.samples:
             figures["memory samples"] = {"first kB": self.samples[0][1],
                                          "lowest kB": min(s[1] for s in self.samples),
@@ -549,20 +584,76 @@ class Soak:
                   f"at the first, {m['lowest kB']} to {m['highest kB']} kB (with the window's size and the scene)")
         if "memory at the menu" in figures:
             m = figures["memory at the menu"]
-            print(f"soak: resident memory at the menu (800 x 480): {m['reference kB']} kB at {m['at seconds']} s, "
+            print(f"soak: resident memory at the menu ({self.args.start_size[0]} x {self.args.start_size[1]}): "
+                  f"{m['reference kB']} kB at {m['at seconds']} s, "
                   f"then {m['lowest kB']} to {m['highest kB']} kB over {m['shows']} shows "
                   f"(largest change {m['largest change %']} %), {m['last kB']} kB at the last")
+        if "heap at the menu" in figures:
+            m = figures["heap at the menu"]
+            print(f"soak: heap in use at the menu: {m['reference kB in use']} kB at first, "
+                  f"{m['lowest kB in use']} to {m['highest kB in use']} kB, {m['last kB in use']} kB at the last "
+                  f"(and {m['last kB free in the heap']} kB free in the heap)")
         print(f"soak: {len(self.log.errors)} error lines in the log; {figures['links opened']} links opened")
         print("soak: " + ("every goal holds" if not self.problems else f"{len(self.problems)} problems"))
         print(f"soak: the app's log and screenshots are in {self.shots}")
+
+
+def packs_in(data):
+    """Every well-formed picture pack in `data` (the app's own bytes): a list
+    of {name: bytes}."""
+    packs = []
+    start = data.find(PACK_MAGIC)
+    while start >= 0:
+        entries = {}
+        try:
+            count = struct.unpack_from("<I", data, start + 8)[0]
+            at = start + 12
+            for _ in range(count):
+                length = struct.unpack_from("<H", data, at)[0]
+                name = data[at + 2:at + 2 + length].decode()
+                offset, size = struct.unpack_from("<II", data, at + 2 + length)
+                at += 2 + length + 8
+                if not 0 < length <= 1024 or start + offset + size > len(data):
+                    raise ValueError(name)
+                entries[name] = data[start + offset:start + offset + size]
+            if entries:
+                packs.append(entries)
+        except (struct.error, UnicodeDecodeError, ValueError):
+            pass
+        start = data.find(PACK_MAGIC, start + 1)
+    return packs
+
+
+def pictures_folder(args):
+    """Where the app's UI pictures are as files: --pictures, the build tree
+    beside a built app, or a temporary folder of those built into the app."""
+    if args.pictures:
+        return args.pictures
+    app = os.path.realpath(args.app)
+    built = os.path.join(os.path.dirname(os.path.dirname(app)), "assets", "pictures", "ui")
+    if os.path.isdir(built):
+        return built
+    with open(app, "rb") as f:
+        packs = [p for p in packs_in(f.read()) if "Lesson3" in p and "Exit" in p]
+    if not packs:
+        sys.exit(f"soak: {app} holds no UI pictures that the soak can read; name their folder with --pictures")
+    folder = tempfile.mkdtemp(prefix="lumeno-soak-pictures-")
+    for name, data in packs[0].items():
+        if "/" not in name and name not in (".", ".."):
+            with open(os.path.join(folder, name + ".png"), "wb") as f:
+                f.write(data)
+    return folder
 
 
 def main():
     args = parse_args()
     if not os.environ.get("DISPLAY"):
         return under_own_display()
-    build = os.path.dirname(os.path.dirname(os.path.abspath(args.app)))
-    os.environ.setdefault("LUMENO_UI_PICTURES", os.path.join(build, "assets", "pictures", "ui"))
+    made = None
+    if "LUMENO_UI_PICTURES" not in os.environ or args.pictures:
+        os.environ["LUMENO_UI_PICTURES"] = pictures_folder(args)
+        if os.path.basename(os.environ["LUMENO_UI_PICTURES"]).startswith("lumeno-soak-pictures-"):
+            made = os.environ["LUMENO_UI_PICTURES"]
     import lumeno_walk
     soak = Soak(args, lumeno_walk)
     print(f"soak: driving {args.app} for {args.duration:g} s with seed {args.seed}", flush=True)
@@ -571,6 +662,8 @@ def main():
     finally:
         figures = soak.report()
         shutil.rmtree(soak.browser, ignore_errors=True)
+        if made:
+            shutil.rmtree(made, ignore_errors=True)
     if args.report:
         with open(args.report, "w") as f:
             json.dump(figures, f, indent=1)

@@ -14,10 +14,20 @@
 
 namespace lumeno::platform {
 
+namespace {
+
+// The answer's body as it arrives.
+struct Body {
+  std::string text;
+  bool cut = false;  // it passed MaxBodyBytes: the rest was refused
+};
+
+}  // namespace
+
 struct CurlHttpClient::Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
-  std::string body;
+  Body body;
   char error[CURL_ERROR_SIZE] = {};
   std::function<void(const HttpResponse&)> onDone;
 
@@ -29,9 +39,20 @@ struct CurlHttpClient::Transfer {
 
 namespace {
 
+// Keeps at most MaxBodyBytes of the body. Past that it takes what still fits
+// and refuses the rest, which ends the transfer (curl's write error), so a
+// server that sends without end costs no more than the bound.
 std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto& body = *static_cast<Body*>(user);
+  const std::size_t bytes = size * count;
+  const std::size_t room = HttpClient::MaxBodyBytes - body.text.size();
+  if (bytes <= room) {
+    body.text.append(data, bytes);
+    return bytes;
+  }
+  body.text.append(data, room);
+  body.cut = true;
+  return 0;
 }
 
 bool isHttps(const std::string& url) {
@@ -149,12 +170,17 @@ double CurlHttpClient::poll() {
     if (it == transfers_.end()) continue;
     Transfer& transfer = *it->second;
     HttpResponse response;
-    if (message->data.result == CURLE_OK) {
+    const bool cut = transfer.body.cut;
+    if (message->data.result == CURLE_OK || (message->data.result == CURLE_WRITE_ERROR && cut)) {
       long status = 0;
       curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
       response.ok = true;
       response.status = static_cast<int>(status);
-      response.body = std::move(transfer.body);
+      response.body = std::move(transfer.body.text);
+      response.bodyCut = cut;
+      if (cut)
+        debugLog("the answer to a form post (status " + std::to_string(status) + ") was longer than " +
+                 std::to_string(MaxBodyBytes / 1024) + " KiB; the rest was not read");
     } else {
       response.error = transfer.error[0] ? transfer.error : curl_easy_strerror(message->data.result);
     }

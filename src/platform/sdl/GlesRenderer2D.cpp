@@ -153,6 +153,8 @@ namespace {
 // little unused space; a software renderer keeps every page in system memory.
 constexpr int PageSize = 1024;
 constexpr int MaxAtlasPicture = 512;
+// The most the scratch pixels keep between uploads: an atlas picture's.
+constexpr std::size_t KeptScratchBytes = std::size_t{(MaxAtlasPicture + 2) * (MaxAtlasPicture + 2)} * 4;
 }  // namespace
 
 void GlesRenderer2D::preparePixels(const Picture& picture, bool frame) {
@@ -210,6 +212,25 @@ void GlesRenderer2D::uploadOwn(Entry& entry, const Picture& picture, bool fresh)
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   entry.u0 = entry.v0 = 0;
   entry.u1 = entry.v1 = 1;
+  // The pixels of a large picture (the menu's is 10 MB) are not kept for the
+  // next upload, which is mostly a small one.
+  if (scratch_.capacity() > KeptScratchBytes) std::vector<std::uint8_t>().swap(scratch_);
+}
+
+void GlesRenderer2D::makePage(Page& page) {
+  page = Page{};
+  glGenTextures(1, &page.gl);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, page.gl);
+  setUnpackState();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+int GlesRenderer2D::atlasPageCount() const {
+  return static_cast<int>(std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.gl != 0; }));
 }
 
 bool GlesRenderer2D::placeInAtlas(Entry& entry, int width, int height) {
@@ -224,24 +245,20 @@ bool GlesRenderer2D::placeInAtlas(Entry& entry, int width, int height) {
         entry.page = static_cast<int>(p);
         entry.region = r;
         entry.gl = pages_[p].gl;
+        ++pages_[p].live;
         return true;
       }
     }
   }
   // Otherwise on a shelf: rows of places, a new row when the current is full.
+  // A page given back is made again before a new one is added.
   for (std::size_t p = 0; p <= pages_.size(); ++p) {
     if (p == pages_.size()) {
       if (PageSize > maxTextureSize_) return false;
-      Page page;
-      glGenTextures(1, &page.gl);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, page.gl);
-      setUnpackState();
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      pages_.push_back(page);
+      pages_.emplace_back();
+      makePage(pages_.back());
+    } else if (pages_[p].gl == 0) {
+      makePage(pages_[p]);
     }
     Page& page = pages_[p];
     if (page.cursorX + w > PageSize) {
@@ -255,6 +272,7 @@ bool GlesRenderer2D::placeInAtlas(Entry& entry, int width, int height) {
     entry.gl = page.gl;
     page.cursorX += w;
     page.shelfHeight = std::max(page.shelfHeight, h);
+    ++page.live;
     return true;
   }
   return false;
@@ -278,7 +296,16 @@ void GlesRenderer2D::uploadToAtlas(Entry& entry, const Picture& picture) {
 }
 
 void GlesRenderer2D::freeRegion(const Entry& entry) {
-  if (entry.page >= 0) pages_[static_cast<std::size_t>(entry.page)].freeRegions.push_back(entry.region);
+  if (entry.page < 0) return;
+  Page& page = pages_[static_cast<std::size_t>(entry.page)];
+  page.freeRegions.push_back(entry.region);
+  // An empty page goes back whole (4 MB): its places were cut for pictures
+  // and text of sizes that may never come again, so keeping it would only
+  // make room for new pages beside it, run after run of text at new sizes.
+  if (--page.live > 0) return;
+  if (page.gl == batchTexture_) flush();
+  glDeleteTextures(1, &page.gl);
+  page = Page{};
 }
 
 Texture2D GlesRenderer2D::createTexture(const Picture& picture) {

@@ -49,6 +49,8 @@ class GlesRenderer2D : public Renderer2D {
 
   // Draw calls issued since the start (for benchmarks).
   long drawCallCount() const { return drawCalls_; }
+  // Atlas pages that hold pictures now; a page that empties is given back.
+  int atlasPageCount() const;
 
   // The pixels of framebuffer 0 in the window rectangle (x, y, width, height)
   // with y from the top, as an opaque picture; for tests that look at a frame
@@ -71,10 +73,12 @@ class GlesRenderer2D : public Renderer2D {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   };
   struct Page {
-    unsigned gl = 0;
+    unsigned gl = 0;  // 0: given back when it emptied; made again when a picture needs it
     int shelfY = 0, shelfHeight = 0, cursorX = 0;
     std::vector<Region> freeRegions;
+    int live = 0;  // pictures placed on it
   };
+  void makePage(Page& page);
   bool ensureSetUp();
   // Premultiplied pixels of `picture` in scratch_, framed when `frame`.
   void preparePixels(const Picture& picture, bool frame);

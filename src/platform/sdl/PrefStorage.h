@@ -1,7 +1,6 @@
 #pragma once
 // The app's private storage folder (SDL_GetPrefPath), for small text files.
 
-#include <set>
 #include <string>
 
 #include "platform/Storage.h"
@@ -20,28 +19,40 @@ class PrefStorage : public Storage {
   // Files in `folder` instead (tests); the folder is not created.
   explicit PrefStorage(std::string folder);
 
-  // `name` must be a plain file name: no folders, not "." or "..", not empty.
-  // Any other name reads as missing and is never written.
-  std::optional<std::string> readText(const std::string& name) override;
-  // Writes "<name>.new" beside the file, flushes it to the disk, then renames
-  // it over the old file, so the file is always either the old or the new text.
-  // A failure is logged once for each file and reason, and a full or
-  // read-only folder once for all files; in a folder that could not be
-  // written from the start, nothing more is said.
-  bool writeText(const std::string& name, const std::string& text) override;
-
   // The folder, ending in "/"; empty when there is none.
   const std::string& folder() const { return folder_; }
 
+  // Whether `name` is a plain file name: no folders, not "." or "..", not
+  // empty. Any other name reads as missing and is never written.
   static bool isPlainName(const std::string& name);
+
+  // The name a save writes first, before it renames it over the file:
+  // "<name>.new-" and eight random hexadecimal digits. Such a file left by a
+  // run that was killed mid-save is removed at the next start once it is an
+  // hour old (a save takes far less, even in another running instance).
+  static bool isTemporaryName(const std::string& name);
+
+ protected:
+  // Opens without blocking (a pipe in the file's place cannot stall the
+  // start) and reads at most `limit` + 1 bytes.
+  FileText readFile(const std::string& name, std::size_t limit) override;
+  // Writes a fresh temporary name in the same folder, opened exclusively and
+  // without following a link (a link planted there, or another running
+  // instance saving the same file, cannot be written through), flushes it
+  // to the disk, renames it over the file and flushes the folder.
+  bool writeFile(const std::string& name, const std::string& text, std::string& error) override;
+  // "<name>.damaged", "<name>.damaged-2", ...: the first that does not
+  // exist, renamed to without replacing anything.
+  std::optional<std::string> setAsideFile(const std::string& name, std::string& error) override;
+  std::string place() const override;
 
  private:
   void checkFolder();
-  void failed(const std::string& name, int error);
+  void removeStaleTemporaries();
+  void flushFolder();
 
   std::string folder_;
   bool writable_ = false;
-  std::set<std::string> failures_;  // file and reason, each logged once
 };
 
 }  // namespace lumeno::platform

@@ -16,10 +16,6 @@ namespace lumeno::platform {
 
 namespace {
 
-// Larger pictures are refused before decoding: a damaged or hostile header
-// must not make the decoder reserve gigabytes. No texture is this large.
-constexpr std::uint32_t MaxSide = 16384;
-
 std::uint32_t bigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
@@ -71,9 +67,19 @@ std::shared_ptr<Picture> SdlImageDecoder::decodePng(std::span<const std::uint8_t
     return nullptr;
   }
   // The signature (8 bytes), then the IHDR chunk: length, type, width, height.
-  if (bytes.size() < 24 || bigEndian32(bytes.data() + 16) > MaxSide || bigEndian32(bytes.data() + 20) > MaxSide) {
+  if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
     SDL_RWclose(source);
-    error = "the PNG picture is damaged or too large";
+    error = "the PNG file is damaged (it does not begin with its header chunk)";
+    return nullptr;
+  }
+  const std::uint32_t width = bigEndian32(bytes.data() + 16), height = bigEndian32(bytes.data() + 20);
+  // A damaged or hostile header (a file of a few kilobytes can claim a
+  // picture of gigabytes) must not make the decoder reserve that much.
+  if (width > MaxSide || height > MaxSide) {
+    SDL_RWclose(source);
+    error = "the PNG picture is " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels, larger than the " + std::to_string(MaxSide) + " x " + std::to_string(MaxSide) +
+            " the app takes; it is not decoded";
     return nullptr;
   }
   if (std::string damage = chunkError(bytes); !damage.empty()) {

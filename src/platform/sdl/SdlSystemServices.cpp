@@ -1,5 +1,9 @@
 #include "platform/sdl/SdlSystemServices.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include <sys/utsname.h>
 
@@ -41,6 +45,12 @@ bool SdlSystemServices::openUrl(const std::string& url) {
 }
 
 void SdlSystemServices::quitApp() { loop_.requestQuit(); }
+
+void SdlSystemServices::giveBackFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 double SdlSystemServices::random() {
   // The top 53 bits fill a double's mantissa exactly, so 1.0 never comes out.

@@ -27,6 +27,8 @@ class SdlSystemServices : public SystemServices {
   // 53 random bits scaled into [0, 1): never 1.
   double random() override;
   int localClockSeconds() const override;
+  // malloc_trim: every arena's free pages, not only those at its top.
+  void giveBackFreeMemory() override;
   // std::chrono::steady_clock, from the construction of this object.
   double steadySeconds() const override;
   // localtime_r, "1970-01-01T00:00" when the clock cannot be read.

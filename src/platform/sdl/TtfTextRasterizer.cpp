@@ -103,8 +103,7 @@ TtfTextRasterizer::TtfTextRasterizer() {
 }
 
 TtfTextRasterizer::~TtfTextRasterizer() {
-  for (auto& [key, open] : fonts_)
-    if (open.font) TTF_CloseFont(open.font);
+  closeFonts();
   if (ok_) TTF_Quit();
 }
 
@@ -140,6 +139,12 @@ TTF_Font* TtfTextRasterizer::font(const FontStyle& style) {
   }
   fonts_[key] = OpenFont{f, ++uses_};
   return f;
+}
+
+void TtfTextRasterizer::closeFonts() {
+  for (auto& [key, open] : fonts_)
+    if (open.font) TTF_CloseFont(open.font);
+  fonts_.clear();
 }
 
 void TtfTextRasterizer::shapeFor(TTF_Font* f, bool rightToLeft) {

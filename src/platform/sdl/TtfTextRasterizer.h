@@ -42,6 +42,7 @@ class TtfTextRasterizer : public TextRasterizer {
   Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) override;
   Picture renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
                            const std::vector<ColouredMarks>& marks) override;
+  void closeFonts() override;
 
  private:
   _TTF_Font* font(const FontStyle& style);

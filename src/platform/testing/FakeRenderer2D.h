@@ -67,6 +67,8 @@ class FakeTextRasterizer : public TextRasterizer {
   // Records the marks with the line.
   Picture renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
                            const std::vector<ColouredMarks>& marks) override;
+  void closeFonts() override { ++fontsClosed; }
+  int fontsClosed = 0;
   struct Rendered {
     std::string text;
     FontStyle style;

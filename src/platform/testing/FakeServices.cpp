@@ -1,7 +1,5 @@
 #include "platform/testing/FakeServices.h"
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "platform/Log.h"
@@ -52,26 +50,53 @@ std::shared_ptr<Picture> FakeImageDecoder::decodeNow(std::span<const std::uint8_
   return std::make_shared<Picture>(8, 8);
 }
 
-std::optional<std::string> MemoryStorage::readText(const std::string& name) {
+Storage::FileText MemoryStorage::readFile(const std::string& name, std::size_t limit) {
+  FileText file;
   auto it = files.find(name);
-  if (it == files.end()) return std::nullopt;
-  return it->second;
+  if (it == files.end()) return file;
+  if (unreadable.count(name) != 0) {
+    file.outcome = FileText::Outcome::Failed;
+    file.error = unreadableReason;
+  } else if (it->second.size() > limit) {
+    file.outcome = FileText::Outcome::Failed;
+    file.error = "it is larger than " + std::to_string(limit / 1024) + " KiB";
+  } else {
+    file.outcome = FileText::Outcome::Read;
+    file.text = it->second;
+  }
+  return file;
 }
 
-bool MemoryStorage::writeText(const std::string& name, const std::string& text) {
+bool MemoryStorage::writeFile(const std::string& name, const std::string& text, std::string& error) {
   ++writes;
   if (failWrites) {
-    // As the real folder: a full or read-only one is said once for all files.
-    const bool wholeFolder = failReason == std::strerror(ENOSPC) || failReason == std::strerror(EDQUOT) ||
-                             failReason == std::strerror(EROFS);
-    if (failures_.insert((wholeFolder ? std::string() : name) + '\n' + failReason).second)
-      debugLog("cannot save " + name + " in the private storage folder (" + failReason +
-               (wholeFolder ? "); it and every file saved after it keep what they held before"
-                            : "); it keeps what it held before"));
+    error = failReason;
     return false;
   }
   files[name] = text;
+  unreadable.erase(name);
   return true;
+}
+
+std::optional<std::string> MemoryStorage::setAsideFile(const std::string& name, std::string& error) {
+  // A folder that cannot be written cannot rename either.
+  if (failWrites) {
+    error = failReason;
+    return std::nullopt;
+  }
+  auto it = files.find(name);
+  if (it == files.end()) {
+    error = "No such file or directory";
+    return std::nullopt;
+  }
+  for (int n = 1;; ++n) {
+    const std::string aside = name + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    if (files.count(aside) != 0) continue;
+    files[aside] = it->second;
+    if (unreadable.erase(name) != 0) unreadable.insert(aside);
+    files.erase(name);
+    return aside;
+  }
 }
 
 void FakeHttpClient::postForm(const std::string& url, const FormFields& fields, double timeoutSeconds,

@@ -56,21 +56,24 @@ class FakeImageDecoder : public ImageDecoder {
   FakeScheduler& scheduler_;
 };
 
+// Files in memory, by name. A file named in `unreadable` exists but cannot be
+// read (with `unreadableReason`); writes, and setting a file aside, fail
+// while `failWrites` is set, with `failReason`. The rules of holding, setting aside and logging are the
+// storage's own (Storage), as with the real folder.
 class MemoryStorage : public Storage {
  public:
-  std::optional<std::string> readText(const std::string& name) override;
-  bool writeText(const std::string& name, const std::string& text) override;
-
   std::map<std::string, std::string> files;
-  // Writes fail, and are logged as a real storage logs them (once for each
-  // file and reason; a full or read-only folder once for all files), with
-  // `failReason` as the reason.
+  std::set<std::string> unreadable;
+  std::string unreadableReason = "Permission denied";
   bool failWrites = false;
   std::string failReason = "No space left on device";
-  int writes = 0;
+  int writes = 0;  // writes tried, failed ones included
 
- private:
-  std::set<std::string> failures_;
+ protected:
+  FileText readFile(const std::string& name, std::size_t limit) override;
+  bool writeFile(const std::string& name, const std::string& text, std::string& error) override;
+  std::optional<std::string> setAsideFile(const std::string& name, std::string& error) override;
+  std::string place() const override { return "the private storage folder"; }
 };
 
 class FakeHttpClient : public HttpClient {
@@ -99,6 +102,7 @@ class FakeSystemServices : public SystemServices {
   // Returns the queued values first, then a fixed pseudo-random sequence.
   double random() override;
   int localClockSeconds() const override { return clockSeconds; }
+  void giveBackFreeMemory() override { ++freeMemoryGivenBack; }
   // The test moves them on itself.
   double steadySeconds() const override { return steadyNow; }
   std::string localDateTime() const override { return dateTimeNow; }
@@ -110,6 +114,7 @@ class FakeSystemServices : public SystemServices {
   int quitRequests = 0;
   std::deque<double> randomValues;
   int clockSeconds = 0;
+  int freeMemoryGivenBack = 0;
   double steadyNow = 0;
   std::string dateTimeNow = "2027-01-04T09:30";
 

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/Log.h"
 #include "platform/sdl/CurlHttpClient.h"
 #include "support/SdlLoopHarness.h"
 #include "support/TlsTestServer.h"
@@ -98,6 +100,29 @@ TEST_F(CurlPost, AnHttpErrorStatusIsStillAnAnswer) {
   const HttpResponse answer = post(client, url("127.0.0.1", server.port(), "/elsewhere"), {{"a", "b"}});
   EXPECT_TRUE(answer.ok) << answer.error;
   EXPECT_EQ(answer.status, 404);
+}
+
+// A server that answers with a body without end: the client keeps the first
+// MaxBodyBytes, stops reading there (the server gets to send little more than
+// curl's buffers hold), and still has the status. One log line says so.
+TEST_F(CurlPost, AnAnswerBodyIsCutAtItsBound) {
+  std::vector<std::string> log;
+  lumeno::platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  CurlHttpClient client(h.loop, trusting());
+  const HttpResponse answer = post(client, url("127.0.0.1", server.port(), "/tolm/endless"), {{"a", "b"}}, 20);
+  lumeno::platform::setLogSink({});
+  EXPECT_TRUE(answer.ok) << answer.error;
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_TRUE(answer.bodyCut);
+  EXPECT_EQ(answer.body, std::string(CurlHttpClient::MaxBodyBytes, 'x'));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("longer than 16 KiB; the rest was not read"), std::string::npos) << log[0];
+  EXPECT_LT(server.bodyBytesSent(), 64ll << 20) << "the client read on past its bound";
+  EXPECT_EQ(client.transfersInFlight(), 0);
+  // A short body is whole, and not cut.
+  const HttpResponse small = post(client, url("127.0.0.1", server.port()), {{"a", "b"}});
+  EXPECT_EQ(small.body, "ok=1");
+  EXPECT_FALSE(small.bodyCut);
 }
 
 // A certificate the client does not trust, or one for another name, ends the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -140,6 +141,72 @@ TEST(SdlImageDecoder, TruncatedAndDamagedFilesGiveOneReasonAndNothingElse) {
     EXPECT_EQ(picture, nullptr) << c.name;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(written, "") << c.name;
+  }
+}
+
+void bigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void appendChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+  bigEndian(png, static_cast<std::uint32_t>(data.size()));
+  std::vector<std::uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  png.insert(png.end(), body.begin(), body.end());
+  bigEndian(png, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A whole, well-formed grey PNG file whose header says width x height; its
+// pixels are `rows` rows of that width (fewer rows than the header says make
+// a file that only a decoder that gets past the header would find short).
+std::vector<std::uint8_t> greyPng(std::uint32_t width, std::uint32_t height, std::uint32_t rows) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  bigEndian(header, width);
+  bigEndian(header, height);
+  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8 bits of grey
+  appendChunk(png, "IHDR", header);
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(rows) * (width + 1), 0x80);
+  for (std::size_t row = 0; row < rows; ++row) raw[row * (width + 1)] = 0;  // filter: none
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(size);
+  compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+  packed.resize(size);
+  appendChunk(png, "IDAT", packed);
+  appendChunk(png, "IEND", {});
+  return png;
+}
+
+// The bound on a picture's size: up to MaxSide on each side decodes; a
+// header that claims more is refused, with its size in the reason, before a
+// pixel is decoded (the 16384 x 16384 file is a few bytes, not gigabytes).
+TEST(SdlImageDecoder, PicturesLargerThanTheBoundAreRefusedFromTheirHeader) {
+  constexpr std::uint32_t Max = SdlImageDecoder::MaxSide;
+  const struct {
+    std::uint32_t width, height, rows;
+    bool decodes;
+  } cases[] = {
+      {Max, Max, Max, true},
+      {Max + 1, 1, 1, false},
+      {1, Max + 1, 1, false},
+      {16384, 16384, 1, false},
+      {0x7FFFFFFF, 0x7FFFFFFF, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    std::string error;
+    const auto picture = SdlImageDecoder::decodePng(greyPng(c.width, c.height, c.rows), error);
+    EXPECT_EQ(picture != nullptr, c.decodes) << error;
+    if (picture) {
+      EXPECT_EQ(picture->width(), static_cast<int>(c.width));
+      EXPECT_EQ(picture->height(), static_cast<int>(c.height));
+      EXPECT_EQ(picture->getPixel32(static_cast<int>(Max - 1), static_cast<int>(Max - 1)), 0xFF808080u);
+    } else {
+      EXPECT_NE(error.find(std::to_string(c.width) + " x " + std::to_string(c.height) + " pixels, larger than the " +
+                           std::to_string(Max) + " x " + std::to_string(Max)),
+                std::string::npos)
+          << error;
+    }
   }
 }
 

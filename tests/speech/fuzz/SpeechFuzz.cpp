@@ -9,10 +9,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/Utf8.h"
 #include "speech/HavaraReader.h"
 #include "speech/HavaraSounds.h"
+#include "speech/TextReading.h"
+#include "speech/TextReadingStream.h"
 #include "speech/HavaraWriter.h"
 
 using namespace lumeno;
@@ -61,6 +64,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkTokens(tokens);
   checkQueues(tokens);
   checkWriting(tokens);
+
+  // The same bytes in pieces (of a size the first byte picks) read as a
+  // stream: the tokens of the whole text, since no word here is longer than
+  // it may be.
+  const char* dialect = tafWithDagesh ? "A" : "S";
+  HavaraTokens streamed;
+  std::size_t words = 0;
+  TextReadingStream stream(dialect, [&](const TextReadingStream::Part& part) {
+    streamed.insert(streamed.end(), part.tokens->begin(), part.tokens->end());
+    words += part.words->size();
+  });
+  const std::size_t piece = size > 0 ? 1 + data[0] % 7 : 1;
+  for (std::size_t at = 0; at < size; at += piece) stream.feed(bytes.substr(at, piece));
+  stream.finish();
+  if (size <= TextWords::MaxWordLength) {
+    const TextReading::Reading whole = TextReading::read(bytes, dialect);
+    require(streamed == whole.tokens);
+    require(words == whole.words.size());
+  }
 
   // The bytes as 16-bit units, lone surrogates and all.
   std::u16string units(size / 2, u'\0');

@@ -3,7 +3,14 @@
 // for bad input.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -200,6 +207,109 @@ TEST(LumenoRead, ADashReadsTheTextFromStandardInput) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("standard input is not valid UTF-8"), std::string::npos) << bad.err;
 }
+
+// Text that is no text to read: a NUL byte, or a mark that no letter stands
+// before. One line on standard error saying where, status 2, nothing on
+// standard output.
+TEST(LumenoRead, NulBytesAndMarksWithoutALetterAreBadInput) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    const char* says;
+  } bad[] = {
+      {"a NUL byte", {"-"}, utf8("05D0") + " b" + std::string("\0", 1) + "c", "holds a NUL byte (line 1, word 2)"},
+      {"a qamats opening the text", {utf8("05B8 05D1")}, "", "word 1: the mark U+05B8 has no letter before it"},
+      {"a patah after a space", {"-"}, utf8("05D0") + "\n" + utf8("05D1 0020 05B7"),
+       "line 2, word 3: the mark U+05B7 has no letter before it"},
+      {"a dagesh after punctuation", {"--json", utf8("05D0 002C 05BC")}, "", "the mark U+05BC has no letter"},
+      {"a mark after a maqaf", {utf8("05D0 05BE 05B8")}, "", "the mark U+05B8 has no letter"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.what);
+    const ToolRun r = runTool(b.args, b.input);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+  }
+  // Marks on their letter, however many and with a joiner between them, are text.
+  const Json fine = onlyLine(runTool({"--json", utf8("05D1 05BC 05B8 034F 0591 05E8")}));
+  EXPECT_EQ(fine["tokens"][0], "Bet-Kamaz");
+}
+
+// A word longer than the reader reads is skipped and told, line and place;
+// the rest is read, and its place stays an empty word (the pause of the space
+// before it), so that the words after it keep their numbers. The status says that not all was read.
+TEST(LumenoRead, AWordTooLongIsSkippedAndTheRestRead) {
+  std::string longWord;
+  for (int i = 0; i < 2500; ++i) longWord += utf8("05D1 05B8");
+  const std::string input = utf8("05D0 05B8") + "\n" + utf8("05D1 05BC 05B8") + " " + longWord + " " + utf8("05D2 05B8");
+  const ToolRun r = runTool({"--json", "-"}, input);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "lumeno-read: line 2, word 3 has 5000 characters, more than 4096: it is skipped, not read\n");
+  const Json j = Json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << r.out;
+  EXPECT_EQ(j["text"], utf8("05D0 05B8 000A 05D1 05BC 05B8 0020 0020 05D2 05B8"));
+  EXPECT_EQ(j["tokens"], Json({"Alef-Kamaz", "\n", "", "Bet-Kamaz", " ", "", " ", "", "Gimel-Kamaz"}));
+  ASSERT_EQ(j["queue"].size(), 4u);
+  EXPECT_EQ(j["queue"][2], queue({{S + "silence.mp3"}})[0]) << "the pause of its space, and nothing of the word";
+}
+
+// An output that cannot be written (the system's always-full device) is a
+// failure: status 1 and one line with the reason, for a small output still in
+// the buffer at the end and for a large one that fills it many times over.
+TEST(LumenoRead, AnOutputThatCannotBeWrittenFailsWithItsReason) {
+  std::string large;
+  while (large.size() < 2'000'000) large += WorkedExample + "\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+  } cases[] = {
+      {"small", {WorkedExample}, ""},
+      {"small, as JSON", {"--json", WorkedExample}, ""},
+      {"large", {"-"}, large},
+      {"help", {"--help"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun r = lumeno::testing::runTool(LUMENO_READ_PATH, c.args, c.input, 0, "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lumeno-read: cannot write the output: No space left on device\n");
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The reader holds one word, not the text: ten megabytes of text (about
+// 220 MB of listing) in well under the 64 MB any input may take. (The
+// sanitizers' own bookkeeping takes more than that, so the sanitized build
+// leaves this check out.)
+TEST(LumenoRead, TenMegabytesOfTextAreReadInLittleMemory) {
+  const std::string path = "lumeno-read-ten-megabytes.txt";
+  {
+    std::ofstream file(path, std::ios::binary);
+    std::string verse = WorkedExample + " " + utf8("05D9 05B0 05D4 05D5 05B8 05D4") + "\n";
+    for (std::size_t written = 0; written < 10'000'000; written += verse.size()) file << verse;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int in = open(path.c_str(), O_RDONLY);
+    const int out = open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(99);
+    execl(LUMENO_READ_PATH, "lumeno-read", "--json", "-", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  std::remove(path.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB at most";
+}
+#endif
 
 TEST(LumenoRead, HelpTellsOfTheMarkOrderAndStandardInput) {
   const ToolRun r = runTool({"--help"});
