@@ -684,6 +684,13 @@ def block_face_point(width, height, position, fx=0.5, fy=0.5, size=1.0, scales=(
     return world_to_window(width, height, (px + sx * x * size, py + sy * y * size, pz + sz * FACE_Z * size), camera)
 
 
+# Points near the edges and corners of a block's face, (fx, fy) as
+# block_face_point takes them: the walks answer their quizzes at them in
+# turn, so a press anywhere on a drawn face is heard to pick that block.
+FACE_EDGE_POINTS = ((0.08, 0.08), (0.92, 0.92), (0.92, 0.08), (0.08, 0.92),
+                    (0.5, 0.92), (0.92, 0.5), (0.5, 0.08), (0.08, 0.5))
+
+
 def block_face_centre(width, height, position, size=1.0, camera=None, scales=(1, 1, 1)):
     """The window point of the middle of a block's front face."""
     return block_face_point(width, height, position, 0.5, 0.5, size, scales, camera)

@@ -84,6 +84,8 @@ class Walk:
         self.psalm = 126
         # The trace entry before the click that finished a psalm.
         self.finished_at = 0
+        # Blocks clicked so far.
+        self.clicks = 0
 
     # ---- geometry ----
 
@@ -157,7 +159,11 @@ class Walk:
         walk.fail(f"Psalm {self.psalm} asks for {word}, which it has no unfound block of")
 
     def click_block(self, slot):
-        self.app.click(self.face(self.psalm, slot), settle=0, hover=0.02)
+        """Clicks the block near an edge or a corner of its face, a
+        different one each time."""
+        self.clicks += 1
+        fx, fy = walk.FACE_EDGE_POINTS[self.clicks % len(walk.FACE_EDGE_POINTS)]
+        self.app.click(self.face(self.psalm, slot, fx, fy), settle=0, hover=0.02)
 
     def answer(self, word, cut=False):
         """Clicks a block of `word` and returns the next word asked (None at

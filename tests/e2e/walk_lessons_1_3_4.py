@@ -127,6 +127,11 @@ class Walk:
     def face(self, position, size=1.0):
         return w.block_face_centre(self.app.width, self.app.height, position, size)
 
+    def near_edge(self, position, n, size=1.0):
+        """The n-th of the points near the edges of the block's face."""
+        fx, fy = w.FACE_EDGE_POINTS[n % len(w.FACE_EDGE_POINTS)]
+        return w.block_face_point(self.app.width, self.app.height, position, fx, fy, size)
+
     def control(self, position, picture, scale):
         return w.control_centre(self.app.width, self.app.height, position, picture, scale)
 
@@ -240,7 +245,8 @@ class Walk:
             w.fail("the quiz board stands in alphabet order, not in a new random order")
         for question in range(len(LETTERS)):
             mark = len(self.app.sounds())
-            self.app.click(self.face(grid_place(names.index(asked), 8)), settle=0.05)
+            # Near an edge or a corner of the face, a different one each time.
+            self.app.click(self.near_edge(grid_place(names.index(asked), 8), question), settle=0.05)
             at, what = self.app.wait_for_first([PRAISE, DRUMS, CONGRATULATIONS], mark)
             last = question == len(LETTERS) - 1
             if what != (CONGRATULATIONS if last else PRAISE):
@@ -320,7 +326,7 @@ class Walk:
             name = next(n for n in MARKS if n.lower() == asked)
             block = next((x, y) for n, x, y in WORDS if n == name)
             mark = len(app.sounds())
-            app.click(self.face((block[0], block[1], -28), 0.7), settle=0.05)
+            app.click(self.near_edge((block[0], block[1], -28), answer, 0.7), settle=0.05)
             at, what = app.wait_for_first([PRAISE, DRUMS], mark)
             if what != PRAISE:
                 w.fail(f"the {name} block at {block} was not taken as {name}")
