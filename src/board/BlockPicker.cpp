@@ -22,14 +22,6 @@ std::optional<glm::dvec2> viewCoordinates(const render::ViewFit& fit, Point poin
   return glm::dvec2(x, y);
 }
 
-std::optional<PickRay> pickingRay(const render::Camera3D& camera, const render::ViewFit& fit, Point pointer) {
-  const auto ndc = viewCoordinates(fit, pointer);
-  if (!ndc) return std::nullopt;
-  PickRay ray;
-  camera.getPickingRay(ndc->x, ndc->y, ray.origin, ray.direction);
-  return ray;
-}
-
 std::optional<glm::dvec3> pointOnPlane(const PickRay& ray, double z) {
   if (ray.direction.z == 0) return std::nullopt;
   const double t = (z - ray.origin.z) / ray.direction.z;
@@ -58,8 +50,6 @@ std::optional<PickRay> drawnRay(const render::Camera3D& camera, const render::Vi
   return ray;
 }
 
-namespace {
-
 std::optional<Rect> projectedRect(const render::Camera3D& camera, const render::ViewFit& fit,
                                   const std::vector<glm::dvec3>& corners) {
   if (fit.width <= 0 || fit.height <= 0 || corners.empty()) return std::nullopt;
@@ -74,8 +64,6 @@ std::optional<Rect> projectedRect(const render::Camera3D& camera, const render::
   }
   return Rect{x0, y0, x1 - x0, y1 - y0};
 }
-
-}  // namespace
 
 std::optional<Rect> drawnWindowRect(const render::Camera3D& camera, const render::ViewFit& fit,
                                     const render::Object3D& object) {
@@ -99,6 +87,11 @@ std::optional<Rect> boxWindowRect(const render::Camera3D& camera, const render::
   for (int k = 0; k < 8; ++k)
     corners.push_back(centre + glm::dvec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z));
   return projectedRect(camera, fit, corners);
+}
+
+std::optional<PickRay> drawnRay(const render::SceneRenderer& renderer, Point pointer) {
+  if (!renderer.camera) return std::nullopt;
+  return drawnRay(*renderer.camera, renderer.lastFit(), pointer);
 }
 
 double drawnBoxDistance(const render::Object3D& object, const PickRay& ray) {
@@ -141,18 +134,23 @@ std::optional<PickHit> pickNearest(const std::vector<std::shared_ptr<render::Obj
     if (!object || (options.selectableOnly && !object->IsSelectable)) continue;
     double d = NaN;
     switch (options.test) {
-      case PickTest::Box: d = object->intersectRay(ray.origin, ray.direction); break;
-      case PickTest::Sphere: d = object->intersectRay2(ray.origin, ray.direction); break;
       case PickTest::DrawnBox: d = drawnBoxDistance(*object, ray); break;
+      case PickTest::Sphere: d = object->intersectRay2(ray.origin, ray.direction); break;
     }
     // A miss is NaN and fails both comparisons; "not greater" lets a later
     // object win a tie.
     if (d > 0 && d <= best) {
       best = d;
-      hit = PickHit{object, d, i};
+      hit = PickHit{object, d, i, ray};
     }
   }
   return hit;
+}
+
+std::optional<PickHit> pickAt(const render::SceneRenderer& renderer, Point pointer, const PickOptions& options) {
+  const auto ray = drawnRay(renderer, pointer);
+  if (!ray) return std::nullopt;
+  return pickNearest(renderer.objects, *ray, options);
 }
 
 }  // namespace lumeno::board
