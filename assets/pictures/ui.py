@@ -61,7 +61,8 @@ HELP = {
         "to peek at the word.", "Most marks go under their letter; these",
         "four stand beside it, on its left:"],
     9: ["Every word of the psalm lies on a block.", "Listen to the word that is asked for",
-        "and click it; found words turn red.", "The speaker button says the word again.",
+        "(it is also written over the board) and", "click it: found words turn yellow.",
+        "Again says the word once more;", "Start again forgets the words found.",
         "Switch between Psalm 126 and Psalm 23", "with their buttons."],
 }
 HELP[7] = HELP[6]

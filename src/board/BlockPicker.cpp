@@ -22,14 +22,6 @@ std::optional<glm::dvec2> viewCoordinates(const render::ViewFit& fit, Point poin
   return glm::dvec2(x, y);
 }
 
-std::optional<PickRay> pickingRay(const render::Camera3D& camera, const render::ViewFit& fit, Point pointer) {
-  const auto ndc = viewCoordinates(fit, pointer);
-  if (!ndc) return std::nullopt;
-  PickRay ray;
-  camera.getPickingRay(ndc->x, ndc->y, ray.origin, ray.direction);
-  return ray;
-}
-
 std::optional<glm::dvec3> pointOnPlane(const PickRay& ray, double z) {
   if (ray.direction.z == 0) return std::nullopt;
   const double t = (z - ray.origin.z) / ray.direction.z;
@@ -56,6 +48,11 @@ std::optional<PickRay> drawnRay(const render::Camera3D& camera, const render::Vi
   ray.origin = glm::dvec3(camera.positionX(), camera.positionY(), camera.positionZ());
   ray.direction = glm::normalize(glm::dvec3(far) / far.w - ray.origin);
   return ray;
+}
+
+std::optional<PickRay> drawnRay(const render::SceneRenderer& renderer, Point pointer) {
+  if (!renderer.camera) return std::nullopt;
+  return drawnRay(*renderer.camera, renderer.lastFit(), pointer);
 }
 
 double drawnBoxDistance(const render::Object3D& object, const PickRay& ray) {
@@ -98,18 +95,23 @@ std::optional<PickHit> pickNearest(const std::vector<std::shared_ptr<render::Obj
     if (!object || (options.selectableOnly && !object->IsSelectable)) continue;
     double d = NaN;
     switch (options.test) {
-      case PickTest::Box: d = object->intersectRay(ray.origin, ray.direction); break;
-      case PickTest::Sphere: d = object->intersectRay2(ray.origin, ray.direction); break;
       case PickTest::DrawnBox: d = drawnBoxDistance(*object, ray); break;
+      case PickTest::Sphere: d = object->intersectRay2(ray.origin, ray.direction); break;
     }
     // A miss is NaN and fails both comparisons; "not greater" lets a later
     // object win a tie.
     if (d > 0 && d <= best) {
       best = d;
-      hit = PickHit{object, d, i};
+      hit = PickHit{object, d, i, ray};
     }
   }
   return hit;
+}
+
+std::optional<PickHit> pickAt(const render::SceneRenderer& renderer, Point pointer, const PickOptions& options) {
+  const auto ray = drawnRay(renderer, pointer);
+  if (!ray) return std::nullopt;
+  return pickNearest(renderer.objects, *ray, options);
 }
 
 }  // namespace lumeno::board

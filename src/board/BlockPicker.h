@@ -32,28 +32,30 @@ struct PickRay {
 // the view has no area.
 std::optional<glm::dvec2> viewCoordinates(const render::ViewFit& fit, Point pointer);
 
-// The camera's picking ray through the pointer; nullopt when the view has no area.
-std::optional<PickRay> pickingRay(const render::Camera3D& camera, const render::ViewFit& fit, Point pointer);
-
 // The ray from the camera through what the view draws under the pointer:
 // every point on it is drawn at the pointer (the camera's projection turned
-// back). The camera's picking ray opens a little wider than the picture
-// (see Camera3D::getPickingRay), by up to several pixels at the edges of a
-// large window. nullopt when the view has no area.
+// back). The camera's own picking ray (Camera3D::getPickingRay) opens a
+// little wider than the picture, by up to several pixels at the edges of a
+// large window, so no scene picks or drags with it. nullopt when the view
+// has no area.
 std::optional<PickRay> drawnRay(const render::Camera3D& camera, const render::ViewFit& fit, Point pointer);
+// The same for a scene's renderer: its camera and its fitted view as last
+// drawn; nullopt before it has a camera.
+std::optional<PickRay> drawnRay(const render::SceneRenderer& renderer, Point pointer);
 
 enum class PickTest {
-  Box,     // Object3D::intersectRay, the angular box test
-  Sphere,  // Object3D::intersectRay2, the sphere test
   // The box of the object's vertices as it is drawn (its placement matrix:
   // position, scales and turns). A press anywhere on a drawn block picks it,
   // however closely its neighbours stand; the distance is where the ray
   // enters the box, in units of the ray's direction.
   DrawnBox,
+  // Object3D::intersectRay2: the sphere of the object's radius about its
+  // position.
+  Sphere,
 };
 
 struct PickOptions {
-  PickTest test = PickTest::Box;
+  PickTest test = PickTest::DrawnBox;
   // Objects before this index are never tested (stand-alone lessons leave
   // out their backdrop by its place in the list).
   std::size_t firstIndex = 0;
@@ -65,6 +67,8 @@ struct PickHit {
   std::shared_ptr<render::Object3D> object;
   double distance = 0;
   std::size_t index = 0;
+  // The ray the object was hit by.
+  PickRay ray;
 };
 
 // Where the ray meets the plane z = `z` ahead of its origin; nullopt when it
@@ -83,5 +87,10 @@ double drawnBoxDistance(const render::Object3D& object, const PickRay& ray);
 // later one in the list wins. nullopt when nothing is hit.
 std::optional<PickHit> pickNearest(const std::vector<std::shared_ptr<render::Object3D>>& objects,
                                    const PickRay& ray, const PickOptions& options = {});
+
+// The picking of every scene whose blocks the learner presses: the nearest
+// of the renderer's objects hit by the drawn ray through the pointer
+// (window pixels). nullopt when nothing is hit or there is no camera yet.
+std::optional<PickHit> pickAt(const render::SceneRenderer& renderer, Point pointer, const PickOptions& options = {});
 
 }  // namespace lumeno::board

@@ -4,6 +4,8 @@
 // turned in place 180 degrees about X so that its picture faces the camera.
 // Pressed, it shows at 90 % of that size; released, at full size again.
 
+#include <glm/mat4x4.hpp>
+
 #include "render/Object3D.h"
 
 namespace lumeno::board {
@@ -21,6 +23,9 @@ void showPressed(render::Object3D& block);
 // The diagonal becomes the base scales, the translation the logical
 // position, then the matrix is turned 180 degrees about X.
 void showReleased(render::Object3D& block);
+
+// The matrix showReleased would give the block, the block left as it is.
+glm::dmat4 releasedMatrix(const render::Object3D& block);
 
 // Writes the logical position into the translation; the linear part stays.
 void writePosition(render::Object3D& block);

@@ -60,19 +60,14 @@ void Scene3D::onCleanUp() {
 // ---- Picking ----
 
 std::optional<PickResult> Scene3D::pick(Point pointer) const {
-  if (!renderer.camera) return std::nullopt;
-  const auto ray = pointerRay(pointer);
-  if (!ray) return std::nullopt;
-  board::PickOptions drawn;
-  drawn.test = board::PickTest::DrawnBox;
-  const auto hit = board::pickNearest(renderer.objects, *ray, drawn);
+  const auto hit = board::pickAt(renderer, pointer);
   if (!hit) return std::nullopt;
   const glm::dvec4& t = hit->object->modelToWorld[3];
   PickResult result;
   result.obj = hit->object;
   result.distanceOfObj = hit->distance;
-  result.X_Diff = t.x - ray->direction.x * hit->distance;
-  result.Y_Diff = t.y - ray->direction.y * hit->distance;
+  result.X_Diff = t.x - hit->ray.direction.x * hit->distance;
+  result.Y_Diff = t.y - hit->ray.direction.y * hit->distance;
   result.Original_X = t.x;
   result.Original_Y = t.y;
   return result;
@@ -84,10 +79,7 @@ std::optional<glm::dvec3> Scene3D::pointerRayDirection(Point pointer) const {
   return ray->direction;
 }
 
-std::optional<board::PickRay> Scene3D::pointerRay(Point pointer) const {
-  if (!renderer.camera) return std::nullopt;
-  return board::drawnRay(*renderer.camera, renderer.lastFit(), pointer);
-}
+std::optional<board::PickRay> Scene3D::pointerRay(Point pointer) const { return board::drawnRay(renderer, pointer); }
 
 // ---- Moving blocks ----
 
@@ -342,27 +334,38 @@ void Scene3D::takeOff(const render::Object3D* block) {
   DropTakenOff();
 }
 
-std::optional<Point> Scene3D::drawnFaceCentre(const render::Object3D& block) const {
+std::optional<Rect> Scene3D::drawnFace(const render::Object3D& block) const {
   if (!renderer.camera || block.BoundingBox.empty()) return std::nullopt;
-  glm::dmat4 placed = block.modelToWorld;
-  placed[3] = glm::dvec4(block.posX, block.posY, block.posZ, 1);
+  // At full size: a block let go is shown released, whatever its pressed look.
+  const glm::dmat4 placed = board::releasedMatrix(block);
   glm::dvec3 low(std::numeric_limits<double>::infinity()), high(-std::numeric_limits<double>::infinity());
   for (const glm::dvec3& corner : block.BoundingBox) {
     const glm::dvec3 w(placed * glm::dvec4(corner, 1));
     low = glm::min(low, w);
     high = glm::max(high, w);
   }
-  const glm::dvec4 clip = renderer.camera->worldToClipMatrix() * glm::dvec4((low.x + high.x) / 2, (low.y + high.y) / 2, high.z, 1);
-  if (clip.w <= 0) return std::nullopt;
   const render::ViewFit& fit = renderer.lastFit();
-  return Point{fit.x + (clip.x / clip.w + 1) / 2 * fit.width, fit.y + (1 - clip.y / clip.w) / 2 * fit.height};
+  Rect face;
+  bool first = true;
+  for (const double x : {low.x, high.x})
+    for (const double y : {low.y, high.y}) {
+      const glm::dvec4 clip = renderer.camera->worldToClipMatrix() * glm::dvec4(x, y, high.z, 1);
+      if (clip.w <= 0) return std::nullopt;
+      const Point at{fit.x + (clip.x / clip.w + 1) / 2 * fit.width, fit.y + (1 - clip.y / clip.w) / 2 * fit.height};
+      face = first ? Rect{at.x, at.y, 0, 0}
+                   : Rect{std::min(face.x, at.x), std::min(face.y, at.y),
+                          std::max(face.right(), at.x) - std::min(face.x, at.x),
+                          std::max(face.bottom(), at.y) - std::min(face.y, at.y)};
+      first = false;
+    }
+  return face;
 }
 
 bool Scene3D::underControl(const render::Object3D& block) const {
   Stage* stage = this->stage();
-  const auto at = drawnFaceCentre(block);
-  if (!stage || !at) return false;
-  const DisplayObject* hit = stage->hitTest(*at);
+  const auto face = drawnFace(block);
+  if (!stage || !face) return false;
+  const DisplayObject* hit = stage->hitTestArea(*face);
   return hit && hit != stage;
 }
 

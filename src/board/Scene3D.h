@@ -190,10 +190,11 @@ class Scene3D : public render::RenderedScene {
   // A built block let go after a drag, on a board that joins rows: it comes
   // to rest, goes back to `start`, or is taken off.
   void settleMoved(render::Object3D& block, const glm::dvec3& start);
-  // Where the middle of the block's drawn front face is in the window, at
-  // its logical position; nullopt without a camera.
-  std::optional<Point> drawnFaceCentre(const render::Object3D& block) const;
-  // A control that takes the pointer lies over the middle of its face.
+  // The rectangle the block's drawn front (the front of its drawn box, at
+  // full size) covers in the window at its logical position; nullopt
+  // without a camera or with the front behind it.
+  std::optional<Rect> drawnFace(const render::Object3D& block) const;
+  // A control that takes the pointer lies over some part of its drawn front.
   bool underControl(const render::Object3D& block) const;
   bool isBuilt(const render::Object3D* block) const;
   void takeOff(const render::Object3D* block);

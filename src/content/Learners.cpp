@@ -156,9 +156,13 @@ std::string Learners::problemWith(const std::string& name, int except) const {
   if (except == 0 && static_cast<int>(list_.size()) >= MaxLearners)
     return "There are " + std::to_string(MaxLearners) + " learners already.";
   for (const Learner& l : list_)
-    if (l.id != except && lowerAscii(shownName(l)) == lowerAscii(t))
+    if (l.id != except && sameName(shownName(l), t))
       return "There is a learner called " + shownName(l) + " already.";
   return "";
+}
+
+bool Learners::sameName(const std::string& a, const std::string& b) {
+  return lowerAscii(trimmed(a)) == lowerAscii(trimmed(b));
 }
 
 std::optional<int> Learners::add(const std::string& name) {

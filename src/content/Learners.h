@@ -64,6 +64,8 @@ class Learners {
   // `except`: the learner being renamed (their own name is no clash, and
   // the number of learners does not grow).
   std::string problemWith(const std::string& name, int except = 0) const;
+  // Whether two names are one for the list: trimmed, upper and lower case alike.
+  static bool sameName(const std::string& a, const std::string& b);
   // Adds a learner: the list and their empty record (which names them) are
   // saved at once. Their id, or nullopt when problemWith finds a problem or
   // the list could not be saved.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "content/AssetPaths.h"
 #include "platform/Log.h"
 #include "resources/lessons_json.h"
 
@@ -131,7 +132,7 @@ LessonContent LessonContent::fromJson(std::string_view text) {
 
 std::string LessonContent::shownGloss(std::string_view gloss) const {
   const auto it = glossText.find(gloss);
-  return it == glossText.end() ? std::string(gloss) : it->second;
+  return it == glossText.end() ? shownName(gloss) : it->second;
 }
 
 BlockList LessonContent::combinedBlockList() const {

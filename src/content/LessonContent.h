@@ -50,9 +50,11 @@ class LessonContent {
   std::vector<std::string> MergedArrays;
   // How a gloss is shown (and said) to the learner where its stored form
   // would not tell a beginner what the word does ("object_marker": "points to
-  // the object"); glosses not listed are shown as stored.
+  // the object").
   std::map<std::string, std::string, std::less<>> glossText;
-  // The text shown for `gloss`: its glossText, or the gloss itself.
+  // The gloss as the learner reads it, wherever one is shown: its glossText,
+  // or else the gloss with every "_" a space (shownName: "our_captivity" is
+  // "our captivity"). The stored gloss stays the key of the word's files.
   std::string shownGloss(std::string_view gloss) const;
   // Lesson 9's psalms (8 columns, 56 cells; 9 columns, 62 cells).
   PsalmTable psalm126;

@@ -128,6 +128,18 @@ DisplayObject* Container::hitTest(Point local) {
   return hitTestOwn(local);
 }
 
+DisplayObject* Container::hitTestArea(const Rect& local) {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    DisplayObject& child = **it;
+    if (!child.visible() || !child.mouseEnabled() || child.scaleX() == 0 || child.scaleY() == 0) continue;
+    // The area in the child's coordinates (a negative scale turns it over).
+    const Transform2D toChild{1 / child.scaleX(), 0, 0, 1 / child.scaleY(), -child.x() / child.scaleX(),
+                              -child.y() / child.scaleY()};
+    if (DisplayObject* hit = child.hitTestArea(mapRect(toChild, local))) return hit;
+  }
+  return hitTestOwnArea(local);
+}
+
 void Container::drawContent(DrawContext& context, const Transform2D& transform, double alpha) {
   // A listener cannot run while drawing, so the list is stable here.
   for (const auto& child : children_) child->render(context, transform, alpha);

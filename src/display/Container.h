@@ -43,13 +43,15 @@ class Container : public DisplayObject {
 
   Rect localBounds() const override;
   DisplayObject* hitTest(Point local) override;
+  DisplayObject* hitTestArea(const Rect& local) override;
   // Passes it on to every child.
   void releaseDrawing() override;
 
  protected:
   // The hit test of the container's own content, after its children missed
-  // (none for a plain container).
+  // (none for a plain container), for a point and for an area.
   virtual DisplayObject* hitTestOwn(Point) { return nullptr; }
+  virtual DisplayObject* hitTestOwnArea(const Rect&) { return nullptr; }
   // The bounds of the container's own content, without its children.
   virtual Rect ownBounds() const { return Rect{}; }
   void drawContent(DrawContext& context, const Transform2D& transform, double alpha) override;

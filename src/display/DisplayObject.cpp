@@ -110,6 +110,8 @@ void DisplayObject::dispatchHere(EventType type) {
 
 DisplayObject* DisplayObject::hitTest(Point local) { return localBounds().contains(local) ? this : nullptr; }
 
+DisplayObject* DisplayObject::hitTestArea(const Rect& local) { return localBounds().overlaps(local) ? this : nullptr; }
+
 void DisplayObject::render(DrawContext& context, const Transform2D& parentTransform, double parentAlpha) {
   if (!visible_ || alpha_ <= 0 || scaleX_ == 0 || scaleY_ == 0) return;
   drawContent(context, concat(parentTransform, localTransform()), parentAlpha * alpha_);

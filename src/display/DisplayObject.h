@@ -117,6 +117,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // among this object and its visible, mouse-enabled contents; nullptr when
   // the point hits nothing. The object's own visibility is the caller's test.
   virtual DisplayObject* hitTest(Point local);
+  // The same for an area: the topmost object that some point of `local`
+  // (a rectangle in this object's coordinates) would hit, by the same rules;
+  // nullptr when no point of it hits anything.
+  virtual DisplayObject* hitTestArea(const Rect& local);
 
   // Draws the object (when visible) with its parent's window transform and
   // alpha. Containers draw their children after their own content.

@@ -26,6 +26,10 @@ struct Rect {
   double bottom() const { return y + height; }
   // Edges count as inside on the left and top, outside on the right and bottom.
   bool contains(Point p) const { return !isEmpty() && p.x >= x && p.y >= y && p.x < right() && p.y < bottom(); }
+  // True when the two share some area (touching edges share none).
+  bool overlaps(const Rect& o) const {
+    return !isEmpty() && !o.isEmpty() && x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
+  }
 
   // The smallest rectangle that holds both; an empty side is ignored.
   Rect united(const Rect& other) const {

@@ -41,6 +41,7 @@ class Shape : public Container {
  protected:
   Rect ownBounds() const override { return drawnBounds_; }
   DisplayObject* hitTestOwn(Point local) override { return drawnBounds_.contains(local) ? this : nullptr; }
+  DisplayObject* hitTestOwnArea(const Rect& local) override { return drawnBounds_.overlaps(local) ? this : nullptr; }
   void drawContent(DrawContext& context, const Transform2D& transform, double alpha) override;
 
  private:

@@ -14,6 +14,9 @@ namespace {
 // Lines wider than this (in the field's pixels) are rendered only where they
 // show, so that a very long line never needs a texture past the GPU's limit.
 constexpr double MaxWholeLineWidth = 2048;
+// Lines with more places for the caret than this are searched for a press as
+// left-to-right text (a press then costs a few measures, not one a place).
+constexpr std::size_t MaxScannedBoundaries = 1024;
 constexpr std::uint32_t SelectionColor = 0xB4D5FE;
 constexpr int BlinkFrames = 30;
 
@@ -285,8 +288,22 @@ int TextField::visibleLineCount() const {
 }
 
 std::size_t TextField::nearestInLine(const Line& line, double x) const {
-  if (x <= 0) return line.start;
   const std::vector<std::size_t> b = boundaries(line.start, line.end);
+  if (b.size() <= MaxScannedBoundaries) {
+    // Every place the caret can take, in either direction of the text.
+    std::size_t best = b[0];
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const std::size_t i : b) {
+      const double d = std::abs(caretX(line, i) - x);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = i;
+      }
+    }
+    return best;
+  }
+  // A very long line: searched as text that runs left to right.
+  if (x <= 0) return line.start;
   // First boundary whose prefix reaches x, then the nearer of it and the one before.
   std::size_t lo = 0, hi = b.size() - 1;
   if (measure(line.start, b[hi]) < x) return b[hi];
@@ -303,6 +320,28 @@ std::size_t TextField::nearestInLine(const Line& line, double x) const {
   return (x - before < after - x) ? b[lo - 1] : b[lo];
 }
 
+std::size_t TextField::drawnEnd(const Line& line) const {
+  std::size_t end = line.end;
+  while (end > line.start && text_[end - 1] == ' ') --end;
+  return end;
+}
+
+double TextField::caretX(const Line& line, std::size_t index) const {
+  const std::size_t shownEnd = drawnEnd(line);
+  const std::string_view drawn = std::string_view(text_).substr(line.start, shownEnd - line.start);
+  if (index <= shownEnd) return text_rasterizer_.caretOffset(style_, drawn, index - line.start);
+  const double end = text_rasterizer_.caretOffset(style_, drawn, drawn.size());
+  const double spaces = measure(shownEnd, index);
+  return drawnRightToLeft(line) ? end - spaces : end + spaces;
+}
+
+bool TextField::drawnRightToLeft(const Line& line) const {
+  const std::size_t shownEnd = drawnEnd(line);
+  if (shownEnd == line.start) return false;
+  const std::string_view drawn = std::string_view(text_).substr(line.start, shownEnd - line.start);
+  return text_rasterizer_.caretOffset(style_, drawn, drawn.size()) < text_rasterizer_.caretOffset(style_, drawn, 0);
+}
+
 std::size_t TextField::indexAtPoint(Point local) const {
   ensureLayout();
   const double step = lineStep();
@@ -316,7 +355,7 @@ Point TextField::caretPosition() const {
   ensureLayout();
   const int li = lineOf(caret_);
   const Line& line = lines_[static_cast<std::size_t>(li)];
-  return Point{Gutter + alignOffset(line) + measure(line.start, caret_) - scrollX_,
+  return Point{Gutter + alignOffset(line) + caretX(line, caret_) - scrollX_,
                Gutter + (li - scrollLine_) * lineStep()};
 }
 
@@ -385,7 +424,7 @@ void TextField::scrollToCaret() {
   const double inner = innerWidth();
   // One pixel stays free for the caret at the end of the text.
   scrollX_ = std::clamp(scrollX_, 0.0, std::max(0.0, textWidth_ + 1 - inner));
-  const double x = alignOffset(line) + measure(line.start, caret_);
+  const double x = alignOffset(line) + caretX(line, caret_);
   if (x - scrollX_ > inner - 1) scrollX_ = x - inner + 1;
   if (x < scrollX_) scrollX_ = x;
   scrollX_ = std::max(0.0, scrollX_);
@@ -398,17 +437,17 @@ bool TextField::handleKey(const platform::KeyEvent& key, platform::Window& windo
   const bool hasSelection = anchor_ != caret_;
   switch (key.key) {
     case Key::Left:
+    case Key::Right: {
+      // The arrows move the way they point: in a line read right to left,
+      // Left goes on to the next letter.
+      const bool rightToLeft = drawnRightToLeft(lines_[static_cast<std::size_t>(lineOf(caret_))]);
+      const bool forward = (key.key == Key::Right) != rightToLeft;
       if (hasSelection && !key.shift)
-        moveCaret(selectionBegin(), false);
+        moveCaret(forward ? selectionEnd() : selectionBegin(), false);
       else
-        moveCaret(utf8::previous(text_, caret_), key.shift);
+        moveCaret(forward ? utf8::next(text_, caret_) : utf8::previous(text_, caret_), key.shift);
       return true;
-    case Key::Right:
-      if (hasSelection && !key.shift)
-        moveCaret(selectionEnd(), false);
-      else
-        moveCaret(utf8::next(text_, caret_), key.shift);
-      return true;
+    }
     case Key::Home: {
       const Line& line = lines_[static_cast<std::size_t>(lineOf(caret_))];
       moveCaret(key.ctrl ? 0 : line.start, key.shift);
@@ -430,7 +469,7 @@ bool TextField::handleKey(const platform::KeyEvent& key, platform::Window& windo
       } else {
         const Line& from = lines_[static_cast<std::size_t>(li)];
         const Line& to = lines_[static_cast<std::size_t>(target)];
-        const double x = alignOffset(from) + measure(from.start, caret_);
+        const double x = alignOffset(from) + caretX(from, caret_);
         moveCaret(nearestInLine(to, x - alignOffset(to)), key.shift);
       }
       return true;
@@ -460,7 +499,7 @@ void TextField::planLines() const {
     if (line.end == line.start) continue;
     const double x = Gutter + alignOffset(line) - scrollX_;
     if (line.width <= MaxWholeLineWidth) {
-      plan_.push_back(PlannedLine{text_.substr(line.start, line.end - line.start), x, y});
+      plan_.push_back(PlannedLine{text_.substr(line.start, drawnEnd(line) - line.start), x, y});
       continue;
     }
     // Only the part of a very long line that lies in the box.
@@ -535,10 +574,19 @@ void TextField::drawContent(DrawContext& context, const Transform2D& transform, 
       const std::size_t a = std::max(s, line.start), b = std::min(e, line.end);
       const bool throughBreak = e > line.end && s <= line.end && line.end < text_.size();
       if (a >= b && !throughBreak) continue;
-      const double x0 = Gutter + alignOffset(line) - scrollX_ + measure(line.start, a);
-      const double x1 = Gutter + alignOffset(line) - scrollX_ + measure(line.start, std::max(a, b)) +
-                        (throughBreak ? format_.size / 3 : 0);
-      r.fillRect(x0, y, x1 - x0, lineHeight_, SelectionColor, alpha, transform);
+      // The two ends' carets bound the selection, whichever way the line reads.
+      const double left = Gutter + alignOffset(line) - scrollX_;
+      const double ca = caretX(line, a), cb = caretX(line, std::max(a, b));
+      double x0 = std::min(ca, cb), x1 = std::max(ca, cb);
+      if (throughBreak) {
+        // The line break itself, beyond the end of the line.
+        const double lineBreak = format_.size / 3;
+        if (drawnRightToLeft(line))
+          x0 -= lineBreak;
+        else
+          x1 += lineBreak;
+      }
+      r.fillRect(left + x0, y, x1 - x0, lineHeight_, SelectionColor, alpha, transform);
     }
   }
 

@@ -148,7 +148,17 @@ class TextField : public DisplayObject {
   double alignOffset(const Line& line) const;
   double innerWidth() const;
   int visibleLineCount() const;
+  // The byte offset of `line` whose caret stands nearest to x (pixels from
+  // the line's left edge as drawn).
   std::size_t nearestInLine(const Line& line, double x) const;
+  // The end of a line's drawn text: its trailing spaces are not drawn (a line
+  // read right to left would show them at its left, beyond its measured width).
+  std::size_t drawnEnd(const Line& line) const;
+  // Where the caret before byte `index` of `line` stands, in pixels from the
+  // left edge of its drawn text; in the spaces after it, beyond the side
+  // where the text ends (the left of a line read right to left).
+  double caretX(const Line& line, std::size_t index) const;
+  bool drawnRightToLeft(const Line& line) const;
   std::vector<std::size_t> boundaries(std::size_t begin, std::size_t end) const;
   void planLines() const;
   void releaseTextures();

@@ -95,7 +95,7 @@ ControlRow LessonFrame::row(Row which) const {
     case Row::CreditPanel:
       return R::sized(c[Ui::CreditPanel], 250, 180, {70, 55}, false);
     case Row::HelpPanel:
-      return R::sized(helpPanel_, 500, 380, {245, 52}, false);
+      return R::sized(helpPanel_, HelpPanelWidth, HelpPanelHeight, HelpPanelAt, false);
     case Row::EndPanel:
       return R::sized(c[Ui::gonextSPR], 500, 200, {150, 152}, false);
     case Row::Review:

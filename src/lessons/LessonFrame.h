@@ -61,6 +61,12 @@ class LessonFrame {
   // The layout the control positions are given in.
   static constexpr double LayoutWidth = 800;
   static constexpr double LayoutHeight = 480;
+  // The help panel (its picture is 1000 x 760) stands below every lesson's
+  // title badge (the lowest ends at 91) and left of the help button (at 735),
+  // above the progress bar (at 455), in the middle of the layout.
+  static constexpr double HelpPanelWidth = 464;
+  static constexpr double HelpPanelHeight = HelpPanelWidth * 760 / 1000;
+  static constexpr Point HelpPanelAt{(LayoutWidth - HelpPanelWidth) / 2, 96};
   // The music loops this often: for as long as the lesson is shown.
   static constexpr int MusicLoops = 9999;
 

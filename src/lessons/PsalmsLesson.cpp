@@ -31,15 +31,6 @@ LessonFrame::Options lessonOptions() {
   return o;
 }
 
-board::PickOptions wordPicking() {
-  // The sphere about a word block reaches past half the row spacing, so it
-  // would take presses on the lower part of a block for the block below;
-  // the drawn box is exact.
-  board::PickOptions o = StandaloneLesson::defaultPicking();
-  o.test = board::PickTest::DrawnBox;
-  return o;
-}
-
 // The scene number of the main menu playing its ending.
 constexpr int MenuEnding = 11;
 
@@ -47,7 +38,7 @@ constexpr int MenuEnding = 11;
 
 PsalmsLesson::PsalmsLesson(Globals& g, std::shared_ptr<const WordPictureList> Words, std::vector<std::string> merged,
                            PsalmTable psalm126, PsalmTable psalm23)
-    : StandaloneLesson(g, lessonOptions(), wordPicking()),
+    : StandaloneLesson(g, lessonOptions()),
       Words_(std::move(Words)),
       merged_(std::move(merged)),
       clicks_(g.platform.sound) {
@@ -94,7 +85,7 @@ void PsalmsLesson::resetPsalm(PsalmState& p) {
 // ---- Controls ----
 
 std::string PsalmsLesson::questionText(const std::string& gloss) const {
-  return "Find \"" + shownName(content_.shownGloss(gloss)) + "\"";
+  return "Find \"" + content_.shownGloss(gloss) + "\"";
 }
 
 void PsalmsLesson::CreateUI() {

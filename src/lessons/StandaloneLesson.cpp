@@ -5,14 +5,13 @@
 
 namespace lumeno {
 
-StandaloneLesson::StandaloneLesson(Globals& g, LessonFrame::Options options, board::PickOptions picking)
+StandaloneLesson::StandaloneLesson(Globals& g, LessonFrame::Options options)
     : RenderedScene(g.platform, render::SceneRenderer::Content::LitObjects),
       globals(g),
       comp(g.platform),
       blocks(g.platform.images),
       frame(g, *this, comp, blocks, std::move(options)),
-      TextReader(g.platform.sound, g.dialect),
-      picking_(picking) {}
+      TextReader(g.platform.sound, g.dialect) {}
 
 StandaloneLesson::~StandaloneLesson() = default;
 
@@ -52,10 +51,10 @@ void StandaloneLesson::onCleanUp() {
 }
 
 std::optional<board::PickHit> StandaloneLesson::pickAt(Point pointer) const {
-  if (!renderer.camera) return std::nullopt;
-  const auto ray = board::pickingRay(*renderer.camera, renderer.lastFit(), pointer);
-  if (!ray) return std::nullopt;
-  return board::pickNearest(renderer.objects, *ray, picking_);
+  board::PickOptions options;
+  options.firstIndex = 1;  // the backdrop is left out by its place in the list
+  options.selectableOnly = false;
+  return board::pickAt(renderer, pointer, options);
 }
 
 void StandaloneLesson::onFrame() {

@@ -47,15 +47,15 @@ class StandaloneLesson : public render::RenderedScene {
     return lesson;
   }
 
-  // `globals` outlives the scene. `picking`: how presses pick (the box test
-  // from object 1 on, unless the lesson says otherwise).
-  StandaloneLesson(Globals& globals, LessonFrame::Options options, board::PickOptions picking = defaultPicking());
+  // `globals` outlives the scene.
+  StandaloneLesson(Globals& globals, LessonFrame::Options options);
   ~StandaloneLesson() override;
 
   // Builds the lesson's controls (once, right after construction).
   virtual void CreateUI() {}
 
-  // The block under the pointer (window pixels), by the lesson's picking.
+  // The block drawn under the pointer (window pixels), never the backdrop:
+  // the board's picking (board::pickAt) from object 1 on.
   std::optional<board::PickHit> pickAt(Point pointer) const;
 
   // The press and release handlers on the window (registered when the
@@ -86,14 +86,6 @@ class StandaloneLesson : public render::RenderedScene {
 
   std::vector<std::shared_ptr<render::Object3D>>& objects() { return renderer.objects; }
 
-  static board::PickOptions defaultPicking() {
-    board::PickOptions o;
-    o.test = board::PickTest::Box;
-    o.firstIndex = 1;  // the backdrop is left out by its place in the list
-    o.selectableOnly = false;
-    return o;
-  }
-
  protected:
   // The lesson's own entry steps, after the frame's.
   virtual void onEntry() {}
@@ -115,7 +107,6 @@ class StandaloneLesson : public render::RenderedScene {
   void onFrame() override;
 
  private:
-  board::PickOptions picking_;
   bool pointerHandlers_ = false;
   std::shared_ptr<render::Object3D> pressed_;  // shown pressed until the release
 };

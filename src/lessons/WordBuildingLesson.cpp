@@ -130,7 +130,7 @@ WordEntry WordBuildingLesson::target() const {
 }
 
 void WordBuildingLesson::showTask() {
-  setTaskText(QuestionsList.empty() ? "" : "Write \"" + shownName(content_.shownGloss(target().gloss)) + "\" in Hebrew...");
+  setTaskText(QuestionsList.empty() ? "" : "Write \"" + content_.shownGloss(target().gloss) + "\" in Hebrew...");
 }
 
 void WordBuildingLesson::setTaskText(const std::string& text) {

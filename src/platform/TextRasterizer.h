@@ -3,6 +3,7 @@
 // "Arial" is served by the built-in Liberation Sans (metric-compatible);
 // PointedFamily by a built-in face made for pointed Hebrew.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +42,14 @@ class TextRasterizer {
   virtual double lineHeight(const FontStyle& style) = 0;
   // One line of text in colour 0xRRGGBB on a clear background, lineHeight high.
   virtual Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) = 0;
+  // Where a caret before byte `index` (a code point boundary, at most the
+  // line's size) stands in the line as renderLine draws it: pixels from its
+  // left edge. Right-to-left text starts at its right, so there the caret
+  // moves left as the index grows. This default draws every line left to
+  // right.
+  virtual double caretOffset(const FontStyle& style, std::string_view utf8, std::size_t index) {
+    return measureWidth(style, utf8.substr(0, std::min(index, utf8.size())));
+  }
   // The same line with the given marks in their own colours; the same size
   // as renderLine's picture. This default draws the plain line.
   virtual Picture renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,

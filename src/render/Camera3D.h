@@ -40,7 +40,9 @@ class Camera3D {
   // the right, y up): `origin` becomes the position and `direction` a unit
   // vector. The opening is a fixed half angle of 0.22 radians vertically
   // (times the aspect horizontally); vFOV does not enter, so the ray and the
-  // picture differ slightly, and the board logic relies on exactly this ray.
+  // picture differ slightly (by up to 1.45 % at the picture's edges). The
+  // scenes pick with the projection turned back instead, the ray through
+  // what is drawn under the pointer.
   void getPickingRay(double x, double y, glm::dvec3& origin, glm::dvec3& direction) const;
 
   // Slide position and target together by d: forward and backward along the

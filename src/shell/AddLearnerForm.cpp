@@ -70,6 +70,9 @@ AddLearnerForm::AddLearnerForm(Globals& globals) : globals_(globals) {
   problem_ = label(text, "", 180, 13, kit::Coral, true);
   problem_->setName("problem");
   panel_->addChild(problem_);
+  // What was said about the names goes once the learner changes one.
+  for (const auto& field : {firstName_, newName_})
+    field->addListener(EventType::Change, [this](Event&) { problem_->setText(""); });
 
   add_ = std::make_shared<TextButton>(globals.platform, "Add", 150, 38, kit::Green);
   add_->setName("add");
@@ -109,25 +112,35 @@ void AddLearnerForm::close() {
 void AddLearnerForm::submit() {
   Learners* learners = globals_.learners;
   if (!learners) return;
-  // The learner so far is named first, so that the new name is checked
-  // against theirs.
+  // Both names are checked before either is kept: a refused addition keeps
+  // nothing, not even the first learner's name.
   const std::string first = firstName_->text();
-  if (firstName_->visible() && first.find_first_not_of(" \t") != std::string::npos) {
+  const bool namingFirst = firstName_->visible() && first.find_first_not_of(" \t") != std::string::npos;
+  if (namingFirst) {
     if (const std::string problem = learners->problemWith(first, 1); !problem.empty()) {
       problem_->setText("The learner so far: " + problem);
       return;
     }
-    learners->rename(1, first);
-    firstLabel_->setVisible(false);
-    firstName_->setVisible(false);
   }
-  if (const std::string problem = learners->problemWith(newName_->text()); !problem.empty()) {
+  std::string problem = learners->problemWith(newName_->text());
+  if (problem.empty() && namingFirst && Learners::sameName(first, newName_->text()))
+    problem = "The two learners need names of their own.";
+  if (!problem.empty()) {
     problem_->setText(problem);
     return;
   }
+  const std::string couldNotKeep = "The learner could not be kept: the private storage folder cannot be written.";
+  if (namingFirst) {
+    if (!learners->rename(1, first)) {
+      problem_->setText(couldNotKeep);
+      return;
+    }
+    firstLabel_->setVisible(false);
+    firstName_->setVisible(false);
+  }
   const auto id = learners->add(newName_->text());
   if (!id) {
-    problem_->setText("The learner could not be kept: the private storage folder cannot be written.");
+    problem_->setText(couldNotKeep);
     return;
   }
   close();

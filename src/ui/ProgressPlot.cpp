@@ -146,8 +146,19 @@ void ProgressPlot::show(const Figure& figure) {
     points_[si] = values.size();
   }
   if (longest == 0 && !figure.empty.empty()) {
-    // At the frame's top, clear of the guides (which lie under 1 / 1.1 of it).
-    addText(figure.empty, left_ + 8, frameTop_ + 1, SmallSize, kit::InkSoft, false, right_ - left_ - 16);
+    // In the tallest stretch of the frame that no guide crosses, so that no
+    // dashed line runs through the words.
+    std::vector<double> edges = {frameTop_, frameBottom_};
+    for (const Guide& g : figure.guides) edges.push_back(yOf(g.value));
+    std::sort(edges.begin(), edges.end());
+    double stretchTop = frameTop_, room = 0;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+      if (edges[i + 1] - edges[i] > room) {
+        room = edges[i + 1] - edges[i];
+        stretchTop = edges[i];
+      }
+    auto field = addText(figure.empty, left_ + 8, stretchTop, SmallSize, kit::InkSoft, false, right_ - left_ - 16);
+    field->setY(stretchTop + std::max(1.0, (room - field->height()) / 2));
   }
 
   // What it is, in plain words.

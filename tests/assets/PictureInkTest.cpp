@@ -453,4 +453,29 @@ TEST(PanelText, EachVowelPanelExplainsTheSoundItsRecordingSays) {
   EXPECT_EQ(checked, 28);
 }
 
+// A lesson's help says what the learner sees: the buttons by the names on
+// them, and the colour a found psalm word takes (the right answer's yellow;
+// red marks a wrong pick).
+TEST(PanelText, EachLessonsHelpNamesItsButtonsAndTheColoursItShows) {
+  struct Case {
+    int lesson;
+    std::vector<std::string> says, saysNot;
+  };
+  const std::vector<Case> cases = {
+      {1, {"Quiz"}, {}},
+      {2, {"Hint"}, {}},
+      {3, {"Quiz"}, {}},
+      {9, {"yellow", "Again", "Start again", "Psalm 126", "Psalm 23"}, {"red", "speaker"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("lesson " + std::to_string(c.lesson));
+    const nlohmann::json about = readJson(Layers / ("HelpImg" + std::to_string(c.lesson) + ".json"));
+    ASSERT_TRUE(about.contains("rows"));
+    std::string text;
+    for (const auto& row : about["rows"]) text += row.get<std::string>() + " ";
+    for (const std::string& part : c.says) EXPECT_NE(text.find(part), std::string::npos) << part << ": " << text;
+    for (const std::string& part : c.saysNot) EXPECT_EQ(text.find(part), std::string::npos) << part << ": " << text;
+  }
+}
+
 }  // namespace

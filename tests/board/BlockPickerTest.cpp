@@ -75,8 +75,11 @@ TEST_F(PickNearest, TheNearerBlockWinsAndATieGoesToTheLaterOne) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object, twin);
   EXPECT_EQ(hit->index, 1u);
-  // The distance is the measure from the camera to the block's position.
-  EXPECT_NEAR(hit->distance, std::sqrt(0 + 2 * 169.0 + 676), 1e-9);
+  // The distance is where the ray enters the block's front (z = -21.5),
+  // 25.5 of the ray's 26 units down z; the hit keeps the ray.
+  EXPECT_NEAR(hit->distance, 25.5 / 26 * std::sqrt(169.0 + 676), 1e-9);
+  EXPECT_EQ(hit->ray.origin, ray.origin);
+  EXPECT_EQ(hit->ray.direction, ray.direction);
 }
 
 TEST_F(PickNearest, MissesUnselectableAndSkippedObjectsAreNeverPicked) {

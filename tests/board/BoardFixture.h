@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -83,6 +84,40 @@ class BoardFixture : public SceneFixture {
     const double y = -0.699410 + fy * (0.694360 + 0.699410);
     const glm::dvec4 local(x * s, -y * s, -0.850359 * s, 1.0);
     return drawnAt(scene, glm::dvec3(block.modelToWorld * local));
+  }
+  // A point of the front of a block's drawn box (the box of its vertices
+  // as placed, seen from the camera's side): (fx, fy) run from 0 to 1 across
+  // it, from its left and its top edge. Near the edges these points lie on
+  // the block's chamfered rim, which is drawn too.
+  static Point drawnBoxPoint(const render::RenderedScene& scene, const render::Object3D& block, double fx,
+                             double fy) {
+    glm::dvec3 low(1e300), high(-1e300);
+    for (const glm::dvec3& corner : block.BoundingBox) {
+      const glm::dvec3 w(block.modelToWorld * glm::dvec4(corner, 1.0));
+      low = glm::min(low, w);
+      high = glm::max(high, w);
+    }
+    return drawnAt(scene, glm::dvec3(low.x + fx * (high.x - low.x), high.y - fy * (high.y - low.y), high.z));
+  }
+  // The window rectangle that the front of a block's drawn box covers when
+  // it lies at the world point `at`, as it stands now (at rest: full size).
+  static Rect drawnFront(const render::RenderedScene& scene, const render::Object3D& block, const glm::dvec3& at) {
+    glm::dmat4 m = block.modelToWorld;
+    m[3] = glm::dvec4(at, 1.0);
+    glm::dvec3 low(1e300), high(-1e300);
+    for (const glm::dvec3& corner : block.BoundingBox) {
+      const glm::dvec3 w(m * glm::dvec4(corner, 1.0));
+      low = glm::min(low, w);
+      high = glm::max(high, w);
+    }
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (const double x : {low.x, high.x})
+      for (const double y : {low.y, high.y}) {
+        const Point p = drawnAt(scene, {x, y, high.z});
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+      }
+    return Rect{left, top, right - left, bottom - top};
   }
   // The middle of a block's drawn front face.
   static Point faceCentre(const render::RenderedScene& scene, const render::Object3D& block) {

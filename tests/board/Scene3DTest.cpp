@@ -90,6 +90,31 @@ class Scene3DTest : public BoardFixture {
 
   // Drags block i to the world point (x, y) and releases it there.
   void dragTo(std::size_t i, glm::dvec2 target) { dropAt(*board, at(i), target); }
+
+  // On a board that joins rows: drags block `dragged` (1: the palette
+  // block, leaving a copy) to `letGo` and checks that it ends at `ends` on
+  // the board plane or, with none, is taken off (no copy stays, a built
+  // block goes). The block that rests, or nullptr.
+  render::Object3D* letGo(std::size_t dragged, glm::dvec2 letGo, std::optional<glm::dvec2> ends) {
+    const std::size_t before = board->objects().size();
+    auto block = board->objects()[dragged];
+    dragTo(dragged, letGo);
+    const auto& objects = board->objects();
+    const bool copy = dragged == 1;
+    const bool takenOff = std::find(board->hooks.begin(), board->hooks.end(), "taken off") != board->hooks.end();
+    if (!ends) {
+      EXPECT_TRUE(takenOff);
+      EXPECT_EQ(objects.size(), before - (copy ? 0 : 1)) << "no copy stays, a built block goes";
+      return nullptr;
+    }
+    EXPECT_FALSE(takenOff);
+    EXPECT_EQ(objects.size(), before + (copy ? 1 : 0));
+    render::Object3D* rests = copy ? objects.back().get() : block.get();
+    EXPECT_NEAR(rests->posX, ends->x, 1e-9);
+    EXPECT_NEAR(rests->posY, ends->y, 1e-9);
+    EXPECT_EQ(rests->posZ, -22) << "on the board, on nothing";
+    return rests;
+  }
 };
 
 // ---- Snap, stacking and limits, at both block scales ----
@@ -377,27 +402,14 @@ TEST_P(RestTest, ALetGoBlockJoinsTheRowItTouchesAndRestsOnNothing) {
   const Point corner = drawnAt(*board, glm::dvec3(-6.5, 9.0, -22));
   control->fillRect(corner.x - 30, corner.y - 30, 60, 60, 0xFF0000);
   stage.addChild(control);
-  const std::size_t before = board->objects().size();
-  auto dragged = board->objects()[c.dragged];
-  const glm::dvec3 start(dragged->posX, dragged->posY, dragged->posZ);
-  dragTo(c.dragged, c.letGo);
-  const bool copy = c.dragged == 1;
-  if (copy) {
+  const glm::dvec3 start(at(c.dragged).posX, at(c.dragged).posY, at(c.dragged).posZ);
+  render::Object3D* resting = letGo(c.dragged, c.letGo, c.ends);
+  if (c.dragged == 1) {
     EXPECT_EQ(glm::dvec3(at(1).posX, at(1).posY, at(1).posZ), start) << "the palette block went home";
   }
+  if (!resting) return;
+  const render::Object3D& rests = *resting;
   const auto& objects = board->objects();
-  const bool takenOff = std::find(board->hooks.begin(), board->hooks.end(), "taken off") != board->hooks.end();
-  if (!c.ends) {
-    EXPECT_TRUE(takenOff);
-    EXPECT_EQ(objects.size(), before - (copy ? 0 : 1)) << "no copy stays, a built block goes";
-    return;
-  }
-  EXPECT_FALSE(takenOff);
-  ASSERT_EQ(objects.size(), before + (copy ? 1 : 0));
-  render::Object3D& rests = copy ? *objects.back() : *dragged;
-  EXPECT_NEAR(rests.posX, c.ends->x, 1e-9);
-  EXPECT_NEAR(rests.posY, c.ends->y, 1e-9);
-  EXPECT_EQ(rests.posZ, -22) << "on the board, on nothing";
   EXPECT_EQ(glm::dvec3(rests.modelToWorld[3]), glm::dvec3(rests.posX, rests.posY, rests.posZ)) << "drawn where it is";
   EXPECT_EQ(rests.Locked, c.locks);
   for (auto [i, x] : c.moved) EXPECT_NEAR(at(i).posX, x, 1e-9) << at(i).Name << " made room";
@@ -447,6 +459,82 @@ INSTANTIATE_TEST_SUITE_P(
                  4, {0.55, 11.0}, glm::dvec2(-4.0, 9.5)},
         RestCase{"ABuiltBlockOverThePaletteIsTakenOff", {paletteBlock("Bet"), built("Nun", -4.0, 9.5)}, 2,
                  {3.9, 16.2}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// ---- A block let go with part of its face under a control ----
+
+// Which side of the block's resting face a control reaches over, and by how
+// many pixels (less than 0: it stops that far short).
+enum class Side { Left, Right, Top, Bottom, TopRightCorner };
+
+struct EdgeCase {
+  const char* what;
+  std::size_t dragged;  // 1: a copy of the palette block; 2, 3: that built block
+  glm::dvec2 letGo;
+  glm::dvec2 rests;  // where it comes to rest when nothing is in the way
+  Side side;
+  double reach;
+  // Where the dragged block ends; none: taken off.
+  std::optional<glm::dvec2> ends;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.what; }
+
+class EdgeUnderControlTest : public Scene3DTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeUnderControlTest, ABlockWithAnyPartOfItsFaceUnderAControlIsHandledAsOneUnderIt) {
+  const EdgeCase& c = GetParam();
+  // A Bet on the palette, a Tet built at (1, 11) and a Nun at (-6, 11.5).
+  show({{"Bet", {4.2, 16.7, -22}, true}, {"Tet", {1.0, 11.0, -22}, false, true},
+        {"Nun", {-6.0, 11.5, -22}, false, true}});
+  board->joinDrops(Band);
+  // A button-sized control (60 x 60 px) beside where the block would rest,
+  // reaching over its face by `reach` pixels.
+  const Rect face = drawnFront(*board, at(1), glm::dvec3(c.rests, -22));
+  const double size = 60, midX = face.x + face.width / 2 - size / 2, midY = face.y + face.height / 2 - size / 2;
+  Rect control{midX, midY, size, size};
+  switch (c.side) {
+    case Side::Left: control.x = face.x - size + c.reach; break;
+    case Side::Right: control.x = face.right() - c.reach; break;
+    case Side::Top: control.y = face.y - size + c.reach; break;
+    case Side::Bottom: control.y = face.bottom() - c.reach; break;
+    case Side::TopRightCorner:
+      control.x = face.right() - c.reach;
+      control.y = face.y - size + c.reach;
+      break;
+  }
+  auto button = std::make_shared<Shape>();
+  button->fillRect(control.x, control.y, control.width, control.height, 0xFF0000);
+  stage.addChild(button);
+  const Point middle{face.x + face.width / 2, face.y + face.height / 2};
+  ASSERT_FALSE(control.contains(middle)) << "the middle of the face stays clear";
+  letGo(c.dragged, c.letGo, c.ends);
+}
+
+// Clear of Tet, a copy rests where it is let go; let go 0.8 to the left of
+// Tet (or on the right), it joins Tet's row 0.966 beside it.
+INSTANTIATE_TEST_SUITE_P(
+    Releases, EdgeUnderControlTest,
+    ::testing::Values(
+        EdgeCase{"ALeftEdgeUnderAControlACopyIsTakenOff", 1, {-3, 10}, {-3, 10}, Side::Left, 3, std::nullopt},
+        EdgeCase{"ARightEdgeUnderAControlACopyIsTakenOff", 1, {-3, 10}, {-3, 10}, Side::Right, 3, std::nullopt},
+        EdgeCase{"ATopEdgeUnderAControlACopyIsTakenOff", 1, {-3, 10}, {-3, 10}, Side::Top, 3, std::nullopt},
+        EdgeCase{"ABottomEdgeUnderAControlACopyIsTakenOff", 1, {-3, 10}, {-3, 10}, Side::Bottom, 3, std::nullopt},
+        EdgeCase{"ACornerUnderAControlACopyIsTakenOff", 1, {-3, 10}, {-3, 10}, Side::TopRightCorner, 3,
+                 std::nullopt},
+        EdgeCase{"JustClearOfAControlACopyStays", 1, {-3, 10}, {-3, 10}, Side::Left, -2, glm::dvec2(-3, 10)},
+        // Let go clear of the control, it would rest with an edge under it
+        // once it has joined Tet's row.
+        EdgeCase{"ACopyThatWouldJoinARowWithAnEdgeUnderAControlIsTakenOff", 1, {0.2, 11}, {1 - 0.966, 11},
+                 Side::Left, 3, std::nullopt},
+        EdgeCase{"ABuiltBlockMovedWithAnEdgeUnderAControlIsTakenOff", 2, {-3, 10}, {-3, 10}, Side::Right, 3,
+                 std::nullopt},
+        EdgeCase{"ABuiltBlockJustClearOfAControlStays", 2, {-3, 10}, {-3, 10}, Side::Right, -2,
+                 glm::dvec2(-3, 10)},
+        // Let go beside Tet, Nun would rest with an edge under the control:
+        // it goes back where its drag began.
+        EdgeCase{"ABuiltBlockThatWouldJoinARowWithAnEdgeUnderAControlGoesBack", 3, {0.2, 11}, {1 - 0.966, 11},
+                 Side::Left, 3, glm::dvec2(-6.0, 11.5)}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Scene3DTest, ACopyDroppedOnAnotherBlockRidesOnItAndIsNotRead) {

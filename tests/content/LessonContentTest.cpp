@@ -255,7 +255,33 @@ TEST_F(LessonContentTest, GlossesABeginnerCannotUseAreShownInPlainWords) {
     EXPECT_EQ(glosses.count(gloss), 1u) << gloss << " is no gloss of the word lists";
     EXPECT_EQ(content.shownGloss(gloss), text);
   }
-  EXPECT_EQ(content.shownGloss("the_LORD"), "the_LORD") << "the others are shown as stored";
+}
+
+// Every other gloss reads with a space for each underscore, wherever it is
+// shown; the stored gloss, its recordings and its pictures keep them.
+TEST_F(LessonContentTest, AGlossIsReadWithSpacesAndKeepsItsUnderscoresInItsFiles) {
+  struct Case {
+    const char* gloss;
+    const std::vector<std::string>* list;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"our_captivity", &content.sound45Letter, "our captivity"},
+      {"the_LORD", &content.sound45Letter, "the LORD"},
+      {"I_fear", &content.sound45Letter, "I fear"},
+      {"with", &content.sound2Letter, "with"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gloss);
+    const bool listed = std::any_of(c.list->begin(), c.list->end(),
+                                    [&](const std::string& e) { return glossOf(e) == c.gloss; });
+    EXPECT_TRUE(listed) << "stored as written, underscores and all";
+    EXPECT_EQ(content.shownGloss(c.gloss), c.shown);
+    const std::string lowered = lowerCase(c.gloss);
+    EXPECT_EQ(wordSoundPath(c.gloss, "S"), "sounds/" + lowered + "2.mp3");
+    EXPECT_EQ(meaningSoundPath(c.gloss), "sounds/" + lowered + ".mp3");
+    EXPECT_EQ(wordPicturePath(c.gloss, LetterStyle::Script), std::string("maps/") + c.gloss + "2.png");
+  }
 }
 
 TEST_F(LessonContentTest, GlossesAreFileSafeAndNameOneWordEachIgnoringCase) {
@@ -458,6 +484,7 @@ TEST_F(LessonContentFromJson, AGlossTextThatIsNoTextIsLeftOutAndNamed) {
   const LessonContent c = LessonContent::fromJson(R"({"glossText": {"a": "an a", "b": 2}})");
   EXPECT_EQ(c.shownGloss("a"), "an a");
   EXPECT_EQ(c.shownGloss("b"), "b");
+  EXPECT_EQ(c.shownGloss("b_c"), "b c");
   EXPECT_TRUE(logMentions("glossText.b"));
   const LessonContent none = LessonContent::fromJson(R"({"glossText": ["a"]})");
   EXPECT_TRUE(none.glossText.empty());

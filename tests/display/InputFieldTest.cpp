@@ -191,5 +191,56 @@ TEST_F(InputFieldTest, AMultilineFieldTakesEnterAndMovesByLines) {
   EXPECT_EQ(input->caretIndex(), 11u);  // "first\nsecon|d"
 }
 
+// Hebrew runs from the right: the caret, a press, the arrows and the drawn
+// line follow the text as it is drawn. (The test rasterizer draws a line of
+// Hebrew without Latin letters right to left, characters 10 wide.)
+TEST_F(InputFieldTest, InHebrewTheCaretAPressAndTheArrowsFollowTheTextFromTheRight) {
+  const std::string shin = "\xD7\xA9", lamed = "\xD7\x9C", vav = "\xD7\x95", mem = "\xD7\x9D";
+  const std::string word = shin + lamed + vav + mem;  // four letters, 40 wide
+  TextFormat format;
+  format.size = 20;
+  format.align = TextAlign::Right;
+  input->setFormat(format);
+  focusInput();
+  type(word);
+  // The box is 220 wide: the word's drawn text stands from 178 to 218.
+  struct Place {
+    std::size_t index;
+    double x;
+  };
+  for (const Place& at : {Place{0, 218}, Place{2, 208}, Place{6, 188}, Place{8, 178}}) {
+    input->setSelection(at.index, at.index);
+    EXPECT_DOUBLE_EQ(input->caretPosition().x, at.x) << "before byte " << at.index;
+  }
+  // A press takes the nearest place as drawn: at the left end is the end.
+  for (const Place& at : {Place{8, 179}, Place{6, 187}, Place{2, 211}, Place{0, 217}}) {
+    press(180 + at.x, 150);
+    release(180 + at.x, 150);
+    frames(40);  // no double click with what follows
+    EXPECT_EQ(input->caretIndex(), at.index) << "a press at " << at.x;
+  }
+  // The arrows move the way they point: Left goes on to the next letter.
+  input->setSelection(0, 0);
+  key(Key::Left);
+  EXPECT_EQ(input->caretIndex(), 2u);
+  key(Key::Left);
+  key(Key::Right);
+  EXPECT_EQ(input->caretIndex(), 2u);
+  // A space typed after the word stands at its left; the word is drawn as
+  // before, without the space, against the right edge.
+  input->setSelection(8, 8);
+  type(" ");
+  EXPECT_DOUBLE_EQ(input->caretPosition().x, 168);
+  stage.drawFrame();
+  ASSERT_FALSE(text.rendered.empty());
+  EXPECT_EQ(text.rendered.back().text, word);
+  // Latin text still runs from the left.
+  input->setText("abc");
+  input->setSelection(0, 0);
+  const double first = input->caretPosition().x;
+  input->setSelection(1, 1);
+  EXPECT_DOUBLE_EQ(input->caretPosition().x, first + 10);
+}
+
 }  // namespace
 }  // namespace lumeno::testing

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/Image.h"
+#include "display/InputField.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
@@ -194,6 +195,68 @@ TEST_F(PixelTest, ATextFieldShowsItsTextInItsColourInsideItsBox) {
   EXPECT_NEAR(right - left, field->textWidth(), 8);
   EXPECT_GT(field->textWidth(), 80);
   EXPECT_LT(field->textWidth(), 110);
+}
+
+// Pointed Hebrew typed into a right-aligned field that wraps: every line is
+// drawn whole inside the box (a line's trailing space, which right-to-left
+// text would put at its left, is not drawn, so nothing is pushed past the
+// right edge), and the caret at the end of the text stands at the left end of
+// the last line's ink, where the next letter will go.
+TEST_F(PixelTest, HebrewInAnInputFieldIsDrawnWholeAndTheCaretStandsWhereTheNextLetterGoes) {
+  auto field = std::make_shared<InputField>(*text);
+  TextFormat format;
+  format.font = std::string(platform::PointedFamily);
+  format.size = 30;
+  format.color = 0x00FF00;
+  format.align = TextAlign::Right;
+  field->setFormat(format);
+  field->setMultiline(true);
+  field->setWordWrap(true);
+  field->setPosition(100, 100);
+  field->setWidth(300);
+  field->setHeight(200);
+  stage->addChild(field);
+  stage->setFocus(field);
+  field->handleTextInput(
+      "\u05E9\u05C1\u05B4\u05D9\u05E8 \u05D4\u05B7\u05BC\u05DE\u05B7\u05BC\u05E2\u05B2\u05DC\u05D5\u05B9\u05EA "
+      "\u05D1\u05BC\u05B0\u05E9\u05C1\u05D5\u05BC\u05D1 \u05D9\u05B0\u05D4\u05D5\u05B8\u05D4 \u05D0\u05B6\u05EA "
+      "\u05E9\u05C1\u05B4\u05D9\u05D1\u05B7\u05EA");
+  ASSERT_GE(field->numLines(), 2) << "the text wraps";
+  const Picture& p = frame();
+  const platform::FontStyle style{format.font, format.size, false};
+  const double step = field->lineStep();
+  int lastLeft = 0;
+  for (int i = 0; i < field->numLines(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i));
+    std::string line = field->lineText(i);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    // The line's ink as the rasterizer draws it alone.
+    const Picture alone = text->renderLine(style, line, 0x00FF00);
+    int aloneLeft = alone.width(), aloneRight = -1;
+    for (int y = 0; y < alone.height(); ++y)
+      for (int x = 0; x < alone.width(); ++x)
+        if ((alone.getPixel32(x, y) >> 24) > 128) {
+          aloneLeft = std::min(aloneLeft, x);
+          aloneRight = std::max(aloneRight, x);
+        }
+    ASSERT_GE(aloneRight, aloneLeft);
+    // The same line's ink in the frame.
+    int left = 800, right = -1;
+    const int top = 100 + int(TextField::Gutter + i * step);
+    for (int y = top; y < top + int(step); ++y)
+      for (int x = 90; x < 420; ++x)
+        if (at(p, x, y).g > 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    EXPECT_LE(right, 400 - int(TextField::Gutter)) << "inside the box";
+    EXPECT_NEAR(right - left, aloneRight - aloneLeft, 2) << "drawn whole, nothing cut off";
+    EXPECT_GE(right, 400 - int(TextField::Gutter) - 3) << "against the right edge";
+    lastLeft = left;
+  }
+  const Point caret = field->caretPosition();
+  EXPECT_NEAR(100 + caret.x, lastLeft, 6) << "the caret stands at the end of the text, on its left";
+  EXPECT_NEAR(caret.y, TextField::Gutter + (field->numLines() - 1) * step, 1e-9);
 }
 
 TEST_F(PixelTest, AFrameWithUnchangedTextUploadsNoTexture) {

@@ -87,6 +87,31 @@ TEST_F(PointerEventsTest, PressTargetsTheTopmostVisibleObjectOrTheStage) {
   }
 }
 
+// An area hits what any of its points would hit: the topmost such object.
+TEST_F(PointerEventsTest, AnAreaHitsTheTopmostObjectAnyOfItsPointsWouldHit) {
+  struct Case {
+    Rect area;
+    const char* hit;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{90, 90, 11, 11}, "back", "one pixel over the panel's back"},
+      {{90, 90, 10, 10}, "nothing", "touching its corner is not over it"},
+      {{130, 130, 5, 5}, "face", "a hidden object on top does not hide what lies below"},
+      {{125, 105, 300, 4}, "far", "across the back to the far shape, which lies on top"},
+      {{295, 150, 50, 4}, "back", "in the panel's empty gap but for the back's right edge"},
+      {{330, 150, 60, 60}, "nothing", "a container's empty area is not part of it"},
+      {{429, 29, 5, 5}, "dot", "the corner of a scaled shape"},
+      {{430, 30, 5, 5}, "nothing", "just past the scaled shape"},
+      {{640, 40, 30, 30}, "under", "an object that ignores the pointer lets the area through"},
+      {{-50, -50, 40, 40}, "nothing", "outside the window"},
+  };
+  for (const Case& c : cases) {
+    const DisplayObject* hit = stage.hitTestArea(c.area);
+    EXPECT_EQ(hit ? hit->name() : "nothing", c.hit) << c.why;
+  }
+}
+
 TEST_F(PointerEventsTest, PressBubblesFromTheTargetToTheStageUntilConsumed) {
   struct Case {
     const char* consumer;

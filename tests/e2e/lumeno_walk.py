@@ -342,6 +342,13 @@ def lesson_content():
     return _CONTENT
 
 
+def shown_gloss(gloss):
+    """A gloss as the app writes it for the learner: its own words where the
+    content gives them ("made_great" is "did great things"), else with spaces
+    for underscores."""
+    return lesson_content().get("glossText", {}).get(gloss, gloss.replace("_", " "))
+
+
 def merged_glosses(content):
     """The glosses of the merged word list (2-letter, 3-letter, longer words)."""
     return [entry.split(".", 1)[0] for key in ("sound2Letter", "sound3Letter", "sound45Letter")
@@ -675,6 +682,13 @@ def block_face_point(width, height, position, fx=0.5, fy=0.5, size=1.0, scales=(
     px, py, pz = position
     sx, sy, sz = scales
     return world_to_window(width, height, (px + sx * x * size, py + sy * y * size, pz + sz * FACE_Z * size), camera)
+
+
+# Points near the edges and corners of a block's face, (fx, fy) as
+# block_face_point takes them: the walks answer their quizzes at them in
+# turn, so a press anywhere on a drawn face is heard to pick that block.
+FACE_EDGE_POINTS = ((0.08, 0.08), (0.92, 0.92), (0.92, 0.08), (0.08, 0.92),
+                    (0.5, 0.92), (0.92, 0.5), (0.5, 0.08), (0.08, 0.5))
 
 
 def block_face_centre(width, height, position, size=1.0, camera=None, scales=(1, 1, 1)):

@@ -84,6 +84,8 @@ class Walk:
         self.psalm = 126
         # The trace entry before the click that finished a psalm.
         self.finished_at = 0
+        # Blocks clicked so far.
+        self.clicks = 0
 
     # ---- geometry ----
 
@@ -157,7 +159,11 @@ class Walk:
         walk.fail(f"Psalm {self.psalm} asks for {word}, which it has no unfound block of")
 
     def click_block(self, slot):
-        self.app.click(self.face(self.psalm, slot), settle=0, hover=0.02)
+        """Clicks the block near an edge or a corner of its face, a
+        different one each time."""
+        self.clicks += 1
+        fx, fy = walk.FACE_EDGE_POINTS[self.clicks % len(walk.FACE_EDGE_POINTS)]
+        self.app.click(self.face(self.psalm, slot, fx, fy), settle=0, hover=0.02)
 
     def answer(self, word, cut=False):
         """Clicks a block of `word` and returns the next word asked (None at
@@ -218,10 +224,10 @@ def main():
         app.wait_for_sound("sounds/s3.mp3", start)
         word = w.request_after(start)
         first = w.check_found_look("l9-1-psalm126")
-        # The word asked is written too, with spaces for underscores.
+        # The word asked is written too, as the learner reads its gloss.
         box = walk.layout_point(w.W, w.H, 346, 99) + walk.layout_point(w.W, w.H, 710, 132)
         read = "".join(c for c in " ".join(first.text_in(box)).lower() if c.isalnum())
-        want = "find" + "".join(c for c in word.lower() if c.isalnum())
+        want = "find" + "".join(c for c in walk.shown_gloss(word).lower() if c.isalnum())
         # About one misread letter in eight is forgiven.
         if difflib.SequenceMatcher(None, want, read).ratio() < 0.85:
             walk.fail(f"the request for {word} is not written ({first.path}: read {read!r})")

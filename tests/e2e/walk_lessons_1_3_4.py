@@ -127,6 +127,11 @@ class Walk:
     def face(self, position, size=1.0):
         return w.block_face_centre(self.app.width, self.app.height, position, size)
 
+    def near_edge(self, position, n, size=1.0):
+        """The n-th of the points near the edges of the block's face."""
+        fx, fy = w.FACE_EDGE_POINTS[n % len(w.FACE_EDGE_POINTS)]
+        return w.block_face_point(self.app.width, self.app.height, position, fx, fy, size)
+
     def control(self, position, picture, scale):
         return w.control_centre(self.app.width, self.app.height, position, picture, scale)
 
@@ -240,7 +245,8 @@ class Walk:
             w.fail("the quiz board stands in alphabet order, not in a new random order")
         for question in range(len(LETTERS)):
             mark = len(self.app.sounds())
-            self.app.click(self.face(grid_place(names.index(asked), 8)), settle=0.05)
+            # Near an edge or a corner of the face, a different one each time.
+            self.app.click(self.near_edge(grid_place(names.index(asked), 8), question), settle=0.05)
             at, what = self.app.wait_for_first([PRAISE, DRUMS, CONGRATULATIONS], mark)
             last = question == len(LETTERS) - 1
             if what != (CONGRATULATIONS if last else PRAISE):
@@ -268,11 +274,16 @@ class Walk:
         # The help over the open panel: the panel closes, the help shows whole.
         app.click(self.control((735, 415), "Question", 0.24), settle=0.4)
         help_shot = self.shot("lesson3-help")
-        help_box = self.box((245, 52), "HelpImg3", size=(500, 380))
+        # The help stands below the title badge, in the middle of the layout.
+        help_box = self.box((168, 96), "HelpImg3", size=(464, 464 * 0.76))
         if help_shot.shows_picture("shuruk_info", panel_box):
             w.fail(f"the shuruk panel still shows over the help ({help_shot.path})")
         if not help_shot.shows_picture("HelpImg3", help_box):
             w.fail(f"the help is not shown whole ({help_shot.picture_difference('HelpImg3', help_box):.0f}, "
+                   f"{help_shot.path})")
+        badge_box = self.box((645, 15), "Lesson3", 0.38)
+        if not help_shot.shows_picture("Lesson3", badge_box, others=[b for b in BADGES if b != "Lesson3"]):
+            w.fail(f"the help covers the title badge ({help_shot.picture_difference('Lesson3', badge_box):.0f}, "
                    f"{help_shot.path})")
         app.click(self.control((735, 415), "Question", 0.24), settle=0.3)
         if quiz:
@@ -315,7 +326,7 @@ class Walk:
             name = next(n for n in MARKS if n.lower() == asked)
             block = next((x, y) for n, x, y in WORDS if n == name)
             mark = len(app.sounds())
-            app.click(self.face((block[0], block[1], -28), 0.7), settle=0.05)
+            app.click(self.near_edge((block[0], block[1], -28), answer, 0.7), settle=0.05)
             at, what = app.wait_for_first([PRAISE, DRUMS], mark)
             if what != PRAISE:
                 w.fail(f"the {name} block at {block} was not taken as {name}")

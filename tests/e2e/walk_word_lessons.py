@@ -43,7 +43,9 @@ WORD_LIST = {6: "sound2Letter", 7: "sound3Letter", 8: "sound45Letter"}[LESSON]
 # a new row's reading takes the older one off the board.
 # (Lower than 10.5: built blocks rest under the task.)
 ROWS = [(5.0, 10.2), (0.5, 10.2)]
-WRONG_PLACE = (-4.5, 10.2)
+# Left of the hint button and clear of it: a block let go with an edge under
+# a button is taken off.
+WRONG_PLACE = (-5.3, 10.2)
 BESIDE = 1.38 * w.BUILDING_BLOCK_SIZE
 UNDER = 1.65 * w.BUILDING_BLOCK_SIZE
 # The marks that take a block of their own beside their letter.

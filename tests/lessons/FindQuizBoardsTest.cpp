@@ -102,15 +102,29 @@ class FindQuizBoardsTest : public FindQuizFixture {
       EXPECT_NEAR(block.modelToWorld[1][1], -1, 1e-12) << "turned half about X to face the camera";
     }
   }
+  // A press near every edge and corner of each drawn face, as well as in
+  // its middle, picks that block, and no control lies over it, in windows
+  // wider and narrower than the layout.
   void expectEveryBlockPickedWhereItIsDrawn() {
-    for (auto [w, h] : std::vector<std::pair<int, int>>{{800, 480}, {1024, 768}, {2400, 1080}, {600, 900}}) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{800, 480}, {1024, 768}, {2400, 1080}, {800, 800}, {600, 900}}) {
       windowSize(w, h);
+      int wrong = 0;
       for (std::size_t i = 1; i < objects().size(); ++i) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " block " + std::to_string(i));
-        const auto hit = lesson->pickAt(faceCentre(*lesson, *objects()[i]));
-        ASSERT_TRUE(hit.has_value());
-        EXPECT_EQ(hit->object.get(), objects()[i].get());
+        const render::Object3D& block = *objects()[i];
+        for (double fx : {0.02, 0.5, 0.98})
+          for (double fy : {0.02, 0.5, 0.98}) {
+            const Point at = facePoint(*lesson, block, fx, fy);
+            const auto hit = lesson->pickAt(at);
+            const DisplayObject* control = stage.hitTest(at);
+            if (hit && hit->object.get() == &block && (!control || control == &stage)) continue;
+            if (++wrong <= 5)
+              ADD_FAILURE() << w << "x" << h << ": block " << i << " " << block.Name << " at (" << fx << ", " << fy
+                            << ") picks " << (control && control != &stage ? "a control"
+                                              : hit                        ? hit->object->Name
+                                                                           : "nothing");
+          }
       }
+      EXPECT_EQ(wrong, 0) << "presses off their block at " << w << "x" << h;
     }
   }
 };

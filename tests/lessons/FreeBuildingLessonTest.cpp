@@ -271,5 +271,46 @@ TEST_F(Lesson5Test, ACopyLetGoOverThePaletteOrTheEraseButtonIsTakenOffWithTheEra
   EXPECT_EQ(erased(), 2);
 }
 
+TEST_F(Lesson5Test, ACopyLetGoWithOnlyACornerUnderTheEraseButtonIsTakenOffOneClearOfItStays) {
+  enter();
+  const std::size_t bet = indexOf("Bet");
+  const Rect button = comp()[Ui::Erase_btn]->boundsIn(nullptr);
+  // Where a copy of Bet lies when its drawn front's lower left corner is
+  // `reach` px right of the button's right edge and up from its top edge,
+  // over it for a negative reach: solved on the board, where a step in x
+  // or y moves the drawn front nearly alike.
+  auto lyingAt = [&](double reach) {
+    glm::dvec2 w(-5, 10);
+    for (int i = 0; i < 6; ++i) {
+      const Rect f = drawnFront(*lesson, at(bet), glm::dvec3(w, -22));
+      const Rect fx = drawnFront(*lesson, at(bet), glm::dvec3(w.x + 0.01, w.y, -22));
+      const Rect fy = drawnFront(*lesson, at(bet), glm::dvec3(w.x, w.y + 0.01, -22));
+      w.x += (button.right() + reach - f.x) / ((fx.x - f.x) / 0.01);
+      w.y += (button.y - reach - f.bottom()) / ((fy.bottom() - f.bottom()) / 0.01);
+    }
+    return w;
+  };
+  auto erased = [&] {
+    settle();
+    const auto paths = p.sound.loadedPaths();
+    return std::count(paths.begin(), paths.end(), "sounds/clickerx.mp3");
+  };
+  const glm::dvec2 over = lyingAt(-3);
+  const Rect corner = drawnFront(*lesson, at(bet), glm::dvec3(over, -22));
+  ASSERT_NEAR(corner.x, button.right() - 3, 0.01);
+  ASSERT_NEAR(corner.bottom(), button.y + 3, 0.01);
+  ASSERT_EQ(stage.hitTest(Point{corner.x + corner.width / 2, corner.y + corner.height / 2}), nullptr)
+      << "the middle of the face lies on the bare board";
+  dropCopy(bet, over);
+  EXPECT_EQ(lesson->objects().size(), 46u) << "a corner under the erase button";
+  EXPECT_EQ(erased(), 1);
+  const glm::dvec2 clear = lyingAt(2);
+  dropCopy(bet, clear);
+  ASSERT_EQ(lesson->objects().size(), 47u) << "2 px clear of it, it stays";
+  EXPECT_NEAR(lesson->objects().back()->posX, clear.x, 1e-9);
+  EXPECT_NEAR(lesson->objects().back()->posY, clear.y, 1e-9);
+  EXPECT_EQ(erased(), 1);
+}
+
 }  // namespace
 }  // namespace lumeno::testing

@@ -17,6 +17,7 @@
 #include "lessons/FreeBuildingLesson.h"
 #include "lessons/LettersLesson.h"
 #include "lessons/MarksInWordsLesson.h"
+#include "lessons/PsalmsLesson.h"
 #include "lessons/VowelMarksLesson.h"
 #include "lessons/WordBuildingLesson.h"
 #include "ui/LazyImage.h"
@@ -390,6 +391,80 @@ INSTANTIATE_TEST_SUITE_P(
                                                            LessonContent::builtIn().sound2Letter, 6);
                                                      })),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The help panel, open, hides no control a learner looks for: it stands
+// clear of every lesson's title badge and of the help button that closes it,
+// inside the layout and above the progress bar.
+TEST_F(LessonFrameTest, TheOpenHelpPanelLeavesTheTitleBadgeTheHelpButtonAndTheProgressBarWhole) {
+  const LessonContent& content = LessonContent::builtIn();
+  struct Case {
+    int lesson;
+    Ui title, help;
+    std::function<std::shared_ptr<DisplayObject>()> make;
+    std::function<UserInterface&(DisplayObject&)> comp;
+  };
+  auto kitOf = [](auto* typed) {
+    return [](DisplayObject& o) -> UserInterface& { return dynamic_cast<decltype(*typed)>(o).comp; };
+  };
+  auto pictures = std::make_shared<WordPictureList>();
+  for (std::size_t i = 0; i < 2 * content.MergedArrays.size(); ++i)
+    pictures->push_back(std::make_shared<platform::Picture>(2, 2));
+  auto words = [&](int lesson) {
+    return [&, lesson] {
+      return Scene3D::create<WordBuildingLesson>(globals, content.combinedBlockList(),
+                                                 lesson == 6   ? content.sound2Letter
+                                                 : lesson == 7 ? content.sound3Letter
+                                                               : content.sound45Letter,
+                                                 lesson);
+    };
+  };
+  const std::vector<Case> cases = {
+      {1, Ui::LessonNum01, Ui::Help1Panel,
+       [&] { return StandaloneLesson::create<LettersLesson>(globals, content.Alef_Bet_Letters); },
+       kitOf(static_cast<LettersLesson*>(nullptr))},
+      {2, Ui::LessonNum02, Ui::Help2Panel,
+       [&] { return Scene3D::create<AlphabetOrderLesson>(globals, content.Alef_Bet_Letters); },
+       kitOf(static_cast<AlphabetOrderLesson*>(nullptr))},
+      {3, Ui::LessonNum03, Ui::Help3Panel,
+       [&] { return StandaloneLesson::create<VowelMarksLesson>(globals, content.NikudList); },
+       kitOf(static_cast<VowelMarksLesson*>(nullptr))},
+      {4, Ui::LessonNum04, Ui::Help4Panel,
+       [&] { return StandaloneLesson::create<MarksInWordsLesson>(globals, content.NikudList); },
+       kitOf(static_cast<MarksInWordsLesson*>(nullptr))},
+      {5, Ui::LessonNum05, Ui::Help5Panel, [&] { return lesson; }, kitOf(static_cast<FreeBuildingLesson*>(nullptr))},
+      {6, Ui::LessonNum06, Ui::Help6Panel, words(6), kitOf(static_cast<WordBuildingLesson*>(nullptr))},
+      {7, Ui::LessonNum07, Ui::Help7Panel, words(7), kitOf(static_cast<WordBuildingLesson*>(nullptr))},
+      {8, Ui::LessonNum08, Ui::Help8Panel, words(8), kitOf(static_cast<WordBuildingLesson*>(nullptr))},
+      {9, Ui::LessonNum09, Ui::Help9Panel,
+       [&] {
+         return StandaloneLesson::create<PsalmsLesson>(globals, pictures, content.MergedArrays, content.psalm126,
+                                                       content.psalm23);
+       },
+       kitOf(static_cast<PsalmsLesson*>(nullptr))},
+  };
+  auto apart = [](const Rect& a, const Rect& b) {
+    return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("lesson " + std::to_string(c.lesson));
+    const auto scene = c.make();
+    UserInterface& kit = c.comp(*scene);
+    show(scene);
+    pressOn(*kit[Ui::Help_Btn]);
+    const DisplayObject& help = *kit[c.help];
+    ASSERT_TRUE(help.visible());
+    const Rect panel = help.bounds();
+    ASSERT_GT(panel.width, 400) << "the help is drawn large enough to read";
+    EXPECT_TRUE(apart(panel, kit[c.title]->bounds())) << "the title badge shows whole";
+    EXPECT_TRUE(apart(panel, kit[Ui::Help_Btn]->bounds())) << "the help button shows whole";
+    EXPECT_TRUE(apart(panel, kit.progressFrame->bounds())) << "the progress bar shows whole";
+    EXPECT_GE(panel.x, 0);
+    EXPECT_LE(panel.right(), LessonFrame::LayoutWidth);
+    EXPECT_NEAR(panel.width / panel.height, 1000.0 / 760, 1e-6) << "the picture is not stretched";
+    stage.removeChild(scene.get());
+    frames(40);
+  }
+}
 
 }  // namespace
 }  // namespace lumeno::testing

@@ -209,25 +209,35 @@ TEST_F(Lesson9Test, EachPsalmIsAGridOfWordBlocksReadFromTheRight) {
 }
 
 TEST_F(Lesson9Test, APressAnywhereOnADrawnWordBlockPicksThatBlock) {
+  // Points of each word block's flat face, its edges included, and points
+  // just inside the rim of its drawn box: the outer columns lie far enough
+  // from the middle of the view that a ray off the picture by a percent or
+  // two misses there.
   enter();
   for (Psalm psalm : {Psalm::P126, Psalm::P23}) {
     if (psalm == Psalm::P23) lesson->GoToPsalm23();
     ASSERT_EQ(lesson->current(), psalm);
-    for (auto [w, h] : std::vector<std::pair<int, int>>{{800, 480}, {1024, 768}}) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{800, 480}, {1024, 768}, {2400, 1080}, {800, 800}}) {
       windowSize(w, h);
       int presses = 0, wrong = 0;
+      auto expectPicked = [&](const render::Object3D& block, Point at, const std::string& where) {
+        const auto hit = lesson->pickAt(at);
+        ++presses;
+        const bool right = hit && hit->object.get() == &block && !stage.hitTest(at);
+        if (!right && ++wrong <= 5)
+          ADD_FAILURE() << w << "x" << h << ": cell " << block.Index << " at " << where << " picks "
+                        << (stage.hitTest(at) ? "a control" : hit ? hit->object->Name : "nothing");
+      };
       for (std::size_t i = 1; i < objects().size(); ++i) {
         const render::Object3D& block = *objects()[i];
         for (double fx : {0.0, 0.25, 0.5, 0.75, 1.0})
-          for (double fy : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-            const Point at = facePoint(*lesson, block, fx, fy);
-            const auto hit = lesson->pickAt(at);
-            ++presses;
-            const bool right = hit && hit->object.get() == &block && !stage.hitTest(at);
-            if (!right && ++wrong <= 5)
-              ADD_FAILURE() << w << "x" << h << ": cell " << block.Index << " at (" << fx << ", " << fy
-                            << ") picks " << (stage.hitTest(at) ? "a control" : hit ? hit->object->Name : "nothing");
-          }
+          for (double fy : {0.0, 0.25, 0.5, 0.75, 1.0})
+            expectPicked(block, facePoint(*lesson, block, fx, fy),
+                         "face (" + std::to_string(fx) + ", " + std::to_string(fy) + ")");
+        for (double fx : {0.03, 0.5, 0.97})
+          for (double fy : {0.03, 0.5, 0.97})
+            expectPicked(block, drawnBoxPoint(*lesson, block, fx, fy),
+                         "rim (" + std::to_string(fx) + ", " + std::to_string(fy) + ")");
       }
       EXPECT_EQ(wrong, 0) << "of " << presses << " presses at " << w << "x" << h;
     }
@@ -366,7 +376,8 @@ TEST_F(Lesson9Test, TheWordAskedIsWrittenAsTheLearnerReadsItClearOfEverythingInB
   p.text.charWidth = 0.62;  // as wide as the app's bold face
   enter();
   auto written = [this](const std::string& gloss) {
-    std::string shown = content.shownGloss(gloss);
+    const auto it = content.glossText.find(gloss);
+    std::string shown = it != content.glossText.end() ? it->second : gloss;
     std::replace(shown.begin(), shown.end(), '_', ' ');
     return "Find \"" + shown + "\"";
   };

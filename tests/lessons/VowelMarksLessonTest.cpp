@@ -87,7 +87,7 @@ TEST_F(Lesson3Test, TheVowelPanelTheHelpAndTheCreditsNeverShowTogether) {
   pressOn(*comp()[Ui::star1_Btn]);
   EXPECT_TRUE(shown().empty()) << "a second press closes the credits";
   pressOn(*comp()[Ui::Help_Btn]);
-  pressBlock("Kamaz");
+  pressBlock("Zere");  // under the help
   EXPECT_TRUE(shown().empty()) << "a press on the help over the board closes it";
   pressBlock("Kamaz");
   EXPECT_EQ(shown(), std::vector<std::string>{"Kamaz_infoSPR"});

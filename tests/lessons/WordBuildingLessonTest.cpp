@@ -86,9 +86,11 @@ std::vector<Column> columnsFor(const HavaraTokens& tokens, const BlockList& pale
 }
 
 // The task as the learner reads it: the gloss in plain words where the
-// content has them, every underscore a space.
+// content has them, otherwise with every underscore a space.
 std::string taskText(const std::string& gloss) {
-  std::string shown = LessonContent::builtIn().shownGloss(gloss);
+  const auto& plain = LessonContent::builtIn().glossText;
+  const auto it = plain.find(gloss);
+  std::string shown = it != plain.end() ? it->second : gloss;
   std::replace(shown.begin(), shown.end(), '_', ' ');
   return "Write \"" + shown + "\" in Hebrew...";
 }

@@ -269,7 +269,7 @@ TEST_F(MenuProgressTest, ALearnerAddedOnTheProgressPageIsAskedForAtOnce) {
   form.firstName().setText("Dana");
   form.newName().setText("dana");
   clickAt(centreOf(form.addButton()));
-  EXPECT_EQ(form.problem(), "There is a learner called Dana already.");
+  EXPECT_EQ(form.problem(), "The two learners need names of their own.");
   EXPECT_EQ(learner.learners().all().size(), 1u);
   form.newName().setText("Noam");
   clickAt(centreOf(form.addButton()));
@@ -287,6 +287,51 @@ TEST_F(MenuProgressTest, ALearnerAddedOnTheProgressPageIsAskedForAtOnce) {
   clickAt(centreOf(form.cancelButton()));
   EXPECT_FALSE(form.isOpen());
   EXPECT_EQ(learner.learners().all().size(), 2u);
+}
+
+TEST_F(MenuProgressTest, ARefusedAdditionKeepsNeitherNameAndWhatWasSaidGoesWithTheNextKey) {
+  struct Case {
+    std::string first, added, problem;
+  };
+  const std::string tooLong(Learners::MaxNameBytes + 1, 'a');
+  const std::vector<Case> cases = {
+      {"Dana", "dana", "The two learners need names of their own."},
+      {"Dana", " DANA ", "The two learners need names of their own."},
+      {"Dana", "", "Type the learner's name first."},
+      {"Dana", "   ", "Type the learner's name first."},
+      {"Dana", tooLong, "That name is too long: 40 letters at most."},
+      {tooLong, "Noam", "The learner so far: That name is too long: 40 letters at most."},
+  };
+  show();
+  clickAt(centreOf(*menu->comp[Ui::Progress_Btn]));
+  ProgressPage& page = *menu->progressPage;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first + " / " + c.added);
+    clickAt(centreOf(page.addButton()));
+    AddLearnerForm& form = page.addForm();
+    ASSERT_TRUE(form.isOpen());
+    form.firstName().setText(c.first);
+    form.newName().setText(c.added);
+    clickAt(centreOf(form.addButton()));
+    EXPECT_EQ(form.problem(), c.problem);
+    EXPECT_TRUE(form.isOpen());
+    EXPECT_TRUE(form.asksFirstName()) << "the first name was not taken, so it is still asked";
+    ASSERT_EQ(learner.learners().all().size(), 1u);
+    EXPECT_EQ(learner.learners().all().front().name, "") << "nothing is kept";
+    EXPECT_EQ(p.storage.files.count("learners.txt"), 0u);
+    // The learner types again: the old reason is no longer true, so it goes.
+    form.newName().handleTextInput("x");
+    EXPECT_EQ(form.problem(), "");
+    clickAt(centreOf(form.cancelButton()));
+  }
+  // Right names: both are kept.
+  clickAt(centreOf(page.addButton()));
+  page.addForm().firstName().setText("Dana");
+  page.addForm().newName().setText("Noam");
+  clickAt(centreOf(page.addForm().addButton()));
+  ASSERT_EQ(learner.learners().all().size(), 2u);
+  EXPECT_EQ(learner.learners().all().front().name, "Dana");
+  EXPECT_EQ(learner.learners().all().back().name, "Noam");
 }
 
 }  // namespace

@@ -84,5 +84,45 @@ TEST(ProgressPlot, NothingToShowSaysSoAndALongRunSaysItIsThinned) {
             texts.end());
 }
 
+// With nothing to show, what the plot says stands in the frame where no
+// guide's dashed line runs through it: the progress page's plots of finding
+// letters (one guide near the top) and of timed reading (three), and one
+// without guides.
+TEST(ProgressPlot, WhatAnEmptyPlotSaysStandsClearOfEveryGuide) {
+  struct Case {
+    const char* name;
+    std::vector<ProgressPlot::Guide> guides;
+  };
+  const std::vector<Case> cases = {
+      {"finding letters", {{1.6, "1.6 s guide"}}},
+      {"timed reading", {{25, "pre-1A"}, {45, "grade 1"}, {60, "grade 2"}}},
+      {"no guide", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::TestPlatform p;
+    ProgressPlot plot(p.text, 462, 120);  // as on the progress page
+    ProgressPlot::Figure f;
+    f.title = c.name;
+    f.series = {{"attempts", 0x13A49E, {}}};
+    f.guides = c.guides;
+    f.empty = "Nothing yet.";
+    plot.show(f);
+    const DisplayObject* said = nullptr;
+    for (const auto& child : plot.children())
+      if (const auto* field = dynamic_cast<const TextField*>(child.get()); field && field->text() == f.empty)
+        said = child.get();
+    ASSERT_NE(said, nullptr);
+    const Rect box = said->bounds();
+    EXPECT_GE(box.y, plot.frameTop());
+    EXPECT_LE(box.bottom(), plot.frameBottom());
+    for (const ProgressPlot::Guide& g : c.guides) {
+      const double y = plot.yOf(g.value);  // the line is 2 wide
+      EXPECT_TRUE(y + 1 <= box.y || y - 1 >= box.bottom()) << g.label << " at " << y << " runs through the words, "
+                                                           << box.y << " to " << box.bottom();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumeno::testing

@@ -169,6 +169,32 @@ double TtfTextRasterizer::measureWidth(const FontStyle& style, std::string_view 
   return width;
 }
 
+double TtfTextRasterizer::caretOffset(const FontStyle& style, std::string_view utf8, std::size_t index) {
+  TTF_Font* f = font(style);
+  if (!f || utf8.empty()) return 0;
+  index = std::min(index, utf8.size());
+  // The runs stand side by side as renderLine puts them; the caret is in the
+  // run that holds the index (the last one for the end of the line), counted
+  // from that run's right edge when it reads right to left.
+  const std::vector<Run> runs = runsOf(utf8);
+  double x = 0;
+  std::size_t start = 0;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const Run& run = runs[r];
+    shapeFor(f, run.rightToLeft);
+    int width = 0, before = 0, h = 0;
+    TTF_SizeUTF8(f, run.text.c_str(), &width, &h);
+    if (index < start + run.text.size() || r + 1 == runs.size()) {
+      const std::string prefix = run.text.substr(0, index - start);
+      if (!prefix.empty()) TTF_SizeUTF8(f, prefix.c_str(), &before, &h);
+      return x + (run.rightToLeft ? width - before : before);
+    }
+    x += width;
+    start += run.text.size();
+  }
+  return x;
+}
+
 double TtfTextRasterizer::ascent(const FontStyle& style) {
   TTF_Font* f = font(style);
   return f ? TTF_FontAscent(f) : 0;

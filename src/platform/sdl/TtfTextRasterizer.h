@@ -40,6 +40,7 @@ class TtfTextRasterizer : public TextRasterizer {
   double ascent(const FontStyle& style) override;
   double lineHeight(const FontStyle& style) override;
   Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) override;
+  double caretOffset(const FontStyle& style, std::string_view utf8, std::size_t index) override;
   Picture renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
                            const std::vector<ColouredMarks>& marks) override;
   void closeFonts() override;

@@ -1,5 +1,7 @@
 #include "platform/testing/FakeRenderer2D.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace lumeno::platform::testing {
@@ -59,6 +61,17 @@ int countCodePoints(std::string_view utf8) {
 
 double FakeTextRasterizer::measureWidth(const FontStyle& style, std::string_view utf8) {
   return countCodePoints(utf8) * style.size * charWidth;
+}
+
+double FakeTextRasterizer::caretOffset(const FontStyle& style, std::string_view utf8, std::size_t index) {
+  bool hebrew = false, latin = false;
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    hebrew = hebrew || b == 0xD6 || b == 0xD7;
+    latin = latin || (b < 0x80 && std::isalpha(b));
+  }
+  const double before = measureWidth(style, utf8.substr(0, std::min(index, utf8.size())));
+  return hebrew && !latin ? measureWidth(style, utf8) - before : before;
 }
 
 Picture FakeTextRasterizer::renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) {

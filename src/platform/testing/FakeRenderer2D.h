@@ -64,6 +64,9 @@ class FakeTextRasterizer : public TextRasterizer {
   double ascent(const FontStyle& style) override { return style.size * 0.9; }
   double lineHeight(const FontStyle& style) override { return style.size * 1.15; }
   Picture renderLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb) override;
+  // A line with Hebrew and no Latin letters is drawn right to left, as the
+  // real one draws it; every other line left to right.
+  double caretOffset(const FontStyle& style, std::string_view utf8, std::size_t index) override;
   // Records the marks with the line.
   Picture renderMarkedLine(const FontStyle& style, std::string_view utf8, std::uint32_t rgb,
                            const std::vector<ColouredMarks>& marks) override;
