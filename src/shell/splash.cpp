@@ -1,13 +1,17 @@
 #include "shell/splash.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "display/TextField.h"
 #include "render/ChamferBox.h"
 #include "render/Plane.h"
 #include "platform/Sound.h"
 #include "platform/SystemServices.h"
+#include "ui/KitColours.h"
+#include "ui/UserInterface.h"
 
 namespace lumeno {
 
@@ -17,6 +21,17 @@ namespace {
 constexpr std::uint32_t BlockAmbient = 0x010202;
 constexpr std::uint32_t BlockSelection = 0xFF7171;
 constexpr std::uint32_t BlockDiffuse = 0x68EAD2;
+
+// The go-on line: 20 layout pixels (19 at 800 x 480), white on the kit's
+// night blue, its banner 14 pixels above the layout's foot, where the
+// letters only fly through. In a small window it grows until its words are
+// 14 window pixels high, as far as it stays inside the layout.
+constexpr double HintTextSize = 20;
+constexpr double HintSmallestText = 14;
+constexpr double HintPadX = 18;
+constexpr double HintPadY = 7;
+constexpr double HintFoot = 14;
+constexpr std::uint32_t HintText = 0xFFFFFF;
 
 }  // namespace
 
@@ -28,6 +43,31 @@ splash::splash(Globals& g, const std::vector<std::string>& letters)
   setName("splash");
   // The splash looks straight ahead, where the lessons look up at (0, 2, 0).
   renderer.cameraTarget = {0, 0, 0};
+
+  // The layer is stretched so that its content's bounds fill the view: the
+  // hidden frame makes those bounds the layout's, whatever else shows.
+  auto layout = std::make_shared<Shape>();
+  layout->setName("layoutFrame");
+  layout->fillRect(0, 0, LayoutWidth, LayoutHeight, 0x000000);
+  layout->setVisible(false);
+  UI->addChild(layout);
+
+  goOnHint = std::make_shared<Shape>();
+  goOnHint->setName("goOnHint");
+  goOnHint->setMouseEnabled(false);
+  goOnHint->setVisible(false);
+  TextFormat format;
+  format.size = HintTextSize;
+  format.color = HintText;
+  format.bold = true;
+  auto words = UserInterface::makeLabel(g.platform.text, goOnWords(g.system), format);
+  words->setName("goOnWords");
+  words->setPosition(HintPadX, HintPadY);
+  const double width = words->width() + 2 * HintPadX, height = words->height() + 2 * HintPadY;
+  goOnHint->fillRoundRect(0, 0, width, height, height / 2, kit::Night);
+  goOnHint->addChild(words);
+  UI->addChild(goOnHint);
+  placeHint();
 }
 
 splash::~splash() { dropMusic(); }
@@ -37,10 +77,28 @@ double splash::nextDepth(double depth, double homeDepth) {
   return next > FrontDepth ? homeDepth : next;
 }
 
+std::string splash::goOnWords(const std::string& platformTag) {
+  return platformTag == "AND" || platformTag == "IOS" ? "Tap to go on" : "Press a key or click to go on";
+}
+
+void splash::placeHint() {
+  const Rect banner = goOnHint->localBounds();
+  if (banner.width <= 0) return;
+  // The layer's own scale brings layout pixels to window pixels.
+  const double layerScale = UI->scaleY();
+  double scale = 1;
+  if (layerScale > 0 && HintTextSize * layerScale < HintSmallestText)
+    scale = std::min(HintSmallestText / (HintTextSize * layerScale), (LayoutWidth - 2 * HintFoot) / banner.width);
+  scale = std::max(scale, 1.0);
+  goOnHint->setScale(scale);
+  goOnHint->setPosition((LayoutWidth - banner.width * scale) / 2, LayoutHeight - HintFoot - banner.height * scale);
+}
+
 void splash::onShown() {
   fadeFrame_ = 0;
   volume_ = 1;
   handedOver_ = false;
+  goOnHint->setVisible(false);
   backdrop.reset();
   blocks.clear();
 
@@ -107,6 +165,10 @@ void splash::fly(render::Object3D& object) {
 void splash::onFrame() {
   renderer.onEnterFrame([this](render::Object3D& object, std::size_t) { fly(object); });
   if (!globals.startGame || handedOver_) return;
+  // From now on a press or a key goes on: the line says so, at a size the
+  // window as it is now can show.
+  goOnHint->setVisible(true);
+  placeHint();
   // Counted in whole frames, so the fade takes exactly FadeFrames frames.
   ++fadeFrame_;
   volume_ = static_cast<double>(FadeFrames - fadeFrame_) / FadeFrames;
@@ -120,6 +182,7 @@ void splash::skip() {
 
 void splash::handOver() {
   handedOver_ = true;
+  goOnHint->setVisible(false);
   clearListeners();  // the tick, the context's handlers, the context itself
   dropMusic();
   renderer.objects.clear();
@@ -127,6 +190,7 @@ void splash::handOver() {
   blocks.clear();
   // The splash is not shown again in a run; its pictures are decoded anew if it is.
   textures_.release();
+  UI->releaseDrawing();
   if (globals.NavigateScenes) globals.NavigateScenes(0);
 }
 

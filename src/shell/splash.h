@@ -5,7 +5,9 @@
 // has finished (Globals.startGame), the splash fades its music out over 1000
 // frames and then hands over to the main menu with Globals.NavigateScenes(0),
 // exactly once. Once the preload has finished, a press or a key ends the
-// fade at once and hands over; before that it takes no input.
+// fade at once and hands over; before that it takes no input. From the same
+// moment a line at the foot of the view says so ("Press a key or click to go
+// on"; "Tap to go on" on phones and tablets), white on a dark banner.
 //
 // Each block has a home depth z0 (its TargetPosition) drawn from [-30, -15);
 // it starts 20 units deeper and comes 1 unit nearer every frame; a step that
@@ -20,6 +22,7 @@
 
 #include "content/Globals.h"
 #include "content/TextureAssets.h"
+#include "display/Shape.h"
 #include "platform/Sound.h"
 #include "render/Object3D.h"
 #include "render/RenderedScene.h"
@@ -32,6 +35,10 @@ class splash : public render::RenderedScene {
   static constexpr int FadeFrames = 1000;
   // A block that would fly beyond this depth goes back to its home depth.
   static constexpr double FrontDepth = 2;
+  // The 2D layer's size in layout pixels (a hidden frame holds it), which
+  // the layer is stretched from to fit the view.
+  static constexpr double LayoutWidth = 800;
+  static constexpr double LayoutHeight = 480;
 
   // Keeps `globals` (which outlives the scene) and a copy of the letter names.
   // Nothing else happens until the splash is added to the stage.
@@ -51,6 +58,11 @@ class splash : public render::RenderedScene {
   double volume() const { return volume_; }
   bool handedOver() const { return handedOver_; }
 
+  // The line that says a press or a key goes on: its banner (in the layer,
+  // hidden until the pictures are loaded and again after the hand-over)
+  // with the words as its child.
+  std::shared_ptr<Shape> goOnHint;
+
   // One step of a block's flight: depth + 1, or its home depth beyond FrontDepth.
   static double nextDepth(double depth, double homeDepth);
 
@@ -66,6 +78,11 @@ class splash : public render::RenderedScene {
   void skip();
   void handOver();
   void dropMusic();
+  // The banner centred at the foot of the layout, grown in a small window.
+  void placeHint();
+  // The words for a platform tag ("AND", "IOS", "PC"): a tap on the touch
+  // platforms, a key or a click elsewhere.
+  static std::string goOnWords(const std::string& platformTag);
 
   TextureAssets textures_;
   std::shared_ptr<platform::Sound> music_;

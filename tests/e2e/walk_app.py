@@ -2,8 +2,9 @@
 """Starts the built app as a learner would and walks it, looking at the window.
 
 Run under an X server of its own (the test command starts one). It checks:
-the splash shows its backdrop and flying letters, and moves; the main menu
-comes up after the word pictures have loaded and the music has faded; a click
+the splash shows its backdrop and flying letters, and moves; once the word
+pictures have loaded it says at its foot that a press or a key goes on, and
+a press brings the main menu; a click
 on the lesson 3 button opens lesson 3; its home button leads back to the menu;
 the menu's quit button ends the app cleanly. Before lesson 3, the menu's
 window is resized three times and must show its picture at once at each new
@@ -40,8 +41,18 @@ def main():
         if moved < 0.005:
             w.fail(f"the splash does not move ({moved:.2%} of the pixels changed)")
 
-        # The menu, after the preload and the 1000-frame fade; lesson 3 and
-        # home again; the quit button at the bottom right ends the app.
+        # Once the word pictures are loaded, a line on a night-blue banner at
+        # the foot of the view says that a press goes on (read by OCR).
+        banner = w.layout_point(app.width, app.height, 250, 428) + w.layout_point(app.width, app.height, 550, 462)
+        night = lambda p: abs(p[0] - 0x16) + abs(p[1] - 0x25) + abs(p[2] - 0x4A) < 15
+        w.wait_for("the splash never says that a press goes on",
+                   lambda: app.shot("2b-splash-go-on").share(night, banner, step=2) > 0.4, 60, 0.3)
+        said = " ".join(app.shot("2b-splash-go-on").text_in(banner)).lower()
+        if "press a key or click to go on" not in said:
+            w.fail(f"the splash's go-on line reads {said!r}")
+
+        # The menu, after a press on the splash; lesson 3 and home again; the
+        # quit button at the bottom right ends the app.
         app.wait_for_menu()
         app.check_resizes("3-menu")
         mark = len(app.sounds())

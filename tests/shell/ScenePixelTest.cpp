@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/Globals.h"
 #include "content/LessonContent.h"
@@ -50,6 +51,7 @@ class ScenePixelTest : public ::testing::Test {
   }
   void TearDown() override {
     stage.reset();
+    fixedGlobals.reset();
     globals.reset();
   }
   // Runs loop turns until `done` holds (at most about ten seconds).
@@ -70,7 +72,24 @@ class ScenePixelTest : public ::testing::Test {
     return picture;
   }
 
+  // A splash whose letters come from a fixed sequence of random numbers, so
+  // that every run draws the same letters. (With the system's own, the moved
+  // letters changed from 1 % to 3 % of the view from run to run, and a grid
+  // of samples 20 pixels apart caught as few as 8 of them.)
+  std::shared_ptr<splash> fixedSplash() {
+    const platform::Services& real = rig->services();
+    fixedServices = std::make_unique<platform::Services>(platform::Services{
+        real.scheduler, real.window, real.gpu, real.sound, real.files, real.images, real.storage, real.http,
+        fixedRandom, real.renderer2D, real.text});
+    fixedGlobals = std::make_unique<Globals>(*fixedServices);
+    fixedGlobals->system = "PC";
+    return std::make_shared<splash>(*fixedGlobals, LessonContent::builtIn().Alef_Bet_Letters);
+  }
+
   static platform::SdlPlatform* rig;
+  platform::testing::FakeSystemServices fixedRandom;
+  std::unique_ptr<platform::Services> fixedServices;
+  std::unique_ptr<Globals> fixedGlobals;
   std::unique_ptr<Globals> globals;
   std::unique_ptr<Stage> stage;
   std::vector<int> navigations;
@@ -80,16 +99,7 @@ class ScenePixelTest : public ::testing::Test {
 platform::SdlPlatform* ScenePixelTest::rig = nullptr;
 
 TEST_F(ScenePixelTest, SplashShowsItsBackdropAndLettersThatMove) {
-  // Each letter's place, depth and size come from random numbers: a fixed
-  // sequence draws the same letters in every run. (With the system's own,
-  // the moved letters changed from 1 % to 3 % of the view from run to run,
-  // and a grid of samples 20 pixels apart caught as few as 8 of them.)
-  platform::testing::FakeSystemServices fixedRandom;
-  const platform::Services& real = rig->services();
-  platform::Services services{real.scheduler, real.window, real.gpu, real.sound, real.files, real.images,
-                              real.storage, real.http, fixedRandom, real.renderer2D, real.text};
-  Globals fixedGlobals(services);
-  auto scene = std::make_shared<splash>(fixedGlobals, LessonContent::builtIn().Alef_Bet_Letters);
+  auto scene = fixedSplash();
   stage->addChild(scene);
   ASSERT_TRUE(runUntil([&] { return scene->isTicking(); }));
   const auto first = frame();
@@ -114,6 +124,48 @@ TEST_F(ScenePixelTest, SplashShowsItsBackdropAndLettersThatMove) {
       changed += std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b) > 30;
     }
   EXPECT_GT(changed, 784 * 480 / 200);
+  scene->clearListeners();
+  stage->removeChild(scene.get());
+}
+
+// The go-on line: nothing of it before the pictures are loaded; then white
+// words on a night-blue banner, centred at the foot of the view, in front of
+// the letters.
+TEST_F(ScenePixelTest, SplashShowsItsGoOnLineOnlyOnceThePicturesAreLoaded) {
+  auto scene = fixedSplash();
+  stage->addChild(scene);
+  ASSERT_TRUE(runUntil([&] { return scene->isTicking(); }));
+  const Rect banner = scene->goOnHint->boundsIn(nullptr);
+  ASSERT_GT(banner.width, 200);
+  ASSERT_GT(banner.height, 25);
+  // Within the banner: pixels near white (the words) and pixels of the
+  // banner's own night blue (0x16254A).
+  const auto count = [&](const platform::Picture& shot) {
+    int white = 0, night = 0;
+    for (int y = int(banner.y) + 2; y < int(banner.bottom()) - 2; ++y)
+      for (int x = int(banner.x) + 2; x < int(banner.right()) - 2; ++x) {
+        const Rgb c = at(shot, x, y);
+        white += c.r > 220 && c.g > 220 && c.b > 220;
+        night += std::abs(c.r - 0x16) + std::abs(c.g - 0x25) + std::abs(c.b - 0x4A) < 12;
+      }
+    return std::pair{white, night};
+  };
+  const auto [whiteBefore, nightBefore] = count(frame());
+  const int area = int(banner.width * banner.height);
+  EXPECT_LT(nightBefore, area / 20);
+  EXPECT_LT(whiteBefore, area / 50);  // the backdrop's stars
+
+  fixedGlobals->startGame = true;
+  frame();
+  for (int i = 0; i < 30; ++i) {
+    const auto [white, night] = count(frame());
+    // The banner fills most of its box around the words, every frame.
+    EXPECT_GT(night, area / 2) << i;
+    EXPECT_GT(white, area / 20) << i;
+  }
+  EXPECT_NEAR(banner.x + banner.width / 2, 392, 2);  // the middle of the 784-pixel view
+  EXPECT_GT(banner.y, 480 * 0.8);
+  EXPECT_LE(banner.bottom(), 480 * 0.97);
   scene->clearListeners();
   stage->removeChild(scene.get());
 }

@@ -1,6 +1,6 @@
 // The splash: its music, its backdrop and 31 flying letters, the flight, the
 // 1000-frame fade after the preload and the one hand-over to the menu, also
-// without a GPU context.
+// without a GPU context; the line that says a press or a key goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +30,17 @@ class SplashTest : public SceneFixture {
   }
   std::shared_ptr<platform::testing::FakeChannel> music() const { return channelOf("sounds/s2.mp3"); }
   double depthOf(const render::Object3D& o) const { return o.modelToWorld[3][2]; }
+  // The go-on line as the learner sees it: shown up the whole tree.
+  bool hintShows() const {
+    for (const DisplayObject* o = scene->goOnHint.get(); o; o = o->parent())
+      if (!o->visible() || o == &stage) return o == &stage;
+    return false;
+  }
+  void windowSize(int w, int h) {
+    p.window.widthValue = w;
+    p.window.heightValue = h;
+    stage.onResize(w, h);
+  }
 };
 
 TEST_F(SplashTest, PlaysItsMusicOnceAndAsksForAContext) {
@@ -39,7 +50,11 @@ TEST_F(SplashTest, PlaysItsMusicOnceAndAsksForAContext) {
   EXPECT_EQ(music()->startSeconds, 0);
   EXPECT_EQ(p.gpu.requests, 1);
   EXPECT_EQ(scene->UI->parent(), scene.get());
-  EXPECT_EQ(scene->UI->numChildren(), 0);
+  // The layer holds only its hidden layout frame and the go-on line, hidden too.
+  ASSERT_EQ(scene->UI->numChildren(), 2);
+  EXPECT_FALSE(scene->UI->childAt(0)->visible());
+  EXPECT_EQ(scene->UI->childAt(1), scene->goOnHint);
+  EXPECT_FALSE(hintShows());
   // The end of the music changes nothing.
   music()->finish();
   frames(3);
@@ -237,9 +252,11 @@ TEST_F(SplashTest, WithoutAContextItStillFadesAndHandsOver) {
   EXPECT_TRUE(scene->isTicking());
   frames(10);
   EXPECT_TRUE(navigations.empty());
+  EXPECT_FALSE(hintShows());
   globals.startGame = true;
   frames(999);
   EXPECT_TRUE(navigations.empty());
+  EXPECT_TRUE(hintShows()) << "the 2D layer shows without a 3D view";
   EXPECT_NEAR(music()->volume(), 0.001, 1e-12);
   frames(1);
   EXPECT_EQ(navigations, std::vector<int>{0});
@@ -341,6 +358,84 @@ TEST_F(SplashTest, BeforeThePreloadPressesAndKeysChangeNothing) {
   EXPECT_TRUE(navigations.empty());
   frames(1);
   EXPECT_EQ(navigations, std::vector<int>{0});
+}
+
+// The line comes with the preload's end, when a press or a key starts to go
+// on, not before; it is drawn in white on its banner, in the words of the
+// platform, and goes at the hand-over, also when the splash is shown again.
+TEST_F(SplashTest, SaysThatAPressGoesOnOnlyOnceThePicturesAreLoaded) {
+  struct Case {
+    const char* platformTag;
+    const char* words;
+  };
+  const Case cases[] = {{"PC", "Press a key or click to go on"}, {"AND", "Tap to go on"}, {"IOS", "Tap to go on"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.platformTag);
+    globals.system = c.platformTag;
+    globals.startGame = false;
+    navigations.clear();
+    p.text.rendered.clear();
+    if (scene->parent()) stage.removeChild(scene.get());
+    scene = std::make_shared<splash>(globals, letters);
+    show();
+    frames(30);
+    EXPECT_FALSE(hintShows());
+    EXPECT_TRUE(p.text.rendered.empty());
+    globals.startGame = true;
+    frames(1);
+    EXPECT_TRUE(hintShows());
+    ASSERT_EQ(p.text.rendered.size(), 1u);
+    EXPECT_EQ(p.text.rendered.back().text, c.words);
+    EXPECT_EQ(p.text.rendered.back().rgb, 0xFFFFFFu);
+
+    clickAt({400, 240});
+    EXPECT_EQ(navigations, std::vector<int>{0});
+    EXPECT_FALSE(hintShows());
+
+    // Shown again (the preload long done), it starts without the line and
+    // brings it on its first frame.
+    stage.removeChild(scene.get());
+    stage.addChild(scene);
+    EXPECT_FALSE(hintShows());
+    turn();
+    frames(1);
+    EXPECT_TRUE(hintShows());
+  }
+}
+
+// At the foot of the view, centred, its words inside the banner and the
+// banner inside the window; in a small window the words stay 14 pixels high
+// or more (19 at 800 x 480, as laid out).
+TEST_F(SplashTest, TheGoOnLineSitsAtTheFootAndStaysReadableInSmallWindows) {
+  struct Case {
+    int width, height;
+    double minText, maxText;
+  };
+  const Case cases[] = {{800, 480, 19, 20}, {1280, 800, 30, 33}, {1900, 620, 24, 26}, {500, 300, 14, 15},
+                        {333, 200, 14, 15}, {600, 1000, 14, 15}};
+  show();
+  globals.startGame = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    windowSize(c.width, c.height);
+    frames(1);
+    ASSERT_TRUE(hintShows());
+    const Rect view = scene->UI->boundsIn(nullptr);
+    const Rect banner = scene->goOnHint->boundsIn(nullptr);
+    const Rect words = scene->goOnHint->childAt(0)->boundsIn(nullptr);
+    EXPECT_NEAR(banner.x + banner.width / 2, view.x + view.width / 2, 1);
+    EXPECT_GE(banner.x, view.x);
+    EXPECT_LE(banner.right(), view.right());
+    EXPECT_LE(banner.bottom(), view.bottom());
+    EXPECT_GT(banner.y, view.y + view.height * 0.8);
+    EXPECT_GE(words.x, banner.x);
+    EXPECT_LE(words.right(), banner.right());
+    EXPECT_GE(words.y, banner.y);
+    EXPECT_LE(words.bottom(), banner.bottom());
+    const double textPixels = p.text.rendered.back().style.size;
+    EXPECT_GE(textPixels, c.minText);
+    EXPECT_LE(textPixels, c.maxText);
+  }
 }
 
 }  // namespace
