@@ -83,6 +83,14 @@ bool Storage::save(const std::string& name, const std::string& text, IfHeld ifHe
   return false;
 }
 
+bool Storage::remove(const std::string& name) {
+  if (isHeld(name)) return false;
+  std::string error;
+  if (removeFile(name, error)) return true;
+  logOnce(name, "remove\n" + error, "cannot remove " + name + " from " + place() + " (" + error + ")");
+  return false;
+}
+
 bool Storage::stopsEveryFile(const std::string& reason) {
   return reason == std::strerror(ENOSPC) || reason == std::strerror(EDQUOT) || reason == std::strerror(EROFS);
 }

@@ -12,7 +12,7 @@
 //   - a save replaces the whole file atomically, and a failed save is said
 //     once in the log for each file and reason; a full or read-only folder
 //     once for all its files.
-// A backend (the real folder, the test memory) provides the four file
+// A backend (the real folder, the test memory) provides the five file
 // operations at the bottom. Used on the loop's thread only.
 
 #include <cstddef>
@@ -65,6 +65,11 @@ class Storage {
   // once for each file and reason; a caller need not.
   bool save(const std::string& name, const std::string& text, IfHeld ifHeld);
 
+  // Removes the file `name` (one whose work is done: a sign-up the server
+  // took). A held file is never removed (false). A file that is not there
+  // counts as removed. A failure is said once for each file and reason.
+  bool remove(const std::string& name);
+
  protected:
   struct FileText {
     enum class Outcome { Missing, Read, Failed } outcome = Outcome::Missing;
@@ -82,6 +87,9 @@ class Storage {
   // Renames the file to a name beside it that no file has and returns that
   // name; nullopt, with `error`, when it cannot.
   virtual std::optional<std::string> setAsideFile(const std::string& name, std::string& error) = 0;
+  // Removes the file; true also when there was none. On failure returns
+  // false with `error` set to the reason.
+  virtual bool removeFile(const std::string& name, std::string& error) = 0;
   // Where the files are, for the log: "the private storage folder /home/a/.../".
   virtual std::string place() const = 0;
 

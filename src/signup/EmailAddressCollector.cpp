@@ -12,7 +12,7 @@ EmailAddressCollector::EmailAddressCollector(Globals& globals, std::string produ
     : globals_(globals),
       productTitle_(productTitle),
       counter_(globals.platform.storage),
-      post_(globals.platform.http, globals.platform.system, newsletterHost, std::move(productTitle), globals.system) {
+      sender_(globals.platform, newsletterHost, std::move(productTitle), globals.system) {
   setName("EmailAddressCollector");
   setVisible(false);
   // A sign-up that could not be sent must not be asked for: without a host
@@ -188,11 +188,32 @@ void EmailAddressCollector::onKey(Event& event) {
 // ---- Submitting ----
 
 void EmailAddressCollector::submit() {
+  // One post at a time: a second press while it is on its way sends nothing.
+  if (sending_) return;
   if (!form_->checkRequired()) return;
-  hide();
-  post_.send(form_->entry(), [this] { form_->emptyFields(); });
-  // Counted at once, whatever the answer: the form does not come back.
+  sending_ = true;
+  form_->tell(SignupForm::Sending, false);
+  // Counted at once, whatever the answer: the form does not come back (a
+  // sign-up that is not sent now is kept and sent later).
   counter_.advance(UsageCounter::Reason::FormSubmitted);
+  sender_.submit(form_->entry(), [this](SignupSender::Outcome outcome) { onSent(outcome); });
+}
+
+void EmailAddressCollector::onSent(SignupSender::Outcome outcome) {
+  sending_ = false;
+  switch (outcome) {
+    case SignupSender::Outcome::Sent:
+      form_->tell("", false);
+      form_->emptyFields();
+      hide();
+      break;
+    case SignupSender::Outcome::Kept:
+      form_->tell(SignupForm::SentLater, false);
+      break;
+    case SignupSender::Outcome::NotKept:
+      form_->tell(SignupForm::NotSent, true);
+      break;
+  }
 }
 
 }  // namespace lumeno

@@ -1,9 +1,14 @@
 #pragma once
 // The newsletter sign-up: the usage counter (UsageCounter), the form
-// (SignupForm) and its post (SignupPost), put together. The counter counts
-// the runs that last five minutes; from the fifth such run on the form comes
-// up five minutes after start, until the learner submits it once. It lies
-// above every scene as the root's top child and is hidden until it is due.
+// (SignupForm) and its sending (SignupSender), put together. The counter
+// counts the runs that last five minutes; from the fifth such run on the
+// form comes up five minutes after start, until the learner submits it
+// once. It lies above every scene as the root's top child and is hidden
+// until it is due. A submitted form stays up while its post is on its way
+// ("Sending..."), and goes when the server has taken it; a post that fails
+// leaves it up, saying that the sign-up is kept and will be sent later (or,
+// where it could not be kept, that it was not sent), until the learner
+// closes it or submits again.
 // While it is up it is modal: the keyboard stays in it. Tab goes round its
 // fields and buttons in reading order; in the country field Up and Down move
 // through the list (opening it) and Enter puts the country chosen into the
@@ -19,7 +24,7 @@
 #include "display/Geometry.h"
 #include "platform/Scheduler.h"
 #include "signup/SignupForm.h"
-#include "signup/SignupPost.h"
+#include "signup/SignupSender.h"
 #include "signup/UsageCounter.h"
 
 namespace lumeno {
@@ -30,7 +35,6 @@ class EmailAddressCollector : public Container {
  public:
   static constexpr const char* CounterFile = UsageCounter::FileName;
   static constexpr double TimerSeconds = 300;  // five minutes into the run
-  static constexpr double PostTimeLimitSeconds = SignupPost::TimeLimitSeconds;
   static constexpr const char* FormPath = SignupPost::Path;
   static constexpr const char* DontClose = SignupForm::DontClose;
   using Parts = SignupForm::Parts;
@@ -52,6 +56,8 @@ class EmailAddressCollector : public Container {
   int Counter() const { return counter_.value(); }
   // True while the form is up.
   bool isShown() const { return shown_; }
+  // True while the submitted form's post is on its way.
+  bool isSending() const { return sending_; }
   // True once the form's parts exist (the first time it was on the stage).
   bool isBuilt() const { return form_ != nullptr; }
 
@@ -75,11 +81,13 @@ class EmailAddressCollector : public Container {
   void onWindowClick(Event& event);
   void onKey(Event& event);
   void submit();
+  void onSent(SignupSender::Outcome outcome);
 
   Globals& globals_;
   std::string productTitle_;
   UsageCounter counter_;
-  SignupPost post_;
+  SignupSender sender_;
+  bool sending_ = false;
   platform::Scheduler::TimerId timer_ = 0;
 
   std::unique_ptr<SignupForm> form_;

@@ -326,20 +326,27 @@ bool SignupForm::looksLikeEmail(std::string_view email) {
 }
 
 bool SignupForm::checkRequired() {
-  parts_.status_txt->setText("");
+  tell("", true);
   if (parts_.nameField->text().empty()) {
-    parts_.status_txt->setText(NoName);
+    tell(NoName, true);
     return false;
   }
   if (parts_.emailField->text().empty()) {
-    parts_.status_txt->setText(NoEmail);
+    tell(NoEmail, true);
     return false;
   }
   if (!looksLikeEmail(parts_.emailField->text())) {
-    parts_.status_txt->setText(BadEmail);
+    tell(BadEmail, true);
     return false;
   }
   return true;
+}
+
+void SignupForm::tell(std::string_view message, bool problem) {
+  TextFormat format = parts_.status_txt->format();
+  format.color = problem ? Red : Blue;
+  parts_.status_txt->setFormat(format);
+  parts_.status_txt->setText(message);
 }
 
 SignupEntry SignupForm::entry() const {

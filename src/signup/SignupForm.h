@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "display/Container.h"
 #include "display/Geometry.h"
@@ -85,10 +86,17 @@ class SignupForm {
   // it, one @ with something before it, and a domain after it with a dot
   // that neither begins nor ends it nor stands next to another.
   static bool looksLikeEmail(std::string_view email);
-  // The messages of the status line.
+  // The messages of the status line: what the learner must mend (red), and
+  // what came of a post (blue, but for the last). Each fits its one line
+  // above the submit button.
   static constexpr const char* NoName = "Please enter your name";
   static constexpr const char* NoEmail = "Please enter your email";
   static constexpr const char* BadEmail = "Please check your email";
+  static constexpr const char* Sending = "Sending...";
+  static constexpr const char* SentLater = "Saved: it will be sent later";
+  static constexpr const char* NotSent = "Not sent: please try again";
+  // Writes `message` in the status line, in red for a `problem`, else blue.
+  void tell(std::string_view message, bool problem);
 
   // ---- The country list by keys ----
   bool listOpen() const;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/Log.h"
 
 namespace lumeno {
 
@@ -46,22 +45,21 @@ platform::FormFields SignupPost::fields(const SignupEntry& entry) const {
   };
 }
 
-void SignupPost::send(const SignupEntry& entry, std::function<void()> accepted) {
+void SignupPost::send(const SignupEntry& entry, double timeLimitSeconds,
+                      std::function<void(const Answer&)> answered) {
   std::weak_ptr<SignupPost*> alive = alive_;
-  http_.postForm("https://" + host_ + Path, fields(entry), TimeLimitSeconds,
-                 [alive, accepted = std::move(accepted)](const platform::HttpResponse& response) {
+  http_.postForm("https://" + host_ + Path, fields(entry), timeLimitSeconds,
+                 [alive, answered = std::move(answered)](const platform::HttpResponse& response) {
                    const auto post = alive.lock();
                    if (!post || !*post) return;
-                   if (!response.ok) {
-                     platform::debugLog("newsletter: the sign-up post failed: " + response.error);
-                     return;
-                   }
-                   if (response.status < 200 || response.status >= 300) {
-                     platform::debugLog("newsletter: the sign-up post failed: the server answered with status " +
-                                        std::to_string(response.status));
-                     return;
-                   }
-                   if (accepted) accepted();
+                   Answer answer;
+                   if (!response.ok)
+                     answer.failure = response.error;
+                   else if (response.status < 200 || response.status >= 300)
+                     answer.failure = "the server answered with status " + std::to_string(response.status);
+                   else
+                     answer.taken = true;
+                   if (answered) answered(answer);
                  });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // SignupPost: sends what the learner entered in the sign-up form to the
 // newsletter server, as an HTTPS form post to "https://" + host + Path with a
-// time limit, and hears the answer. Only the outcome is logged, never the
-// body (it may echo what the learner entered).
+// time limit, and hears the answer: taken (a status of 200 to 299) or not,
+// and why not. It logs nothing itself; whoever logs the outcome must never
+// log the answer's body (it may echo what the learner entered).
 
 #include <functional>
 #include <memory>
@@ -19,12 +20,20 @@ struct SignupEntry {
   std::string name, email, message, country;
   Gender gender = Gender::None;
   bool newsletter = true;
+  bool operator==(const SignupEntry&) const = default;
 };
 
 class SignupPost {
  public:
   static constexpr const char* Path = "/tolm/form_parse.php";
+  // The time limit a post has when none is given.
   static constexpr double TimeLimitSeconds = 30;
+
+  // What the server did with a post.
+  struct Answer {
+    bool taken = false;
+    std::string failure;  // when not taken: why, for the log ("the server answered with status 500")
+  };
 
   // `http` and `system` (which names the operating system and the app's
   // version in the post) must outlive this object, and so must
@@ -42,10 +51,10 @@ class SignupPost {
   // the value the server expects) and userNewsletter ("true" or "false").
   platform::FormFields fields(const SignupEntry& entry) const;
 
-  // Posts the entry. `accepted` runs when the server answers with a status
-  // of 200 to 299; a failed post or another status is logged and changes
-  // nothing. An answer that comes after this object is gone reaches nothing.
-  void send(const SignupEntry& entry, std::function<void()> accepted);
+  // Posts the entry, giving up after `timeLimitSeconds`; `answered` runs on
+  // a later turn of the loop with what came of it. An answer that comes
+  // after this object is gone reaches nothing.
+  void send(const SignupEntry& entry, double timeLimitSeconds, std::function<void(const Answer&)> answered);
 
  private:
   platform::HttpClient& http_;

@@ -17,10 +17,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/Globals.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
+#include "platform/Log.h"
 #include "platform/sdl/CurlHttpClient.h"
 #include "platform/sdl/GlesRenderer2D.h"
 #include "platform/sdl/PrefStorage.h"
@@ -30,6 +32,8 @@
 #include "platform/sdl/TtfTextRasterizer.h"
 #include "platform/testing/TestPlatform.h"
 #include "signup/EmailAddressCollector.h"
+#include "signup/KeptSignup.h"
+#include "signup/SignupSender.h"
 #include "support/TlsTestServer.h"
 
 namespace lumeno::testing {
@@ -246,11 +250,11 @@ TEST_F(SignupIntegration, TheFormComesUpFillsInAndReachesTheServer) {
   EXPECT_EQ(p.messageField->text(), "Shalom & thanks");
 
   click(*p.submit);
+  EXPECT_EQ(readFile(folder / EmailAddressCollector::CounterFile), "5");
+  ASSERT_TRUE(runUntil([&] { return p.nameField->text().empty(); }, 20)) << "no answer from the server";
   EXPECT_FALSE(form->isShown());
   EXPECT_EQ(rgbAt(frame(), 5, 5), SceneColour) << "the form hid";
-  EXPECT_EQ(readFile(folder / EmailAddressCollector::CounterFile), "5");
-
-  ASSERT_TRUE(runUntil([&] { return p.nameField->text().empty(); }, 20)) << "no answer from the server";
+  EXPECT_FALSE(fs::exists(folder / KeptSignup::FileName)) << "taken: nothing is kept";
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "POST");
@@ -289,6 +293,117 @@ TEST_F(SignupIntegration, TheShownFormFitsAWideWindow) {
   EXPECT_NEAR(form->parts().TheForm->width(), 554, 1e-9);
   ASSERT_EQ(shot.width(), 1280);
   EXPECT_EQ(rgbAt(shot, 1275, 240), 0xDFDFDFu) << "the backdrop reaches the right edge";
+}
+
+// A sign-up that cannot be sent is kept in the storage folder, readable by
+// the user alone, and posted again at later starts (a new sender on the
+// same folder): to a port that refuses, a server that answers 500, one
+// that never answers (its time limit short here) and a run that quits
+// while that post is on its way; then the server takes it, once, and no
+// later start sends it again.
+TEST_F(SignupIntegration, AKeptSignupReachesTheServerExactlyOnceAcrossRestarts) {
+  std::vector<std::string> log;
+  platform::setLogSink([&](std::string_view line) { log.emplace_back(line); });
+  SilentServer silent;
+  ASSERT_TRUE(silent.ok());
+  SignupSender::Settings quick;
+  quick.postTimeLimitSeconds = 1;
+  const std::string here = "127.0.0.1:";
+  const std::string refusing = here + std::to_string(unusedLocalPort());
+  const std::string hanging = here + std::to_string(silent.port());
+  const std::string serving = here + std::to_string(server.port());
+  const fs::path keptPath = folder / KeptSignup::FileName;
+  std::unique_ptr<SignupSender> sender;
+  const auto start = [&](const std::string& host) {
+    sender.reset();
+    sender = std::make_unique<SignupSender>(*services, host, "Lumeno Hebrew", globals->system, quick);
+  };
+  // Runs the planned post (the test's timers wait until they are fired) to its answer.
+  const auto planned = [&] {
+    ASSERT_EQ(timers.held.size(), 1u) << "a post is planned";
+    timers.fireAll();
+    ASSERT_TRUE(runUntil([&] { return sender->postsInFlight() == 1; }, 2)) << "no post started";
+    ASSERT_TRUE(runUntil([&] { return sender->postsInFlight() == 0; }, 10)) << "no answer";
+  };
+
+  SignupEntry entry;
+  entry.name = "Dana Levi";
+  entry.email = "dana@example.org";
+  entry.message = "Shalom\nagain";
+  std::optional<SignupSender::Outcome> told;
+  start(refusing);
+  sender->submit(entry, [&](SignupSender::Outcome o) { told = o; });
+  ASSERT_TRUE(fs::exists(keptPath)) << "kept before the post";
+  EXPECT_EQ(fs::status(keptPath).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(runUntil([&] { return told.has_value(); }, 10));
+  EXPECT_EQ(told, SignupSender::Outcome::Kept);
+  ASSERT_EQ(timers.held.size(), 1u);
+  EXPECT_EQ(timers.held.begin()->second.seconds, 60) << "again in a minute";
+
+  server.setFormStatus(500);
+  start(serving);
+  EXPECT_EQ(timers.held.begin()->second.seconds, 20);
+  planned();
+  EXPECT_EQ(server.requests().size(), 1u);
+
+  start(hanging);
+  planned();
+  EXPECT_TRUE(fs::exists(keptPath));
+  EXPECT_NE(log.back().find("failed ("), std::string::npos) << log.back();
+  // Its second post is on its way when the run ends.
+  timers.fireAll();
+  ASSERT_TRUE(runUntil([&] { return sender->postsInFlight() == 1; }, 2));
+  sender.reset();
+
+  server.setFormStatus(200);
+  start(serving);
+  planned();
+  EXPECT_FALSE(fs::exists(keptPath)) << "taken: removed";
+  EXPECT_TRUE(timers.held.empty());
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u) << "the 500 and the one that was taken";
+  EXPECT_EQ(requests[1].body, requests[0].body);
+  EXPECT_NE(requests[1].body.find("userMsg=Shalom%0Aagain"), std::string::npos) << requests[1].body;
+
+  start(serving);
+  EXPECT_TRUE(timers.held.empty()) << "nothing is kept, nothing planned";
+  runUntil([] { return false; }, 0.2);
+  EXPECT_EQ(server.requests().size(), 2u);
+  for (const std::string& line : log) EXPECT_EQ(line.find("Dana"), std::string::npos) << line;
+  sender.reset();
+  platform::setLogSink({});
+}
+
+// The form, with no network: it says that the sign-up is kept and will be
+// sent later, on one line that fits above the button, and stays up until
+// the learner closes it.
+TEST_F(SignupIntegration, AFormThatCannotBeSentSaysItWillBeSentLater) {
+  { std::ofstream(folder / EmailAddressCollector::CounterFile) << "4"; }
+  auto form = std::make_shared<EmailAddressCollector>(*globals, "Lumeno Hebrew",
+                                                      "127.0.0.1:" + std::to_string(unusedLocalPort()));
+  stage->addChild(form);
+  timers.fireAll();
+  frame();
+  const auto& p = form->parts();
+  click(*p.nameField);
+  type("Dana Levi");
+  click(*p.emailField);
+  type("dana@example.org");
+  click(*p.submit);
+  EXPECT_EQ(p.status_txt->text(), SignupForm::Sending);
+  ASSERT_TRUE(runUntil([&] { return !form->isSending(); }, 10));
+  EXPECT_TRUE(form->isShown());
+  EXPECT_EQ(p.status_txt->text(), SignupForm::SentLater);
+  EXPECT_EQ(p.status_txt->numLines(), 1) << "one line, above the button";
+  EXPECT_TRUE(fs::exists(folder / KeptSignup::FileName));
+  click(*p.circle);
+  EXPECT_FALSE(form->isShown());
+  // Every message of the status line fits its one line so.
+  for (const char* message : {SignupForm::NoName, SignupForm::NoEmail, SignupForm::BadEmail, SignupForm::Sending,
+                              SignupForm::SentLater, SignupForm::NotSent}) {
+    p.status_txt->setText(message);
+    EXPECT_EQ(p.status_txt->numLines(), 1) << message;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Submitting the form: the two checks, the post's variables, the counter,
-// the answer, failures, a build without a host, and what reaches the log.
+// the answer, failures (the sign-up kept and sent at the next start), a
+// build without a host, and what reaches the log.
 #include <gtest/gtest.h>
 
 #include "signup/SignupRig.h"
@@ -23,6 +24,8 @@ HttpResponse noAnswer(std::string error) {
   r.error = std::move(error);
   return r;
 }
+
+constexpr std::uint32_t Blue = 0x003399, Red = 0xFF0000;
 
 TEST(SignupSubmit, TheNameIsAskedForFirstThenTheEmail) {
   SignupRig rig;
@@ -61,8 +64,8 @@ TEST(SignupSubmit, AValidFormIsPostedWithEveryVariableAndTheCounterAdvancesAtOnc
   ASSERT_EQ(p.countryField->text(), "Georgia");
   rig.click(*p.submit);
 
-  EXPECT_FALSE(rig.form->isShown());
-  EXPECT_FALSE(rig.form->visible());
+  EXPECT_TRUE(rig.form->isShown()) << "up until the answer";
+  EXPECT_TRUE(rig.form->isSending());
   ASSERT_EQ(rig.platform.http.requests.size(), 1u);
   const auto& request = rig.platform.http.requests[0];
   EXPECT_EQ(request.url, "https://news.example.org/tolm/form_parse.php");
@@ -79,7 +82,9 @@ TEST(SignupSubmit, AValidFormIsPostedWithEveryVariableAndTheCounterAdvancesAtOnc
   EXPECT_EQ(request.fields, expected);
   EXPECT_EQ(rig.counterFile(), "5") << "counted before the answer arrives";
   EXPECT_EQ(rig.form->Counter(), 5);
-  EXPECT_EQ(p.status_txt->text(), "");
+  EXPECT_EQ(p.status_txt->text(), SignupForm::Sending);
+  EXPECT_EQ(p.status_txt->format().color, Blue);
+  EXPECT_TRUE(rig.platform.storage.files.count(KeptSignup::FileName)) << "kept before the answer";
 }
 
 struct ChoiceCase {
@@ -135,6 +140,7 @@ TEST(SignupSubmit, TheAnswerEmptiesTheFieldsAndClearsTheChoices) {
   EXPECT_FALSE(p.newsletterBox->ticked());
   EXPECT_FALSE(rig.form->isShown());
   EXPECT_EQ(rig.counterFile(), "5");
+  EXPECT_FALSE(rig.platform.storage.files.count(KeptSignup::FileName)) << "taken: nothing is kept";
 }
 
 struct FailureCase {
@@ -142,7 +148,9 @@ struct FailureCase {
   HttpResponse response;
 };
 
-TEST(SignupSubmit, AFailedPostLeavesTheFieldsAsTheyWereAndTheCounterAdvanced) {
+// A failed post keeps the sign-up, and the form stays up saying so (in blue:
+// nothing is wrong that the learner must mend).
+TEST(SignupSubmit, AFailedPostIsKeptAndTheFormSaysItWillBeSentLater) {
   const FailureCase cases[] = {
       {"no answer", noAnswer("Could not connect to the server")},
       {"time limit", noAnswer("Timeout was reached")},
@@ -165,12 +173,85 @@ TEST(SignupSubmit, AFailedPostLeavesTheFieldsAsTheyWereAndTheCounterAdvanced) {
     EXPECT_EQ(p.messageField->text(), "Hello");
     EXPECT_TRUE(p.femaleButton->chosen());
     EXPECT_TRUE(p.newsletterBox->ticked());
-    EXPECT_FALSE(rig.form->isShown()) << "nothing is shown";
-    EXPECT_EQ(p.status_txt->text(), "");
+    EXPECT_TRUE(rig.form->isShown()) << "up, saying so";
+    EXPECT_FALSE(rig.form->isSending());
+    EXPECT_EQ(p.status_txt->text(), SignupForm::SentLater);
+    EXPECT_EQ(p.status_txt->format().color, Blue);
+    EXPECT_TRUE(rig.platform.storage.files.count(KeptSignup::FileName));
     EXPECT_EQ(rig.counterFile(), "5") << "so the form does not come back";
     ASSERT_EQ(rig.log.size(), 1u);
     EXPECT_NE(rig.log[0].find("failed"), std::string::npos);
   }
+}
+
+// While its post is on its way the form says so, and a second press sends
+// nothing; closed meanwhile, it stays closed whatever the answer.
+TEST(SignupSubmit, WhileThePostIsOnItsWayNothingMoreIsSent) {
+  SignupRig rig;
+  rig.fiveMinutes();
+  const auto& p = rig.parts();
+  rig.fillRequired();
+  rig.click(*p.submit);
+  rig.click(*p.submit);
+  EXPECT_EQ(rig.platform.http.requests.size(), 1u);
+  EXPECT_EQ(p.status_txt->text(), SignupForm::Sending);
+  rig.click(*p.circle);
+  EXPECT_FALSE(rig.form->isShown());
+  rig.platform.http.respond(0, answer(500));
+  EXPECT_FALSE(rig.form->isShown()) << "closed, it stays closed";
+  EXPECT_FALSE(rig.form->visible());
+  EXPECT_TRUE(rig.platform.storage.files.count(KeptSignup::FileName));
+  EXPECT_EQ(rig.counterFile(), "5");
+}
+
+// A sign-up that could not be kept either (a folder that cannot be written)
+// is told as not sent, in red; a second press tries again.
+TEST(SignupSubmit, ASignupThatCannotBeKeptIsToldAsNotSentAndCanBeTriedAgain) {
+  SignupRig rig;
+  rig.platform.storage.failWrites = true;
+  rig.fiveMinutes();
+  const auto& p = rig.parts();
+  rig.fillRequired();
+  rig.click(*p.submit);
+  rig.platform.http.respond(0, noAnswer("Could not resolve host: news.example.org"));
+  EXPECT_TRUE(rig.form->isShown());
+  EXPECT_EQ(p.status_txt->text(), SignupForm::NotSent);
+  EXPECT_EQ(p.status_txt->format().color, Red);
+  rig.click(*p.submit);
+  ASSERT_EQ(rig.platform.http.requests.size(), 2u);
+  EXPECT_EQ(p.status_txt->text(), SignupForm::Sending);
+  rig.platform.http.respond(1, answer(200));
+  EXPECT_FALSE(rig.form->isShown());
+  EXPECT_EQ(p.nameField->text(), "");
+}
+
+// The run after a failed post sends the kept sign-up, though the form never
+// comes back, and once it is taken no later run sends it again.
+TEST(SignupSubmit, ASignupNotSentGoesAtTheNextStartWithoutTheForm) {
+  SignupRig rig;
+  rig.fiveMinutes();
+  rig.fillRequired();
+  rig.click(*rig.parts().submit);
+  rig.platform.http.respond(0, answer(500));
+  rig.root->removeChild(rig.form.get());
+  rig.form.reset();  // the run ends
+
+  for (int run = 0; run < 2; ++run) {
+    auto next = std::make_shared<EmailAddressCollector>(rig.globals, "Lumeno Hebrew", "news.example.org");
+    rig.root->addChild(next);
+    rig.platform.scheduler.advance(SignupSender::Settings{}.startWaitSeconds);
+    if (run == 0) {
+      ASSERT_EQ(rig.platform.http.requests.size(), 2u);
+      EXPECT_EQ(rig.platform.http.requests[1].fields, rig.platform.http.requests[0].fields);
+      rig.platform.http.respond(1, answer(200));
+      EXPECT_FALSE(rig.platform.storage.files.count(KeptSignup::FileName));
+    }
+    rig.platform.scheduler.advance(3600);
+    EXPECT_FALSE(next->isShown());
+    rig.root->removeChild(next.get());
+  }
+  EXPECT_EQ(rig.platform.http.requests.size(), 2u);
+  EXPECT_EQ(rig.counterFile(), "5");
 }
 
 // A sign-up that cannot be sent is never asked for: without a host the form

@@ -159,8 +159,9 @@ void TlsTestServer::handle(int fd) {
         bodyBytesSent_ += static_cast<long long>(piece.size());
       }
     } else {
+      const int status = known ? formStatus_.load() : 404;
       const std::string body = known ? "ok=1" : "missing=1";
-      const std::string answer = std::string(known ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+      const std::string answer = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not OK") +
                                  "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
       SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));

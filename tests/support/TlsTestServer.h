@@ -1,9 +1,9 @@
 #pragma once
 // A small HTTPS server for tests, on 127.0.0.1 and a free port, on its own
 // thread. It records every request it reads and answers "/tolm/form_parse.php"
-// with 200 and the body "ok=1", "/tolm/endless" with 200 and a body of a
-// gibibyte that it sends for as long as the client reads, any other path
-// with 404.
+// with 200 (or the status set) and the body "ok=1", "/tolm/endless" with 200
+// and a body of a gibibyte that it sends for as long as the client reads,
+// any other path with 404.
 
 #include <atomic>
 #include <mutex>
@@ -40,6 +40,8 @@ class TlsTestServer {
   // handshake counts as a connection but not as a request).
   std::vector<Request> requests() const;
   int connections() const { return connections_.load(); }
+  // The status the form's path answers with from now on (200 at first).
+  void setFormStatus(int status) { formStatus_ = status; }
   // Bytes of answers' bodies sent so far.
   long long bodyBytesSent() const { return bodyBytesSent_.load(); }
 
@@ -54,6 +56,7 @@ class TlsTestServer {
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
   std::atomic<long long> bodyBytesSent_{0};
+  std::atomic<int> formStatus_{200};
   mutable std::mutex mutex_;
   std::vector<Request> requests_;
   std::thread thread_;

@@ -235,6 +235,19 @@ std::optional<std::string> PrefStorage::setAsideFile(const std::string& name, st
   return std::nullopt;
 }
 
+bool PrefStorage::removeFile(const std::string& name, std::string& error) {
+  error.clear();
+  if (folder_.empty() || !isPlainName(name)) return true;  // such a file is never there
+  const std::string path = folder_ + name;
+  if (::unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) return true;
+    error = errorText(errno);
+    return false;
+  }
+  flushFolder();
+  return true;
+}
+
 void PrefStorage::flushFolder() {
   const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

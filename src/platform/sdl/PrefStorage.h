@@ -44,6 +44,9 @@ class PrefStorage : public Storage {
   // "<name>.damaged", "<name>.damaged-2", ...: the first that does not
   // exist, renamed to without replacing anything.
   std::optional<std::string> setAsideFile(const std::string& name, std::string& error) override;
+  // Unlinks the file (a link itself, never what it points to) and flushes
+  // the folder.
+  bool removeFile(const std::string& name, std::string& error) override;
   std::string place() const override;
 
  private:

@@ -99,6 +99,16 @@ std::optional<std::string> MemoryStorage::setAsideFile(const std::string& name, 
   }
 }
 
+bool MemoryStorage::removeFile(const std::string& name, std::string& error) {
+  if (failWrites) {
+    error = failReason;
+    return false;
+  }
+  files.erase(name);
+  unreadable.erase(name);
+  return true;
+}
+
 void FakeHttpClient::postForm(const std::string& url, const FormFields& fields, double timeoutSeconds,
                               std::function<void(const HttpResponse&)> onDone) {
   requests.push_back(Request{url, fields, timeoutSeconds, std::move(onDone)});

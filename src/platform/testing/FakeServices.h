@@ -57,9 +57,10 @@ class FakeImageDecoder : public ImageDecoder {
 };
 
 // Files in memory, by name. A file named in `unreadable` exists but cannot be
-// read (with `unreadableReason`); writes, and setting a file aside, fail
-// while `failWrites` is set, with `failReason`. The rules of holding, setting aside and logging are the
-// storage's own (Storage), as with the real folder.
+// read (with `unreadableReason`); writes, setting a file aside and removing
+// one fail while `failWrites` is set, with `failReason`. The rules of
+// holding, setting aside and logging are the storage's own (Storage), as
+// with the real folder.
 class MemoryStorage : public Storage {
  public:
   std::map<std::string, std::string> files;
@@ -73,6 +74,7 @@ class MemoryStorage : public Storage {
   FileText readFile(const std::string& name, std::size_t limit) override;
   bool writeFile(const std::string& name, const std::string& text, std::string& error) override;
   std::optional<std::string> setAsideFile(const std::string& name, std::string& error) override;
+  bool removeFile(const std::string& name, std::string& error) override;
   std::string place() const override { return "the private storage folder"; }
 };
 

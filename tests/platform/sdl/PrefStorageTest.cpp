@@ -305,6 +305,36 @@ TEST_F(PrefStorageTest, OldTemporaryFilesOfAKilledSaveAreRemovedAtStart) {
     EXPECT_FALSE(PrefStorage::isTemporaryName(name)) << name;
 }
 
+// Removing a file whose work is done: the name alone goes (never what a
+// link there points to), a file that is not there counts as removed, a held
+// file is never removed, and a failure is said once.
+TEST_F(PrefStorageTest, RemovingTakesTheNameAloneAndNeverAHeldFile) {
+  PrefStorage storage(folder.string());
+  ASSERT_TRUE(storage.save("pendingSignup.txt", "a", IfHeld::Keep));
+  EXPECT_TRUE(storage.remove("pendingSignup.txt"));
+  EXPECT_TRUE(storage.remove("pendingSignup.txt")) << "none there: nothing to do";
+  std::ofstream(base / "target.txt") << "keep";
+  fs::create_symlink(base / "target.txt", folder / "linked.txt");
+  EXPECT_TRUE(storage.remove("linked.txt"));
+  EXPECT_EQ(fileText(base / "target.txt"), "keep");
+  EXPECT_TRUE(namesIn(folder).empty());
+  EXPECT_TRUE(log.empty()) << log.front();
+
+  std::ofstream(folder / "damaged.txt") << "???";
+  ASSERT_EQ(storage.read("damaged.txt"), "???");
+  storage.hold("damaged.txt", "it holds no whole sign-up");
+  EXPECT_FALSE(storage.remove("damaged.txt"));
+  EXPECT_EQ(fileText(folder / "damaged.txt"), "???");
+
+  fs::create_directory(folder / "pendingSignup.txt");  // cannot be unlinked
+  log.clear();
+  EXPECT_FALSE(storage.remove("pendingSignup.txt"));
+  EXPECT_FALSE(storage.remove("pendingSignup.txt"));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("cannot remove pendingSignup.txt"), std::string::npos) << log[0];
+  EXPECT_TRUE(fs::is_directory(folder / "pendingSignup.txt"));
+}
+
 TEST_F(PrefStorageTest, OnlyPlainFileNamesAreUsed) {
   PrefStorage storage(folder.string());
   std::ofstream(base / "outside.txt") << "keep";
