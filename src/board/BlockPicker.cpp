@@ -50,6 +50,45 @@ std::optional<PickRay> drawnRay(const render::Camera3D& camera, const render::Vi
   return ray;
 }
 
+std::optional<Rect> projectedRect(const render::Camera3D& camera, const render::ViewFit& fit,
+                                  const std::vector<glm::dvec3>& corners) {
+  if (fit.width <= 0 || fit.height <= 0 || corners.empty()) return std::nullopt;
+  double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (const glm::dvec3& corner : corners) {
+    const glm::dvec4 clip = camera.worldToClipMatrix() * glm::dvec4(corner, 1);
+    if (clip.w <= 0) return std::nullopt;
+    const double x = fit.x + (clip.x / clip.w + 1) / 2 * fit.width;
+    const double y = fit.y + (1 - clip.y / clip.w) / 2 * fit.height;
+    x0 = std::min(x0, x), x1 = std::max(x1, x);
+    y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<Rect> drawnWindowRect(const render::Camera3D& camera, const render::ViewFit& fit,
+                                    const render::Object3D& object) {
+  if (object.BoundingBox.empty()) return std::nullopt;
+  glm::dvec3 low = object.BoundingBox.front(), high = low;
+  for (const glm::dvec3& corner : object.BoundingBox) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  std::vector<glm::dvec3> corners;
+  for (int k = 0; k < 8; ++k) {
+    const glm::dvec3 c(k & 1 ? high.x : low.x, k & 2 ? high.y : low.y, k & 4 ? high.z : low.z);
+    corners.emplace_back(object.modelToWorld * glm::dvec4(c, 1));
+  }
+  return projectedRect(camera, fit, corners);
+}
+
+std::optional<Rect> boxWindowRect(const render::Camera3D& camera, const render::ViewFit& fit, glm::dvec3 centre,
+                                  glm::dvec3 half) {
+  std::vector<glm::dvec3> corners;
+  for (int k = 0; k < 8; ++k)
+    corners.push_back(centre + glm::dvec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z));
+  return projectedRect(camera, fit, corners);
+}
+
 std::optional<PickRay> drawnRay(const render::SceneRenderer& renderer, Point pointer) {
   if (!renderer.camera) return std::nullopt;
   return drawnRay(*renderer.camera, renderer.lastFit(), pointer);

@@ -71,6 +71,20 @@ struct PickHit {
   PickRay ray;
 };
 
+// The window rectangle (pixels) that the world points `corners` cover in
+// the view, projected by the camera into the fitted area. nullopt when the
+// view has no area, or a point lies behind the camera.
+std::optional<Rect> projectedRect(const render::Camera3D& camera, const render::ViewFit& fit,
+                                  const std::vector<glm::dvec3>& corners);
+// The window rectangle (pixels) that the object's drawn box covers in the
+// view: its corners projected by the camera into the fitted area. nullopt
+// when the view has no area, or the box lies behind the camera.
+std::optional<Rect> drawnWindowRect(const render::Camera3D& camera, const render::ViewFit& fit,
+                                    const render::Object3D& object);
+// The same for a box of the world: `centre` and the half sizes `half`.
+std::optional<Rect> boxWindowRect(const render::Camera3D& camera, const render::ViewFit& fit, glm::dvec3 centre,
+                                  glm::dvec3 half);
+
 // Where the ray meets the plane z = `z` ahead of its origin; nullopt when it
 // runs along the plane or away from it.
 std::optional<glm::dvec3> pointOnPlane(const PickRay& ray, double z);

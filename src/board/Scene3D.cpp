@@ -175,16 +175,11 @@ void Scene3D::press(Point pointer, bool onControl) {
     if (prev_clicked && prev_clicked != hit->obj) prev_clicked->UnSelectObject();
     return;
   }
-  picked = hit;
+  hold(*hit);
   pressPoint_ = pointer;
-  pressPosition_ = glm::dvec3(hit->obj->posX, hit->obj->posY, hit->obj->posZ);
-  pointerMoved_ = false;
-  MouseIsDown = true;
-  render::Object3D& block = *hit->obj;
-  block.SelectObject();
-  board::showPressed(block);
   // The point of the pressed block's face under the pointer, which a drag
   // keeps there.
+  render::Object3D& block = *hit->obj;
   const glm::dvec4& t = block.modelToWorld[3];
   picked->Grab_Depth = board::drawnFrontDepth(block);
   if (const auto ray = pointerRay(pointer))
@@ -192,13 +187,59 @@ void Scene3D::press(Point pointer, bool onControl) {
       picked->Grab_X = grab->x - t.x;
       picked->Grab_Y = grab->y - t.y;
     }
-  if (prev_clicked && prev_clicked != hit->obj) prev_clicked->UnSelectObject();
-  prev_clicked = hit->obj;
   MouseClickedObject(*picked);
 }
 
+void Scene3D::hold(const PickResult& hit) {
+  picked = hit;
+  pressPosition_ = glm::dvec3(hit.obj->posX, hit.obj->posY, hit.obj->posZ);
+  pointerMoved_ = false;
+  heldByKey_ = false;
+  MouseIsDown = true;
+  render::Object3D& block = *hit.obj;
+  block.SelectObject();
+  board::showPressed(block);
+  if (prev_clicked && prev_clicked != hit.obj) prev_clicked->UnSelectObject();
+  prev_clicked = hit.obj;
+}
+
+bool Scene3D::holdByKey(const std::shared_ptr<render::Object3D>& block) {
+  if (!block || !onBoard(block.get())) return false;
+  if (picked) release();
+  MouseDown();
+  // As a press at the middle of its face: held by its middle.
+  PickResult hit;
+  hit.obj = block;
+  const glm::dvec4& t = block->modelToWorld[3];
+  hit.Original_X = hit.X_Diff = t.x;
+  hit.Original_Y = hit.Y_Diff = t.y;
+  hold(hit);
+  heldByKey_ = true;
+  picked->Grab_Depth = board::drawnFrontDepth(*block);
+  MouseClickedObject(*picked);
+  return true;
+}
+
+void Scene3D::moveHeldTo(glm::dvec2 to) {
+  if (!picked || !MouseIsDown || picked->obj->Locked) return;
+  render::Object3D& block = *picked->obj;
+  block.posX = to.x;
+  block.posY = to.y;
+  stopAtLimit(block);
+  simulateCollision(block);
+  pointerMoved_ = true;
+  afterDragStep(block);
+}
+
+void Scene3D::afterDragStep(render::Object3D& block) {
+  Snap(block, false);
+  board::writePosition(block);
+  MouseDraggingObject(*picked);
+}
+
 void Scene3D::onMouse_Move(Event& event) {
-  if (!picked) return;
+  // A block held by keys does not follow the pointer.
+  if (!picked || heldByKey_) return;
   Stage* stage = this->stage();
   if (MouseIsDown && stage && !stage->pointerDown()) {
     // The button came up where nobody reported it.
@@ -227,12 +268,14 @@ void Scene3D::onMouse_Move(Event& event) {
     z = block.posZ;
   }
   block.posZ = z;
-  Snap(block, false);
-  board::writePosition(block);
-  MouseDraggingObject(*picked);
+  afterDragStep(block);
 }
 
-void Scene3D::onMouseIsUp(Event&) { release(); }
+void Scene3D::onMouseIsUp(Event&) {
+  // A release of the pointer lets go of what the pointer held, not of a
+  // block held by keys.
+  if (!heldByKey_) release();
+}
 
 void Scene3D::endDrag() {
   if (picked) release();
@@ -240,6 +283,7 @@ void Scene3D::endDrag() {
 
 void Scene3D::release() {
   if (!picked) return;
+  heldByKey_ = false;
   const PickResult pick = *picked;
   render::Object3D& block = *pick.obj;
   const bool fromPalette = block.isClonable && block.TargetPosition.has_value();
@@ -344,21 +388,10 @@ std::optional<Rect> Scene3D::drawnFace(const render::Object3D& block) const {
     low = glm::min(low, w);
     high = glm::max(high, w);
   }
-  const render::ViewFit& fit = renderer.lastFit();
-  Rect face;
-  bool first = true;
+  std::vector<glm::dvec3> front;
   for (const double x : {low.x, high.x})
-    for (const double y : {low.y, high.y}) {
-      const glm::dvec4 clip = renderer.camera->worldToClipMatrix() * glm::dvec4(x, y, high.z, 1);
-      if (clip.w <= 0) return std::nullopt;
-      const Point at{fit.x + (clip.x / clip.w + 1) / 2 * fit.width, fit.y + (1 - clip.y / clip.w) / 2 * fit.height};
-      face = first ? Rect{at.x, at.y, 0, 0}
-                   : Rect{std::min(face.x, at.x), std::min(face.y, at.y),
-                          std::max(face.right(), at.x) - std::min(face.x, at.x),
-                          std::max(face.bottom(), at.y) - std::min(face.y, at.y)};
-      first = false;
-    }
-  return face;
+    for (const double y : {low.y, high.y}) front.emplace_back(x, y, high.z);
+  return board::projectedRect(*renderer.camera, renderer.lastFit(), front);
 }
 
 bool Scene3D::underControl(const render::Object3D& block) const {

@@ -37,6 +37,12 @@
 // release ends a drag, whoever consumed it, and so does a move with no
 // button held or the app losing the focus. One pointer at a time.
 //
+// The keyboard takes the same steps (holdByKey, moveHeldTo, letGo): a press
+// on a block at the middle of its face, drag steps that put the held block
+// at given places of the board, and the release, each running the hooks and
+// the rules of the pointer's step. A block held by keys stays held while
+// the pointer moves; a press of the pointer lets it go first.
+//
 // With the trace "board" on (LUMENO_TRACE), every build of the board writes
 // one log line: "board: <scene name>: <the objects' names in list order>",
 // so that a test can tell where a shuffled board put each block.
@@ -134,6 +140,19 @@ class Scene3D : public render::RenderedScene {
   static bool isNikud(std::string_view name) { return board::isNikud(name); }
   static bool isNikudMale(std::string_view name) { return board::isNikudMale(name); }
 
+  // ---- The keyboard's way to the same steps ----
+  // Takes hold of `block` as a press of the pointer at the middle of its
+  // face does (MouseDown, the selection and the pressed look,
+  // MouseClickedObject); false when it is not on the board.
+  bool holdByKey(const std::shared_ptr<render::Object3D>& block);
+  // One drag step of the held block to the board's point `to`: the limits,
+  // the lift over the blocks it covers, the snap, MouseDraggingObject.
+  // Nothing for a locked block or when nothing is held.
+  void moveHeldTo(glm::dvec2 to);
+  // Lets go of the held block as the pointer's release does.
+  void letGo() { release(); }
+  bool heldByKey() const { return picked && heldByKey_; }
+
   // The pointer handlers (registered on the window when the context is ready).
   void onMouse_down(Event& event);
   void onMouse_Move(Event& event);
@@ -184,6 +203,10 @@ class Scene3D : public render::RenderedScene {
 
  private:
   void press(Point pointer, bool onControl);
+  // Holds the block of `hit` (the common part of a press and holdByKey).
+  void hold(const PickResult& hit);
+  // The end of every drag step: the snap, the new position drawn, the hook.
+  void afterDragStep(render::Object3D& block);
   void endDrag();
   void release();
   void copyOnDrop(render::Object3D& block);
@@ -216,6 +239,7 @@ class Scene3D : public render::RenderedScene {
   Point pressPoint_;
   glm::dvec3 pressPosition_{0};
   bool pointerMoved_ = false;
+  bool heldByKey_ = false;
 };
 
 }  // namespace lumeno

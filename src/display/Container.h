@@ -41,6 +41,12 @@ class Container : public DisplayObject {
   bool contains(const DisplayObject* object) const { return object && object->isInside(this); }
   const std::vector<Child>& children() const { return children_; }
 
+  // The order in which Tab visits the tab stops inside this container where
+  // it differs from the stacking order: these first, in this order, then
+  // the others in stacking order. Empty: the stacking order.
+  void setTabOrder(std::vector<std::weak_ptr<DisplayObject>> order) { tabOrder_ = std::move(order); }
+  const std::vector<std::weak_ptr<DisplayObject>>& tabOrder() const { return tabOrder_; }
+
   Rect localBounds() const override;
   DisplayObject* hitTest(Point local) override;
   DisplayObject* hitTestArea(const Rect& local) override;
@@ -59,6 +65,7 @@ class Container : public DisplayObject {
  private:
   void detach(int index);
   std::vector<Child> children_;
+  std::vector<std::weak_ptr<DisplayObject>> tabOrder_;
 };
 
 }  // namespace lumeno

@@ -62,6 +62,18 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool mouseEnabled() const { return mouseEnabled_; }
   void setMouseEnabled(bool e) { mouseEnabled_ = e; }
 
+  // The keyboard (see Stage): a tab stop is one of the controls that Tab and
+  // Shift+Tab take the focus to, and Enter and Space press it as the pointer
+  // would. Only what takes the pointer, shows and is not covered can have
+  // the focus.
+  bool tabStop() const { return tabStop_; }
+  void setTabStop(bool t) { tabStop_ = t; }
+  // A modal object (a form, a question) keeps the keyboard while it shows:
+  // Tab goes round the tab stops inside it only, and no key goes further up
+  // the tree than it.
+  bool modal() const { return modal_; }
+  void setModal(bool m) { modal_ = m; }
+
   // True: a second click on this object (or on something inside it) within
   // Stage::DoubleClickFrames of the first arrives as DoubleClick, not Click.
   bool doubleClickEnabled() const { return doubleClickEnabled_; }
@@ -151,6 +163,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double alpha_ = 1;
   bool mouseEnabled_ = true;
   bool doubleClickEnabled_ = false;
+  bool tabStop_ = false;
+  bool modal_ = false;
   Container* parent_ = nullptr;
   std::vector<Entry> listeners_;
 };

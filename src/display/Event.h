@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "display/Geometry.h"
+#include "platform/Window.h"
 
 namespace lumeno {
 
@@ -47,6 +48,9 @@ enum class EventType {
   // Stage only: after every pointer release has been delivered, whether or not
   // a listener consumed it, so that a drag always ends with its button.
   PointerReleased,
+  // A key went down (Event::key says which). It goes to the object with the
+  // keyboard focus (the stage when none has it) and bubbles up to the stage,
+  // but never past a modal object that shows (see Stage).
   KeyDown,
 };
 
@@ -66,6 +70,10 @@ class Event {
   DisplayObject* currentTarget = nullptr;  // whose listener runs now
   double stageX;                          // the pointer in window pixels
   double stageY;
+  platform::KeyEvent key;                 // KeyDown: the key
+  // Press, Release, Click, DoubleClick: made by Enter or Space on the
+  // focused control rather than by the pointer.
+  bool byKeys = false;
 
   // The pointer in the coordinates of the current target.
   Point localPoint() const;

@@ -4,7 +4,7 @@
 
 namespace lumeno {
 
-InputField::InputField(platform::TextRasterizer& text) : TextField(text) {}
+InputField::InputField(platform::TextRasterizer& text) : TextField(text) { setTabStop(true); }
 
 void InputField::focusIn(platform::Window& window) {
   TextField::focusIn(window);
@@ -69,8 +69,15 @@ bool InputField::handleKey(const platform::KeyEvent& key, platform::Window& wind
       }
       return true;
     case Key::Enter:
-      if (multiline()) insert("\n");
+      // A one-line field leaves Enter to its form (which sends it).
+      if (!multiline()) return false;
+      insert("\n");
       return true;
+    case Key::Up:
+    case Key::Down:
+      // And the arrows up and down (a list that goes with it).
+      if (!multiline()) return false;
+      return TextField::handleKey(key, window);
     case Key::V:
       if (!key.ctrl) return false;
       insert(window.clipboardText());

@@ -3,8 +3,9 @@
 // the caret; text input (any script) goes in at the caret, replacing the
 // selection; Backspace, Delete, the arrows, Home and End edit and move; Ctrl+V
 // pastes, Ctrl+X cuts, Ctrl+C copies and Ctrl+A selects all. A one-line field
-// turns pasted line breaks into spaces and scrolls sideways to the caret; a
-// multiline one takes Enter and scrolls by lines.
+// turns pasted line breaks into spaces and scrolls sideways to the caret, and
+// leaves Enter, Up and Down to its form; a multiline one takes Enter and
+// scrolls by lines. It is a tab stop.
 //
 // Every change the learner makes sends Change to the field; setText does not.
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "display/TextField.h"
 
@@ -26,17 +27,152 @@ Stage::Stage(platform::Window& window, platform::Renderer2D& renderer)
 // belong to objects that are already gone.
 Stage::~Stage() = default;
 
-TextField* Stage::focus() const {
+DisplayObject* Stage::focusObject() const {
   auto f = focus_.lock();
   return f && f->stage() == this ? f.get() : nullptr;
 }
 
-void Stage::setFocus(const std::shared_ptr<TextField>& field) {
+TextField* Stage::focus() const { return dynamic_cast<TextField*>(focusObject()); }
+
+void Stage::setFocus(const std::shared_ptr<TextField>& field) { focusOn(field, false); }
+
+void Stage::focusOn(const std::shared_ptr<DisplayObject>& object, bool ring) {
+  focusRingShown_ = object && ring;
   auto old = focus_.lock();
-  if (old == field) return;
-  focus_ = field;
-  if (old) old->focusOut(window_);
-  if (field) field->focusIn(window_);
+  if (old == object) return;
+  focus_ = object;
+  if (auto* field = dynamic_cast<TextField*>(old.get())) field->focusOut(window_);
+  if (auto* field = dynamic_cast<TextField*>(object.get())) field->focusIn(window_);
+}
+
+DisplayObject* Stage::keyFocus() const {
+  DisplayObject* f = focusObject();
+  return f && reachable(*f) ? f : nullptr;
+}
+
+void Stage::setKeyFocus(DisplayObject* object) {
+  if (!object) {
+    focusOn(nullptr, false);
+    return;
+  }
+  if (!reachable(*object)) return;
+  focusOn(object->weak_from_this().lock(), true);
+  tabFrom_.reset();
+}
+
+namespace {
+
+// The part of `r` inside a window of w x h.
+Rect insideWindow(const Rect& r, double w, double h) {
+  const double x0 = std::max(r.x, 0.0), y0 = std::max(r.y, 0.0);
+  const double x1 = std::min(r.right(), w), y1 = std::min(r.bottom(), h);
+  if (x1 <= x0 || y1 <= y0) return Rect{};
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+bool Stage::reachable(const DisplayObject& object) const { return reachableIn(object, modalShown()); }
+
+bool Stage::reachableIn(const DisplayObject& object, const DisplayObject* modal) const {
+  if (object.stage() != this || &object == this) return false;
+  for (const DisplayObject* o = &object; o && o != this; o = o->parent())
+    if (!o->visible() || !o->mouseEnabled() || o->scaleX() == 0 || o->scaleY() == 0) return false;
+  if (modal && !object.isInside(modal)) return false;
+  const Rect shown = insideWindow(object.boundsIn(nullptr), window_.width(), window_.height());
+  if (shown.isEmpty()) return false;
+  // What a press at its centre would land on: nothing may cover it.
+  DisplayObject* hit = const_cast<Stage*>(this)->hitTest(Point{shown.x + shown.width / 2, shown.y + shown.height / 2});
+  return hit && hit->isInside(&object);
+}
+
+DisplayObject* Stage::modalShown() const {
+  DisplayObject* top = nullptr;
+  const std::function<void(const DisplayObject&)> visit = [&](const DisplayObject& o) {
+    if (!o.visible()) return;
+    if (o.modal()) top = const_cast<DisplayObject*>(&o);
+    if (auto* c = dynamic_cast<const Container*>(&o))
+      for (const auto& child : c->children()) visit(*child);
+  };
+  for (const auto& child : children()) visit(*child);
+  return top;
+}
+
+std::vector<DisplayObject*> Stage::tabStops() const {
+  const DisplayObject* modal = modalShown();
+  std::vector<DisplayObject*> stops;
+  const std::function<void(DisplayObject&)> visit = [&](DisplayObject& o) {
+    if (!o.visible() || !o.mouseEnabled()) return;
+    if (o.tabStop() && reachableIn(o, modal)) stops.push_back(&o);
+    auto* c = dynamic_cast<Container*>(&o);
+    if (!c) return;
+    std::vector<const DisplayObject*> first;
+    for (const auto& weak : c->tabOrder())
+      if (auto child = weak.lock(); child && child->parent() == c) {
+        first.push_back(child.get());
+        visit(*child);
+      }
+    for (const auto& child : c->children())
+      if (std::find(first.begin(), first.end(), child.get()) == first.end()) visit(*child);
+  };
+  if (modal)
+    visit(*const_cast<DisplayObject*>(modal));
+  else
+    for (const auto& child : children()) visit(*child);
+  return stops;
+}
+
+void Stage::moveFocus(bool backwards) {
+  const std::vector<DisplayObject*> stops = tabStops();
+  if (stops.empty()) return;
+  DisplayObject* from = keyFocus();
+  if (!from)
+    if (auto pressed = tabFrom_.lock()) from = pressed.get();
+  const auto at = std::find(stops.begin(), stops.end(), from);
+  std::size_t next;
+  if (at == stops.end()) {
+    next = backwards ? stops.size() - 1 : 0;
+  } else {
+    const std::size_t i = static_cast<std::size_t>(at - stops.begin());
+    next = backwards ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
+  }
+  focusOn(stops[next]->weak_from_this().lock(), true);
+  tabFrom_.reset();
+}
+
+std::optional<Rect> Stage::focusRing() const {
+  const double w = window_.width(), h = window_.height();
+  if (DisplayObject* f = keyFocus()) {
+    if (!focusRingShown_) return std::nullopt;
+    const Rect r = insideWindow(f->boundsIn(nullptr), w, h);
+    return r.isEmpty() ? std::nullopt : std::optional<Rect>(r);
+  }
+  if (!focusRect_ || modalShown()) return std::nullopt;
+  const Rect r = insideWindow(*focusRect_, w, h);
+  return r.isEmpty() ? std::nullopt : std::optional<Rect>(r);
+}
+
+void Stage::drawFocusRing(DrawContext& context) const {
+  const auto ring = focusRing();
+  if (!ring) return;
+  const double W = window_.width(), H = window_.height();
+  const double reach = FocusRingGap + FocusRingWidth + 2;
+  // The ring's outer edge stays inside the window, so a control at its edge
+  // keeps a whole ring (it then lies a little over the control).
+  const double x0 = std::max(0.0, ring->x - reach), y0 = std::max(0.0, ring->y - reach);
+  const double x1 = std::min(W, ring->right() + reach), y1 = std::min(H, ring->bottom() + reach);
+  const auto frame = [&](double inset, double thickness, std::uint32_t colour) {
+    const double ax = x0 + inset, ay = y0 + inset, bx = x1 - inset, by = y1 - inset;
+    if (bx - ax <= 2 * thickness || by - ay <= 2 * thickness) return;
+    const platform::Transform2D none;
+    context.renderer.fillRect(ax, ay, bx - ax, thickness, colour, 1, none);
+    context.renderer.fillRect(ax, by - thickness, bx - ax, thickness, colour, 1, none);
+    context.renderer.fillRect(ax, ay + thickness, thickness, by - ay - 2 * thickness, colour, 1, none);
+    context.renderer.fillRect(bx - thickness, ay + thickness, thickness, by - ay - 2 * thickness, colour, 1, none);
+  };
+  frame(0, 1, FocusRingEdge);
+  frame(1, FocusRingWidth, FocusRingColour);
+  frame(1 + FocusRingWidth, 1, FocusRingEdge);
 }
 
 DisplayObject* Stage::targetAt(Point p) {
@@ -45,7 +181,7 @@ DisplayObject* Stage::targetAt(Point p) {
   return hit ? hit : this;
 }
 
-void Stage::bubble(EventType type, DisplayObject* target, Point p) {
+void Stage::bubble(EventType type, DisplayObject* target, Point p, bool byKeys) {
   // The path is fixed before any listener runs, and kept alive, so that
   // listeners may rearrange the tree while the event travels.
   std::vector<DisplayObject*> path;
@@ -55,6 +191,7 @@ void Stage::bubble(EventType type, DisplayObject* target, Point p) {
     if (auto shared = o->weak_from_this().lock()) keep.push_back(std::move(shared));
   }
   Event event(type, target, p);
+  event.byKeys = byKeys;
   for (DisplayObject* o : path) {
     o->dispatchHere(event);
     if (event.consumed()) break;
@@ -93,13 +230,20 @@ void Stage::press(Point p) {
   updateRollOver(target, p);
   auto field = std::dynamic_pointer_cast<TextField>(target->weak_from_this().lock());
   if (field && field->acceptsFocus()) {
-    setFocus(field);
+    focusOn(field, false);
     field->pointerPressed(field->globalToLocal(p), false);
     selecting_ = field;
   } else {
-    setFocus(nullptr);
+    focusOn(nullptr, false);
     selecting_.reset();
   }
+  // Tab goes on from the control the pointer pressed.
+  tabFrom_.reset();
+  for (DisplayObject* o = target; o && o != this; o = o->parent())
+    if (o->tabStop()) {
+      tabFrom_ = o->weak_from_this();
+      break;
+    }
   pressTarget_.set(target);
   bubble(EventType::Press, target, p);
 }
@@ -123,17 +267,17 @@ void Stage::release(Point p) {
   if (wasPressed && pressedOn == target && (target == this || target->stage() == this)) click(target, p);
 }
 
-void Stage::click(DisplayObject* target, Point p) {
+void Stage::click(DisplayObject* target, Point p, bool byKeys) {
   bool enabled = false;
   for (DisplayObject* o = target; o; o = o->parent()) enabled = enabled || o->doubleClickEnabled();
   if (enabled && lastClickTarget_.get(this) == target && frames_ - lastClickFrame_ <= DoubleClickFrames) {
     lastClickTarget_.reset();
-    bubble(EventType::DoubleClick, target, p);
+    bubble(EventType::DoubleClick, target, p, byKeys);
     return;
   }
   lastClickTarget_.set(target);
   lastClickFrame_ = frames_;
-  bubble(EventType::Click, target, p);
+  bubble(EventType::Click, target, p, byKeys);
 }
 
 void Stage::holdPresses(long frames) { pressesHeldUntil_ = std::max(pressesHeldUntil_, frames_ + frames); }
@@ -176,13 +320,87 @@ void Stage::onPointer(const platform::PointerEvent& event) {
 
 void Stage::onKey(const platform::KeyEvent& event) {
   lastKey_ = event;
-  if (TextField* field = focus()) {
-    auto keep = focus_.lock();
-    field->handleKey(event, window_);
+  if (event.down)
+    keyDown(event);
+  else
+    keyUp(event);
+}
+
+void Stage::keyDown(const platform::KeyEvent& key) {
+  using platform::Key;
+  if (key.ctrl && key.key == Key::Q) {
+    if (!key.repeat) onQuitRequested();
     return;
   }
-  if (focus_.lock()) setFocus(nullptr);  // the field left the stage
-  if (event.down) dispatchHere(EventType::KeyDown);
+  if (TextField* field = focus()) {
+    auto keep = focus_.lock();
+    if (field->handleKey(key, window_)) return;
+    // A key that types (a space, a letter, a digit) stays with the field:
+    // only the keys that move on or end (Tab, Escape, Enter, the arrows,
+    // Home, End) go on.
+    if (!leavesField(key.key)) return;
+  } else if (focus_.lock() && !focusObject()) {
+    focusOn(nullptr, false);  // the focused object left the stage
+  }
+  DisplayObject* modal = modalShown();
+  DisplayObject* control = keyFocus();
+  DisplayObject* target = control ? control : modal ? modal : this;
+  // The path is fixed, and kept alive, before any listener runs.
+  std::vector<DisplayObject*> path;
+  std::vector<std::shared_ptr<DisplayObject>> keep;
+  for (DisplayObject* o = target; o; o = o->parent()) {
+    path.push_back(o);
+    if (auto shared = o->weak_from_this().lock()) keep.push_back(std::move(shared));
+    if (o == modal) break;
+  }
+  Event event(EventType::KeyDown, target);
+  event.key = key;
+  const bool presses = (key.key == Key::Enter || key.key == Key::Space) && !key.ctrl;
+  for (DisplayObject* o : path) {
+    o->dispatchHere(event);
+    if (event.consumed()) return;
+    // A text field takes the focus for typing; any other control is pressed.
+    if (o == control && presses && !dynamic_cast<TextField*>(o)) {
+      if (!key.repeat) pressByKey(*o, key.key);
+      return;
+    }
+  }
+  if (key.key == Key::Tab && !key.ctrl) moveFocus(key.shift);
+}
+
+bool Stage::leavesField(platform::Key key) {
+  using platform::Key;
+  switch (key) {
+    case Key::Tab: case Key::Escape: case Key::Enter: case Key::Up: case Key::Down: case Key::Left: case Key::Right:
+    case Key::Home: case Key::End:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Stage::keyUp(const platform::KeyEvent& key) {
+  if (keyPress_ && keyPress_->key == key.key) releaseKeyPress(true);
+}
+
+void Stage::pressByKey(DisplayObject& control, platform::Key key) {
+  if (keyPress_) return;  // one key press at a time
+  const Rect r = insideWindow(control.boundsIn(nullptr), window_.width(), window_.height());
+  const Point at{r.x + r.width / 2, r.y + r.height / 2};
+  keyPress_ = KeyPress{key, {}, at};
+  keyPress_->control.set(&control);
+  bubble(EventType::Press, &control, at, true);
+}
+
+void Stage::releaseKeyPress(bool withClick) {
+  if (!keyPress_) return;
+  const KeyPress pressed = *keyPress_;
+  keyPress_.reset();
+  DisplayObject* control = pressed.control.get(this);
+  if (!control || control->stage() != this) return;
+  auto keep = control->weak_from_this().lock();
+  bubble(EventType::Release, control, pressed.at, true);
+  if (withClick && control->stage() == this) click(control, pressed.at, true);
 }
 
 void Stage::onTextInput(const std::string& utf8) {
@@ -202,7 +420,12 @@ void Stage::onActivate() {
   dispatchHere(EventType::Activate);
 }
 
-void Stage::onDeactivate() { dispatchHere(EventType::Deactivate); }
+void Stage::onDeactivate() {
+  // A key held down will not report that it came up: the control it pressed
+  // is let go, without a click.
+  releaseKeyPress(false);
+  dispatchHere(EventType::Deactivate);
+}
 
 void Stage::onFrame() {
   ++frames_;
@@ -212,6 +435,7 @@ void Stage::onFrame() {
   recorder_.beginFrame(window_.width(), window_.height());
   DrawContext context{recorder_, textures_, frames_};
   Container::drawContent(context, Transform2D{}, 1);
+  drawFocusRing(context);
   recorder_.endFrame();
   // A frame that tests and tools look at is always drawn.
   frameShown_ = redrawNeeded_ || onFrameDrawn || !recorder_.sameAsLastDrawn();
@@ -228,6 +452,7 @@ void Stage::drawFrame() {
   recorder_.beginFrame(window_.width(), window_.height());
   DrawContext context{recorder_, textures_, frames_};
   Container::drawContent(context, Transform2D{}, 1);
+  drawFocusRing(context);
   recorder_.endFrame();
   recorder_.replay();
 }

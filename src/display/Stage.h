@@ -18,9 +18,30 @@
 // beneath the 2D pass asked for (invalidate), is drawn into the window
 // (onDraw): Render listeners first (the scenes' 3D views), then the 2D pass.
 //
-// Keys go to the text field with the focus; when none has it, a key going
-// down is a KeyDown for the stage's listeners.
+// Keys: one object at a time has the keyboard focus, a tab stop (a button,
+// a field, a box: DisplayObject::tabStop) that the learner can reach, one
+// that shows, takes the pointer and is the target of a press at its centre
+// (nothing covers it); while a modal object shows, only what lies inside it.
+// A key going down goes, in this order:
+//   Ctrl+Q: the user asks to close the app (onQuitRequested), wherever the
+//     focus is;
+//   to the text field with the focus, which may use it (typing, its caret);
+//     one that types (a space, a letter, a digit) goes no further;
+//   as a KeyDown to the focus (the stage when nothing has it) and up the
+//     tree to the stage, stopping at a modal object that shows; Enter or
+//     Space that reaches the focused control unused presses it (a press
+//     when the key goes down, a release and a click on the control when it
+//     comes up, as from the pointer at its centre), and goes no further;
+//   Tab or Shift+Tab that no listener consumed moves the focus to the next
+//     or the one before in tab order (the tree's order, or a container's
+//     own tabOrder), round the end.
+// A press of the pointer takes the focus away (a text field it lands on
+// takes it), and Tab goes on from the control it pressed. The focus moved
+// by keys shows as a ring around the control, drawn over the tree; while
+// no control has the focus, the ring goes round focusRect when one is set
+// (the block a lesson's arrow keys reached).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +77,37 @@ class Stage : public Container, public platform::WindowListener {
   TextField* focus() const;
   // Gives the focus to `field` (nullptr: to nobody).
   void setFocus(const std::shared_ptr<TextField>& field);
+
+  // ---- The keyboard focus ----
+  // The ring: FocusRingWidth pixels of FocusRingColour between two lines of
+  // FocusRingEdge, FocusRingGap pixels outside the control (kept inside the
+  // window), so that it shows on light and on dark.
+  static constexpr double FocusRingWidth = 3;
+  static constexpr double FocusRingGap = 2;
+  static constexpr std::uint32_t FocusRingColour = 0xFFD000;
+  static constexpr std::uint32_t FocusRingEdge = 0x101010;
+
+  // The object with the keyboard focus (a tab stop or a text field), or
+  // nullptr when there is none or it cannot be reached now.
+  DisplayObject* keyFocus() const;
+  // Gives the keyboard focus to `object` (nullptr: to nobody), with the
+  // ring shown; an object that cannot be reached takes no focus.
+  void setKeyFocus(DisplayObject* object);
+  // Moves the focus as Tab does (`backwards`: as Shift+Tab).
+  void moveFocus(bool backwards);
+  // The tab stops that can take the focus now, in tab order.
+  std::vector<DisplayObject*> tabStops() const;
+  // True when `object` can take the focus now (see above).
+  bool reachable(const DisplayObject& object) const;
+  // The topmost modal object that shows, or nullptr.
+  DisplayObject* modalShown() const;
+  // A place of the window that has the keyboard focus while no control has
+  // it; nullopt: none.
+  void setFocusRect(std::optional<Rect> rect) { focusRect_ = rect; }
+  const std::optional<Rect>& focusRect() const { return focusRect_; }
+  // The rectangle the ring goes round in the coming frame (window pixels,
+  // before the gap); nullopt when no ring shows.
+  std::optional<Rect> focusRing() const;
 
   long frameCount() const { return frames_; }
   // The key of the latest key event (what a KeyDown listener asks for).
@@ -131,7 +183,7 @@ class Stage : public Container, public platform::WindowListener {
   // The target under a window point (the stage itself when nothing is hit).
   DisplayObject* targetAt(Point p);
   // Sends a bubbling event from `target` up to the stage.
-  void bubble(EventType type, DisplayObject* target, Point p);
+  void bubble(EventType type, DisplayObject* target, Point p, bool byKeys = false);
   void updateRollOver(DisplayObject* target, Point p);
   void press(Point p);
   void release(Point p);
@@ -149,7 +201,19 @@ class Stage : public Container, public platform::WindowListener {
     DisplayObject* raw_ = nullptr;
     std::weak_ptr<DisplayObject> weak_;
   };
-  void click(DisplayObject* target, Point p);
+  void click(DisplayObject* target, Point p, bool byKeys = false);
+  // The focus as set, whether or not it can be reached now.
+  DisplayObject* focusObject() const;
+  bool reachableIn(const DisplayObject& object, const DisplayObject* modal) const;
+  void focusOn(const std::shared_ptr<DisplayObject>& object, bool ring);
+  void keyDown(const platform::KeyEvent& key);
+  void keyUp(const platform::KeyEvent& key);
+  // The keys that go on from a text field that did not use them.
+  static bool leavesField(platform::Key key);
+  // Enter or Space on the focused control: its press, then (keyUp) its release and click.
+  void pressByKey(DisplayObject& control, platform::Key key);
+  void releaseKeyPress(bool click);
+  void drawFocusRing(DrawContext& context) const;
 
   platform::Window& window_;
   platform::Renderer2D& renderer_;
@@ -171,7 +235,17 @@ class Stage : public Container, public platform::WindowListener {
   ObjectRef lastClickTarget_;
   long lastClickFrame_ = 0;
   std::vector<std::weak_ptr<DisplayObject>> hovered_;  // outermost first, stage excluded
-  std::weak_ptr<TextField> focus_;
+  std::weak_ptr<DisplayObject> focus_;
+  bool focusRingShown_ = false;          // the focus came by keys
+  std::weak_ptr<DisplayObject> tabFrom_;  // the control a press landed on: Tab goes on from it
+  std::optional<Rect> focusRect_;
+  // The control that Enter or Space pressed, until the key comes up.
+  struct KeyPress {
+    platform::Key key = platform::Key::Other;
+    ObjectRef control;
+    Point at;
+  };
+  std::optional<KeyPress> keyPress_;
   std::weak_ptr<TextField> selecting_;  // the field a press-drag selects in
 };
 

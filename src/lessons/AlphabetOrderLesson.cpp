@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <glm/geometric.hpp>
+
 #include "board/BlockPose.h"
 #include "lessons/AnswerFeedback.h"
 
@@ -30,6 +32,8 @@ AlphabetOrderLesson::AlphabetOrderLesson(Globals& globals, std::vector<std::stri
       TextReader(globals.platform.sound, globals.dialect),
       effects_(globals.platform.sound) {
   setName("Scene3D2");
+  frame.keyStops = [this] { return keyStops(); };
+  frame.onKey = [this](const platform::KeyEvent& key, const std::optional<KeyStop>& at) { return onKey(key, at); };
   Player = std::make_unique<SoundsManager>(globals.platform.sound, globals.dialect);
 }
 
@@ -117,6 +121,68 @@ void AlphabetOrderLesson::placeThoseAtHome() {
 void AlphabetOrderLesson::showCount() {
   const int goal = static_cast<int>(TargetsPositions.size());
   comp.progressFill->setScaleX(goal > 0 ? static_cast<double>(QuestionCounter) / goal : 0);
+}
+
+// ---- Keys ----
+
+// The grid's places, the free 32nd among them, as stops of the arrow keys.
+constexpr int GridPlaces = AlphabetOrderLesson::PlaceCount + 1;
+
+int AlphabetOrderLesson::nearestPlace(const glm::dvec3& p) {
+  int best = 0;
+  for (int i = 1; i < GridPlaces; ++i)
+    if (glm::distance(glm::dvec2(place(i)), glm::dvec2(p)) < glm::distance(glm::dvec2(place(best)), glm::dvec2(p)))
+      best = i;
+  return best;
+}
+
+std::vector<KeyStop> AlphabetOrderLesson::keyStops() const {
+  std::vector<KeyStop> stops;
+  if (heldByKey()) {
+    for (int i = 0; i < GridPlaces; ++i) stops.push_back(KeyStop::place(i, place(i), 1));
+    return stops;
+  }
+  const auto& list = renderer.objects;
+  for (std::size_t i = 2; i < list.size(); ++i)
+    if (!list[i]->Locked) stops.push_back(KeyStop::block(list[i]));
+  return stops;
+}
+
+bool AlphabetOrderLesson::onKey(const platform::KeyEvent& key, const std::optional<KeyStop>& at) {
+  using platform::Key;
+  if (!heldByKey()) {
+    if (key.key != Key::Enter || key.repeat || !at || at->blocks.empty()) return false;
+    const auto block = at->blocks.front();
+    if (!holdByKey(block)) return false;
+    // The arrows now carry it, from the place where it lies.
+    const int from = nearestPlace(glm::dvec3(block->posX, block->posY, block->posZ));
+    frame.setKeyStop(KeyStop::place(from, place(from), 1));
+    return true;
+  }
+  const auto held = picked->obj;
+  const auto putDown = [&] {
+    letGo();
+    if (held->Locked)
+      frame.clearKeyStop();
+    else
+      frame.setKeyStop(KeyStop::block(held));
+  };
+  switch (key.key) {
+    case Key::Enter:
+      if (!key.repeat) putDown();
+      return true;
+    case Key::Escape:
+      if (key.repeat) return true;
+      moveHeldTo(glm::dvec2(dragStart_));
+      putDown();
+      return true;
+    default:
+      if (!frame.moveCursor(key.key)) return false;
+      if (const auto to = frame.keyStop()) moveHeldTo(glm::dvec2(to->at));
+      // Placed on the way: it is let go, and the arrows go over the blocks again.
+      if (held->Locked) putDown();
+      return true;
+  }
 }
 
 void AlphabetOrderLesson::onEntry() {

@@ -23,6 +23,12 @@
 //   x = 4.2 - 1.4 c,   y = 17 - 1.7 r,   z = -22
 // The grid's 32nd position (x = -5.6, y = 10.2) belongs to no letter.
 //
+// Keys: the arrows go over the blocks not yet placed; Enter takes hold of
+// the one they reached (a press), then the arrows carry it over the 32
+// places of the grid (a drag step to each), where it locks as soon as it
+// reaches its own; Enter puts it down where it is (the release), Escape puts
+// it back where it was taken from.
+//
 // The rules, with B the pressed block and T its own place:
 //   place taken (at the press): another selectable object lies at most 1.35
 //     from T in x and in y and at most 0.75 in z (a locked one too; one
@@ -94,6 +100,10 @@ class AlphabetOrderLesson : public BoardLesson {
 
  private:
   void resetGoal();
+  std::vector<KeyStop> keyStops() const;
+  bool onKey(const platform::KeyEvent& key, const std::optional<KeyStop>& at);
+  // The place of the grid nearest to `p` (0 to 31, the 32nd being the free one).
+  static int nearestPlace(const glm::dvec3& p);
   void lock(render::Object3D& block);
   // Counts the blocks that start on their own places as placed.
   void placeThoseAtHome();

@@ -163,6 +163,15 @@ void FindQuizLesson::quizClick(const std::string& name) {
   setProgress(1);
 }
 
+bool FindQuizLesson::sayAgain() {
+  if (!Quiz_Mode || !asking_ || QuestionCounter < 0 || static_cast<std::size_t>(QuestionCounter) >= QuestionsList.size())
+    return false;
+  const std::string& asked = QuestionsList[static_cast<std::size_t>(QuestionCounter)];
+  showText(questionText(asked));
+  TextReader.PlaySoundList({findSoundPath(asked, globals.dialect)});
+  return true;
+}
+
 // ---- Presses ----
 
 void FindQuizLesson::exploreClick(const std::string& name) {

@@ -82,6 +82,8 @@ class FindQuizLesson : public StandaloneLesson {
   void onEntry() override;
   void onBlockPressed(render::Object3D& block) override;
   void onNothingPressed(bool onControl) override;
+  // Space during a quiz: the question, written and spoken again.
+  bool sayAgain() override;
   // Runs first in start_Q (the vowel-mark lesson hides its quiz button).
   virtual void onQuizStarting() {}
 

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "board/BlockPicker.h"
+#include "display/Stage.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
 #include "platform/Log.h"
@@ -145,6 +147,8 @@ void LessonFrame::addControls(const std::vector<TableRow>& table) {
 
 void LessonFrame::onControl(const UserInterface::Control& control, EventType type, std::function<void()> action,
                             bool consume) {
+  // What the frame wires, the keyboard reaches too (Tab, then Enter or Space).
+  control->setTabStop(true);
   const ListenerId id = control->addListener(type, [action = std::move(action), consume](Event& e) {
     if (consume) e.consume();
     action();
@@ -226,6 +230,15 @@ void LessonFrame::onEntry() {
   pendingStyle_.reset();
   hideEndOfLesson();
   if (!scenePress_) scenePress_ = scene_.addListener(EventType::Press, [this](Event&) { closePanels(); });
+  cursor_ = KeyCursor{};
+  scene_.listenOnStage(EventType::KeyDown, [this](Event& e) {
+    if (onKeyDown(e.key)) e.consume();
+  });
+  // A press of the pointer puts the cursor away (Enter on a button does not).
+  scene_.listenOnStage(EventType::Press, [this](Event& e) {
+    if (!e.byKeys) cursor_.clear();
+  });
+  scene_.listenOnStage(EventType::EnterFrame, [this](Event&) { showKeyRing(); });
   // The clean-up leaves the music off, so the toggle starts it: every visit
   // starts with the music.
   if (musicOn_) {
@@ -246,6 +259,69 @@ void LessonFrame::afterBuild() {
   }
 }
 
+bool LessonFrame::onKeyDown(const platform::KeyEvent& key) {
+  if (key.ctrl) return false;
+  if (onKey && onKey(key, keyStop())) return true;
+  if (moveCursor(key.key)) return true;
+  if (key.key == platform::Key::Escape && !key.repeat) {
+    escape();
+    return true;
+  }
+  return false;
+}
+
+bool LessonFrame::moveCursor(platform::Key key) {
+  if (!keyStops || !cursor_.move(key, keyStops())) return false;
+  // The board has the keyboard now: Enter is for its stop.
+  if (Stage* stage = scene_.stage()) stage->setKeyFocus(nullptr);
+  return true;
+}
+
+std::optional<KeyStop> LessonFrame::keyStop() const {
+  if (!keyStops || !cursor_.active()) return std::nullopt;
+  return cursor_.find(keyStops());
+}
+
+void LessonFrame::setKeyStop(const KeyStop& stop) { cursor_.set(stop); }
+
+std::optional<Rect> LessonFrame::keyRing() const {
+  const auto stop = keyStop();
+  const auto& camera = scene_.renderer.camera;
+  if (!stop || !camera || panelShown() || comp_[Ui::gonextSPR]->visible()) return std::nullopt;
+  const render::ViewFit& fit = scene_.renderer.lastFit();
+  std::optional<Rect> ring;
+  const auto add = [&ring](const std::optional<Rect>& r) {
+    if (r) ring = ring ? ring->united(*r) : *r;
+  };
+  for (const auto& block : stop->blocks) add(board::drawnWindowRect(*camera, fit, *block));
+  if (stop->blocks.empty()) {
+    const double half = stop->size / 2;
+    add(board::boxWindowRect(*camera, fit, stop->at, glm::dvec3(half, half, half)));
+  }
+  return ring;
+}
+
+void LessonFrame::showKeyRing() {
+  if (Stage* stage = scene_.stage()) stage->setFocusRect(keyRing());
+}
+
+bool LessonFrame::panelShown() const {
+  if (comp_[Ui::CreditPanel]->visible() || (helpPanel_ && helpPanel_->visible())) return true;
+  for (const auto& overlay : overlays_)
+    if (overlay->visible()) return true;
+  return false;
+}
+
+void LessonFrame::escape() {
+  if (panelShown()) {
+    closePanels();
+  } else if (fullScreen_) {
+    smallScreen();
+  } else {
+    onHome();
+  }
+}
+
 void LessonFrame::closePanels() {
   setShown(comp_[Ui::CreditPanel], false);
   setShown(helpPanel_, false);
@@ -253,6 +329,8 @@ void LessonFrame::closePanels() {
 }
 
 void LessonFrame::cleanUp() {
+  if (Stage* stage = scene_.stage()) stage->setFocusRect(std::nullopt);
+  cursor_.clear();
   stopMusic();
   setMusicButtons(false);
   if (scenePress_) scene_.removeListener(scenePress_);

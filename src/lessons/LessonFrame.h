@@ -13,6 +13,16 @@
 //                 view and a letter style chosen before the board existed)
 //   closePanels() at a press on its board, before anything is picked
 //   cleanUp()     from its onCleanUp (the scene's teardown has run)
+//
+// Keys: Tab, Enter and Space reach the controls the frame wires as they reach
+// every tab stop (Stage). Every other key that reaches the scene goes first
+// to the lesson's one hook (onKey); what the lesson leaves, the frame does:
+// the arrows, Home and End move the cursor over the lesson's stops on its
+// board (keyStops; the cursor then has the keyboard, no control keeps the
+// focus), Escape closes the open panels, else ends the full-screen view,
+// else goes home. The cursor's stop is ringed as a focused control is, while
+// no control has the focus and nothing covers the board (a panel, the
+// end-of-lesson panel); a press of the pointer puts the cursor away.
 // A lesson adds its own teardown with addCleanup() and its own overlays
 // (closed with the panels) with addOverlay().
 //
@@ -29,6 +39,7 @@
 #include <vector>
 
 #include "board/BlockFactory.h"
+#include "lessons/KeyCursor.h"
 #include "content/Globals.h"
 #include "content/ProgressSink.h"
 #include "display/Container.h"
@@ -135,6 +146,23 @@ class LessonFrame {
   // How the lesson shows a letter style; the default gives every object
   // from firstStyledObject on the picture of its name in that style.
   std::function<void(board::LetterStyle)> applyStyle;
+  // ---- Keys on the board ----
+  // The stops of the arrow keys as the lesson has them now (its blocks, or
+  // places of its board); none: the arrows do nothing.
+  std::function<std::vector<KeyStop>()> keyStops;
+  // The lesson's keys, asked first about every key that reaches the scene
+  // (Escape too): true when the lesson used it. `at` is the cursor's stop.
+  std::function<bool(const platform::KeyEvent& key, const std::optional<KeyStop>& at)> onKey;
+  // Moves the cursor as an arrow key, Home or End does; true when it moved.
+  bool moveCursor(platform::Key key);
+  // The cursor's stop now; nullopt when it has none.
+  std::optional<KeyStop> keyStop() const;
+  // Puts the cursor on `stop` / takes it away (it starts near there again).
+  void setKeyStop(const KeyStop& stop);
+  void clearKeyStop() { cursor_.clear(); }
+  // Where the cursor's ring goes in the window now (nullopt: no ring).
+  std::optional<Rect> keyRing() const;
+
   // Right after the full-screen view has hidden the controls, and right
   // before it restores them (the building lessons move their erase button).
   std::function<void()> onFullScreenStarted;
@@ -161,6 +189,11 @@ class LessonFrame {
   void smallScreen();
   void showHelp();
   void showCredit();
+  // Escape: closes the panels and overlays when one is shown, else ends the
+  // full-screen view, else leaves for the main menu.
+  void escape();
+  // True while the credit panel, the help panel or an overlay shows.
+  bool panelShown() const;
   void OrvelLinkFunc();
   // The clean-up, then the main menu / the next lesson.
   void onHome();
@@ -198,6 +231,10 @@ class LessonFrame {
 
  private:
   void wire(const std::shared_ptr<DisplayObject>& control);
+  // A key that reached the scene; true when it was used.
+  bool onKeyDown(const platform::KeyEvent& key);
+  // Puts the cursor's ring on the stage (or takes it away), every frame.
+  void showKeyRing();
   void onControl(const UserInterface::Control& control, EventType type, std::function<void()> action,
                  bool consume = true);
   void setStyle(board::LetterStyle style);
@@ -232,6 +269,7 @@ class LessonFrame {
   double textScale_ = 1;
   double textRightEdge_ = 0;  // 0: no limit
   std::optional<board::LetterStyle> pendingStyle_;
+  KeyCursor cursor_;
 };
 
 }  // namespace lumeno

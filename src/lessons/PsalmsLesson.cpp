@@ -284,6 +284,12 @@ void PsalmsLesson::repeatWord() {
   if (const auto question = currentQuestion()) TextReader.PlaySoundList({word(*question)});
 }
 
+bool PsalmsLesson::sayAgain() {
+  if (!currentQuestion()) return false;
+  repeatWord();
+  return true;
+}
+
 std::string PsalmsLesson::word(const std::string& gloss) const { return wordSoundPath(gloss, globals.dialect); }
 
 double PsalmsLesson::progress() const { return comp.progressFill->scaleX(); }

@@ -131,6 +131,8 @@ class PsalmsLesson : public StandaloneLesson {
   void Create_objects() override;
   bool pressable(const render::Object3D& block) const override { return !block.Locked; }
   void onBlockPressed(render::Object3D& block) override;
+  // Space: the asked word again, as the repeat button says it.
+  bool sayAgain() override;
   void onPressWhileWaiting() override;
   void onFrame() override;
   void onCleanUp() override;

@@ -11,7 +11,24 @@ StandaloneLesson::StandaloneLesson(Globals& g, LessonFrame::Options options)
       comp(g.platform),
       blocks(g.platform.images),
       frame(g, *this, comp, blocks, std::move(options)),
-      TextReader(g.platform.sound, g.dialect) {}
+      TextReader(g.platform.sound, g.dialect) {
+  frame.keyStops = [this] {
+    std::vector<KeyStop> stops;
+    // The backdrop (object 0) is no stop, as no press picks it.
+    for (std::size_t i = 1; i < renderer.objects.size(); ++i)
+      if (pressable(*renderer.objects[i])) stops.push_back(KeyStop::block(renderer.objects[i]));
+    return stops;
+  };
+  frame.onKey = [this](const platform::KeyEvent& key, const std::optional<KeyStop>& at) {
+    if (key.repeat) return false;
+    if (key.key == platform::Key::Enter && at && !at->blocks.empty()) {
+      pressBlock(at->blocks.front(), false);
+      onRelease();
+      return true;
+    }
+    return key.key == platform::Key::Space && sayAgain();
+  };
+}
 
 StandaloneLesson::~StandaloneLesson() = default;
 
@@ -63,28 +80,32 @@ void StandaloneLesson::onFrame() {
 }
 
 void StandaloneLesson::onPress(Event& event) {
-  frame.closePanels();
   Stage* stage = this->stage();
   const bool onControl = stage && event.target != stage;
+  const auto hit = pickAt(Point{event.stageX, event.stageY});
+  pressBlock(hit ? hit->object : nullptr, onControl);
+}
+
+void StandaloneLesson::pressBlock(const std::shared_ptr<render::Object3D>& hit, bool onControl) {
+  frame.closePanels();
   if (!onControl && promptWait.waiting()) {
     onPressWhileWaiting();
     return;
   }
-  const auto hit = pickAt(Point{event.stageX, event.stageY});
   // A block the lesson does not take (a word already found) ignores the
   // press altogether: the selection stays where it was.
-  if (hit && !onControl && !pressable(*hit->object)) return;
+  if (hit && !onControl && !pressable(*hit)) return;
   if (!hit || onControl) {
-    if (lastClicked && (!hit || lastClicked != hit->object)) lastClicked->UnSelectObject();
+    if (lastClicked && (!hit || lastClicked != hit)) lastClicked->UnSelectObject();
     onNothingPressed(onControl);
     return;
   }
-  render::Object3D& block = *hit->object;
+  render::Object3D& block = *hit;
   block.SelectObject();
   board::showPressed(block);
-  if (lastClicked && lastClicked != hit->object) lastClicked->UnSelectObject();
-  lastClicked = hit->object;
-  pressed_ = hit->object;
+  if (lastClicked && lastClicked != hit) lastClicked->UnSelectObject();
+  lastClicked = hit;
+  pressed_ = hit;
   onBlockPressed(block);
 }
 

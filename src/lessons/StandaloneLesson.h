@@ -17,6 +17,11 @@
 //
 // The verdict's look (answers) moves on with every frame of the tick.
 //
+// Keys: the arrows go over the blocks the lesson accepts (pressable), in the
+// board's reading order; Enter presses the block they reached as the pointer
+// would (pressBlock); Space asks the lesson to say its question again
+// (sayAgain). The lesson frame rings the block.
+//
 // Construction is two-phase, so that the lesson's own CreateUI runs:
 // make a lesson with StandaloneLesson::create<Lesson>(arguments...).
 
@@ -62,6 +67,10 @@ class StandaloneLesson : public render::RenderedScene {
   // context is ready).
   void onPress(Event& event);
   void onRelease();
+  // A press on `block` (nullptr: on no block), on a control or not: the
+  // panels close, then what a press of the pointer there does. Enter on the
+  // block the arrows reached comes here too.
+  void pressBlock(const std::shared_ptr<render::Object3D>& block, bool onControl);
 
   Globals& globals;
   UserInterface comp;
@@ -100,6 +109,8 @@ class StandaloneLesson : public render::RenderedScene {
   // A press on the board while the reader has not yet reached the prompt
   // after a verdict: nothing is picked or answered.
   virtual void onPressWhileWaiting() {}
+  // Space: the lesson's question again; false when it has none to say.
+  virtual bool sayAgain() { return false; }
 
   void onShown() override;
   void buildScene() override;

@@ -123,6 +123,14 @@ void WordBuildingLesson::askFromTheStart() {
   if (!QuestionsList.empty()) Player->PlaySoundList(taskSounds(target().gloss), true);
 }
 
+bool WordBuildingLesson::sayAgain() {
+  if (QuestionsList.empty() || roundFinished_) return false;
+  showTask();
+  // Held back while the task is still being said (the guard).
+  Player->PlaySoundList(taskSounds(target().gloss), true);
+  return true;
+}
+
 WordEntry WordBuildingLesson::target() const {
   if (QuestionsList.empty()) return {};
   const std::size_t at = static_cast<std::size_t>(QuestionCounter);

@@ -119,6 +119,9 @@ class WordBuildingLesson : public BuildingLesson {
 
  protected:
   void onEntry() override;
+  // Space: the word to build, written and spoken again (nothing once the
+  // round is finished).
+  bool sayAgain() override;
 
  private:
   // Entry steps: the first word of a new shuffle, asked with the guard set.

@@ -14,13 +14,24 @@ struct PointerEvent {
   double y = 0;  // window pixels from the top
 };
 
-enum class Key { Other, Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Tab, Escape, A, C, V, X, Space };
+// The keys the app tells apart; every other key is Other. The digits of the
+// main row and of the keypad are the same keys.
+enum class Key {
+  Other, Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Tab, Escape, A, C, V, X, Space, Q,
+  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+};
+
+// The number of a digit key (0 to 9), or -1 for any other key.
+constexpr int digitOf(Key key) {
+  return key >= Key::Digit0 && key <= Key::Digit9 ? static_cast<int>(key) - static_cast<int>(Key::Digit0) : -1;
+}
 
 struct KeyEvent {
   Key key = Key::Other;
   bool down = true;
   bool shift = false;
-  bool ctrl = false;  // Control (or Command on Apple systems)
+  bool ctrl = false;    // Control (or Command on Apple systems)
+  bool repeat = false;  // sent again by the system because the key is held down
 };
 
 // What the window reports; the app's root of the 2D display implements it.

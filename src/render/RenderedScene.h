@@ -65,6 +65,10 @@ class RenderedScene : public Container {
   // True while the per-frame tick runs.
   bool isTicking() const { return frameListener_ != 0; }
 
+  // Adds a listener to the stage for this visit; clearListeners removes it.
+  // Nothing when the scene is not on a stage.
+  void listenOnStage(EventType type, DisplayObject::Listener listener);
+
  protected:
   // Runs at every start, after UI is in place and before the context is
   // requested.
@@ -92,10 +96,6 @@ class RenderedScene : public Container {
   // Starts and stops the per-frame tick (onFrame on the stage's EnterFrame).
   void startFrames();
   void stopFrames();
-  // Adds a listener to the stage for this visit; clearListeners removes it.
-  // Nothing when the scene is not on a stage.
-  void listenOnStage(EventType type, DisplayObject::Listener listener);
-
   platform::Services& platform;
 
  private:

@@ -84,6 +84,19 @@ AddLearnerForm::AddLearnerForm(Globals& globals) : globals_(globals) {
   cancel_->setPosition(Width / 2 - 160, Height - 56);
   cancel_->onClick = [this] { close(); };
   panel_->addChild(cancel_);
+  // The keyboard stays in the form while it is open: Enter in a field adds,
+  // Escape cancels.
+  setModal(true);
+  addListener(EventType::KeyDown, [this](Event& e) {
+    if (e.key.repeat) return;
+    if (e.key.key == platform::Key::Enter) {
+      e.consume();
+      submit();
+    } else if (e.key.key == platform::Key::Escape) {
+      e.consume();
+      close();
+    }
+  });
   setVisible(false);
 }
 

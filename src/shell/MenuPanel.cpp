@@ -15,6 +15,13 @@ MenuPanel::MenuPanel() {
   content = std::make_shared<Container>();
   content->setName("content");
   addChild(content);
+  setModal(true);
+  addListener(EventType::KeyDown, [this](Event& e) {
+    if (e.key.key == platform::Key::Escape && !e.key.repeat && onEscape) {
+      e.consume();
+      onEscape();
+    }
+  });
 }
 
 void MenuPanel::fitTo(int width, int height) {

@@ -5,8 +5,10 @@
 // `content` is drawn in the lessons' 800 by 480 layout and fitted to the
 // window as a lesson's layer is (SceneRenderer::fitToWindow), so its text and
 // plots keep their proportions, unlike the menu's own picture, which is
-// stretched across.
+// stretched across. It is modal: while it shows the keyboard stays in it
+// (Tab goes round its buttons), and Escape does what onEscape says.
 
+#include <functional>
 #include <memory>
 
 #include "display/Container.h"
@@ -28,6 +30,8 @@ class MenuPanel : public Container {
 
   // What the panel shows, in layout coordinates.
   std::shared_ptr<Container> content;
+  // What Escape does while the panel shows (nothing when empty).
+  std::function<void()> onEscape;
 
  private:
   std::shared_ptr<Shape> backdrop_;

@@ -91,6 +91,7 @@ ProgressPage::ProgressPage(Globals& globals) : globals_(globals) {
   content->addChild(form_);
   confirm_ = std::make_shared<ConfirmBox>(globals_.platform);
   content->addChild(confirm_);
+  onEscape = [this] { close(); };
   setVisible(false);
 }
 

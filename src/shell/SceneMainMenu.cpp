@@ -137,6 +137,17 @@ void SceneMainMenu::onShown() {
     learnerChooser->fitTo(w, h);
     placeLearnerButton();
   });
+  listenOnStage(EventType::KeyDown, [this](Event& e) {
+    if (onKey(e.key)) e.consume();
+  });
+}
+
+bool SceneMainMenu::onKey(const platform::KeyEvent& key) {
+  const int lesson = platform::digitOf(key.key);
+  // The digits are the lesson buttons, where the pointer could press them.
+  if (lesson < 1 || key.ctrl || key.repeat || endingIsPlaying || !visible()) return false;
+  leaveFor(lesson);
+  return true;
 }
 
 void SceneMainMenu::showReading() {
@@ -283,6 +294,8 @@ void SceneMainMenu::Exit() {
 void SceneMainMenu::onWakeUp() { setVisible(true); }
 
 void SceneMainMenu::attachFeedback(Container& button) {
+  // The menu's buttons: the keyboard reaches them too.
+  button.setTabStop(true);
   button.addListener(EventType::RollOver, [this, &button](Event&) { onRollOverButtons(button); });
   button.addListener(EventType::RollOut, [this](Event&) { onRollOutButtons(); });
   button.addListener(EventType::Press, [this, &button](Event&) { onMouseDownButtons(button); });

@@ -43,6 +43,7 @@
 #include "content/Globals.h"
 #include "display/Image.h"
 #include "platform/Sound.h"
+#include "platform/Window.h"
 #include "shell/LearnerChooser.h"
 #include "shell/ProgressPage.h"
 #include "render/RenderedScene.h"
@@ -117,6 +118,10 @@ class SceneMainMenu : public render::RenderedScene {
   void Exit();
   // The app came to the foreground: the menu shows again.
   void onWakeUp();
+  // The menu's own keys: the digits 1 to 9 open their lessons (not while the
+  // ending covers the buttons). Tab, Enter and Space reach the buttons as
+  // everywhere (Stage). True when the key was used.
+  bool onKey(const platform::KeyEvent& key);
   // The reading switch: the other of "S" and "A" becomes globals.dialect and
   // is kept in the private storage folder (a failed write is logged; the
   // choice still holds for this run); the badge and the switch follow.

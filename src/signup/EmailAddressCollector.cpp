@@ -46,6 +46,10 @@ EmailAddressCollector::EmailAddressCollector(Globals& globals, std::string produ
   // on it must not also start something in the scene below (a drag on the
   // board). Clicks still reach the window, where the form handles them.
   addListener(EventType::Press, [](Event& event) { event.consume(); });
+  // The same for keys: it is modal, so no key reaches the scene below while
+  // it is up. Escape closes it, as the close control does.
+  setModal(true);
+  addListener(EventType::KeyDown, [this](Event& event) { onKey(event); });
 }
 
 EmailAddressCollector::~EmailAddressCollector() {
@@ -116,12 +120,14 @@ void EmailAddressCollector::hide() {
   shown_ = false;
   if (stage_ && clickListener_) stage_->removeListener(clickListener_);
   clickListener_ = 0;
-  setVisible(false);
   // Typing must not go on into a field nobody can see (and a phone's
-  // keyboard must go away with the form).
+  // keyboard must go away with the form); no focus stays on what hides.
   if (stage_) {
-    if (TextField* focus = stage_->focus(); focus && focus->isInside(this)) stage_->setFocus(nullptr);
+    const DisplayObject* control = stage_->keyFocus();
+    const TextField* field = stage_->focus();
+    if ((control && control->isInside(this)) || (field && field->isInside(this))) stage_->setKeyFocus(nullptr);
   }
+  setVisible(false);
 }
 
 void EmailAddressCollector::fit() {
@@ -135,6 +141,48 @@ void EmailAddressCollector::onWindowClick(Event& event) {
   // "AND": the form lifts itself while a lower field is edited, above the
   // phone's keyboard.
   if (const auto offset = form_->onWindowClick(event.target, globals_.system == "AND")) setY(*offset);
+}
+
+// ---- Keys ----
+
+void EmailAddressCollector::onKey(Event& event) {
+  using platform::Key;
+  if (!shown_) return;
+  const platform::KeyEvent& key = event.key;
+  const bool inCountry = stage_ && stage_->focus() == form_->parts().countryField.get();
+  switch (key.key) {
+    case Key::Escape:
+      // The open list first, then the form.
+      if (key.repeat) break;
+      if (form_->listOpen()) {
+        form_->closeList();
+        setY(0);
+      } else {
+        hide();
+      }
+      break;
+    case Key::Tab:
+      // On to another field: the list goes, as a click elsewhere closes it.
+      if (form_->listOpen()) {
+        form_->closeList();
+        setY(0);
+      }
+      return;  // the stage moves the focus
+    case Key::Up:
+    case Key::Down:
+      if (inCountry) form_->stepInList(key.key == Key::Down ? 1 : -1);
+      break;
+    case Key::Enter:
+      if (key.repeat) break;
+      if (inCountry && form_->chooseFromList())
+        setY(0);
+      else
+        submit();
+      break;
+    default:
+      break;
+  }
+  event.consume();
 }
 
 // ---- Submitting ----

@@ -4,6 +4,11 @@
 // the runs that last five minutes; from the fifth such run on the form comes
 // up five minutes after start, until the learner submits it once. It lies
 // above every scene as the root's top child and is hidden until it is due.
+// While it is up it is modal: the keyboard stays in it. Tab goes round its
+// fields and buttons in reading order; in the country field Up and Down move
+// through the list (opening it) and Enter puts the country chosen into the
+// field; Enter anywhere else submits (Enter and Space on a focused button
+// or box press it); Escape closes the open list, else the form.
 
 #include <memory>
 #include <string>
@@ -68,6 +73,7 @@ class EmailAddressCollector : public Container {
   void hide();
   void fit();
   void onWindowClick(Event& event);
+  void onKey(Event& event);
   void submit();
 
   Globals& globals_;

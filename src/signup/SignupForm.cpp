@@ -1,5 +1,6 @@
 #include "signup/SignupForm.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string_view>
@@ -167,7 +168,12 @@ void SignupForm::buildForm(platform::TextRasterizer& text, const std::string& pr
   parts_.submit->addChild(submitLabel);
   parts_.submit->setPosition(150, 450);
   parts_.submit->addListener(EventType::Click, [onSubmit = std::move(onSubmit)](Event&) { onSubmit(); });
+  parts_.submit->setTabStop(true);
   form->addChild(parts_.submit);
+
+  // Tab goes down the form as it reads: the fields, the choices, the button.
+  form->setTabOrder({parts_.nameField, parts_.emailField, parts_.messageField, parts_.countryField,
+                     parts_.maleButton, parts_.femaleButton, parts_.newsletterBox, parts_.submit});
 
   parts_.countryListHolder = std::make_shared<Container>();
   parts_.countryListHolder->setName(DontClose);
@@ -203,6 +209,7 @@ void SignupForm::buildCloseControl(platform::TextRasterizer& text, std::function
   circle->addChild(label(text, "Close", 45, 37, 100, formatF1()));
   circle->setPosition(40, 127);
   circle->addListener(EventType::Click, [onClose = std::move(onClose)](Event&) { onClose(); });
+  circle->setTabStop(true);
   parts_.circle = circle;
 }
 
@@ -259,7 +266,29 @@ void SignupForm::closeList() {
     parts_.countryListHolder->removeChild(parts_.dropDownList.get());
 }
 
+bool SignupForm::listOpen() const { return parts_.dropDownList->parent() == parts_.countryListHolder.get(); }
+
+void SignupForm::stepInList(int step) {
+  openList();
+  ScrollList& list = *parts_.dropDownList;
+  if (list.length() == 0) return;
+  const int at = list.selectedIndex() < 0 ? 0 : std::clamp(list.selectedIndex() + step, 0, list.length() - 1);
+  list.setSelectedIndex(at);
+  list.scrollToIndex(at);
+}
+
+bool SignupForm::chooseFromList() {
+  if (!listOpen() || parts_.dropDownList->selectedIndex() < 0) return false;
+  // As a click on the item: its name into the field, which is no typing.
+  parts_.countryField->setText(parts_.dropDownList->selectedLabel());
+  closeList();
+  return true;
+}
+
 void SignupForm::typeAhead() {
+  // Typing shows what it finds (a press on the field opened the list; the
+  // keyboard may have come by Tab).
+  openList();
   ScrollList& list = *parts_.dropDownList;
   list.clearSelection();
   const std::string typed = lowerAscii(parts_.countryField->text());
@@ -274,14 +303,40 @@ void SignupForm::typeAhead() {
 
 // ---- The fields ----
 
+namespace {
+
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+bool SignupForm::looksLikeEmail(std::string_view email) {
+  email = trimmed(email);
+  if (std::any_of(email.begin(), email.end(), isSpace)) return false;
+  const std::size_t at = email.find('@');
+  if (at == std::string_view::npos || at == 0 || email.find('@', at + 1) != std::string_view::npos) return false;
+  const std::string_view domain = email.substr(at + 1);
+  return domain.find('.') != std::string_view::npos && domain.front() != '.' && domain.back() != '.' &&
+         domain.find("..") == std::string_view::npos;
+}
+
 bool SignupForm::checkRequired() {
   parts_.status_txt->setText("");
   if (parts_.nameField->text().empty()) {
-    parts_.status_txt->setText("Please enter your name");
+    parts_.status_txt->setText(NoName);
     return false;
   }
   if (parts_.emailField->text().empty()) {
-    parts_.status_txt->setText("Please enter your email");
+    parts_.status_txt->setText(NoEmail);
+    return false;
+  }
+  if (!looksLikeEmail(parts_.emailField->text())) {
+    parts_.status_txt->setText(BadEmail);
     return false;
   }
   return true;
@@ -289,7 +344,7 @@ bool SignupForm::checkRequired() {
 
 SignupEntry SignupForm::entry() const {
   SignupEntry entry{.name = parts_.nameField->text(),
-                    .email = parts_.emailField->text(),
+                    .email = std::string(trimmed(parts_.emailField->text())),
                     .message = parts_.messageField->text(),
                     .country = parts_.countryField->text(),
                     .newsletter = parts_.newsletterBox->ticked()};

@@ -77,9 +77,28 @@ class SignupForm {
   // puts it back.
   std::optional<double> onWindowClick(DisplayObject* target, bool lifts);
 
-  // Empties the status line; then, when a required field is empty, writes
-  // what is missing there and returns false.
+  // Empties the status line; then, when a required field is empty or the
+  // e-mail has not the shape of an address, writes what is wrong there and
+  // returns false.
   bool checkRequired();
+  // The shape of an e-mail address (spaces around it aside): no space in
+  // it, one @ with something before it, and a domain after it with a dot
+  // that neither begins nor ends it nor stands next to another.
+  static bool looksLikeEmail(std::string_view email);
+  // The messages of the status line.
+  static constexpr const char* NoName = "Please enter your name";
+  static constexpr const char* NoEmail = "Please enter your email";
+  static constexpr const char* BadEmail = "Please check your email";
+
+  // ---- The country list by keys ----
+  bool listOpen() const;
+  // Opens the list and moves its selection by `step` rows (the first row
+  // when none is selected), keeping it in view.
+  void stepInList(int step);
+  // Puts the selected country into the field and closes the list; false
+  // (and nothing changes) when the list is closed or nothing is selected.
+  bool chooseFromList();
+  void closeList();
   // What the fields hold.
   SignupEntry entry() const;
   // Every field empty, no gender chosen, the newsletter box unticked.
@@ -89,7 +108,6 @@ class SignupForm {
   void buildForm(platform::TextRasterizer& text, const std::string& productTitle, std::function<void()> onSubmit);
   void buildCloseControl(platform::TextRasterizer& text, std::function<void()> onClose);
   void openList();
-  void closeList();
   void typeAhead();
 
   Parts parts_;

@@ -12,6 +12,13 @@ constexpr double ButtonWidth = 180, ButtonHeight = 40;
 
 ConfirmBox::ConfirmBox(platform::Services& platform, double layoutWidth, double layoutHeight) {
   setName("ConfirmBox");
+  // While it asks, the keys are its own: Tab goes between its two buttons,
+  // Enter or Space presses the one with the focus, and Escape keeps.
+  setModal(true);
+  addListener(EventType::KeyDown, [this](Event& e) {
+    if (e.key.key == platform::Key::Escape) close();
+    if (e.key.key != platform::Key::Tab) e.consume();
+  });
   dim_ = std::make_shared<Shape>();
   dim_->setName("dim");
   dim_->fillRect(0, 0, layoutWidth, layoutHeight, kit::Night, 0.6);

@@ -4,7 +4,8 @@
 // a cream panel with the question and two buttons: the one that does it
 // (coral) and the one that keeps everything (teal). A press anywhere on the
 // dimmed layer is the box's own: nothing below it sees the press; a click
-// outside the panel is "keep".
+// outside the panel is "keep". It is modal: while it shows, the keyboard
+// stays with its buttons (Tab, Enter, Space) and Escape is "keep".
 //
 // It is drawn in the 800 by 480 layout of the layer it is added to (a
 // lesson's layer, a page) and is hidden until asked.

@@ -13,6 +13,7 @@ constexpr double SmallestText = 10;
 TextButton::TextButton(platform::Services& platform, const std::string& label, double width, double height,
                        std::uint32_t colour)
     : sounds_(platform.sound), width_(width), height_(height) {
+  setTabStop(true);
   face_ = std::make_shared<Shape>();
   face_->setName("face");
   face_->fillRoundRect(0, 0, width, height, height / 2, Rim);

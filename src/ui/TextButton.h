@@ -5,7 +5,8 @@
 // It has the kit's feedback: the pointer entering it grows it by 1.03 (less
 // at the window's edge) with the click sound, a press shrinks it by 0.95
 // with the press sound, and leaving or releasing it sets it back to scale 1.
-// A click consumes the event and calls onClick.
+// A click consumes the event and calls onClick. It is a tab stop: Enter and
+// Space press it.
 //
 // The label shrinks to fit the bar's width, down to a smallest size, and is
 // cut at the bar's edge beyond that.

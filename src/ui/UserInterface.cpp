@@ -155,6 +155,8 @@ UserInterface::UserInterface(platform::Services& platform)
   textF->setWidth(400);
 
   for (const FeedbackRow& row : feedbackRows()) {
+    // The buttons: the keyboard's focus reaches them too.
+    (*this)[row.id]->setTabStop(true);
     feedback_.push_back(FeedbackEntry{(*this)[row.id], row.restScale});
     attachFeedback(feedback_.back());
   }

@@ -17,7 +17,8 @@
 // multiplies them by 0.95 and plays "sounds/clickerx.mp3"; the pointer
 // leaving it or a release over it sets all 19 back to their rest scales. The
 // feedback's listeners are the control's first, so they run before any action
-// the scene attaches; they never consume an event.
+// the scene attaches; they never consume an event. These 19 are the kit's
+// buttons: they are tab stops (Tab reaches them, Enter and Space press them).
 
 #include <array>
 #include <cstddef>

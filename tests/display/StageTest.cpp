@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/Image.h"
+#include "display/InputField.h"
 #include "display/TextField.h"
 #include "display/StageFixture.h"
 
@@ -147,8 +148,9 @@ TEST_F(StageTest, AFocusedFieldThatLeavesTheStageLosesTheKeyboard) {
   EXPECT_EQ(field->selectedText(), "");
 }
 
-// A key goes to the focused field; with no field focused, a key going down
-// is the stage's KeyDown (and a key coming up is nothing).
+// A key goes to the focused field first; with no field focused, or one that
+// leaves the key, a key going down is the stage's KeyDown (and a key coming
+// up is nothing).
 TEST_F(StageTest, KeysWithoutAFocusedFieldAreTheStagesKeyDown) {
   int keyDowns = 0;
   stage.addListener(EventType::KeyDown, [&](Event&) { ++keyDowns; });
@@ -157,13 +159,18 @@ TEST_F(StageTest, KeysWithoutAFocusedFieldAreTheStagesKeyDown) {
   stage.onKey(platform::KeyEvent{platform::Key::Enter, false});
   EXPECT_EQ(keyDowns, 1);
 
-  auto field = std::make_shared<TextField>(text);
+  auto field = std::make_shared<InputField>(text);
   field->setText("typed");
+  field->setWidth(200);
+  field->setHeight(28);
   stage.addChild(field);
-  clickAt(10, 10);
+  clickAt(190, 10);  // the caret at the end
   ASSERT_EQ(stage.focus(), field.get());
   key(platform::Key::Backspace);
+  EXPECT_EQ(field->text(), "type");
   EXPECT_EQ(keyDowns, 1) << "the field took it";
+  key(platform::Key::Escape);
+  EXPECT_EQ(keyDowns, 2) << "the field leaves Escape";
 }
 
 TEST_F(StageTest, ANonSelectableFieldTakesNoFocus) {

@@ -789,3 +789,61 @@ def drop_pointer(width, height, grabbed, drop, press=None, camera=None, size=1.0
     hold = _Hold(width, height, grabbed, press, camera, size)
     return world_to_window(width, height, (drop[0] + hold.grab[0], drop[1] + hold.grab[1], BOARD_Z + hold.depth),
                            hold.camera)
+
+
+# ---------------------------------------------------------------- word lessons
+
+# The marks that take a block of their own beside their letter.
+BESIDE_MARKS = {"chirik_male", "cholam_male", "cholam_chaser", "shuruk"}
+PAUSE = "sounds/pause.mp3"  # between English and Hebrew
+
+
+def word_tokens(reader, word):
+    """The tokens the command-line reader (`reader`) makes of a pointed word."""
+    out = subprocess.run([reader, "--json", word], check=True, capture_output=True, text=True).stdout
+    return json.loads(out)["tokens"]
+
+
+def block_named(name):
+    """The palette block of a token's letter or mark name."""
+    content = lesson_content()
+    wanted = "taf" if name.lower() == "saf" else name.lower()
+    for n in content["letters"] + content["vowels"]:
+        if n.lower() == wanted:
+            return n
+    fail(f"the palette has no block for {name}")
+
+
+def word_columns(reader, word):
+    """The row a word calls for, right to left: [block, mark under it or None]."""
+    row = []
+    for token in word_tokens(reader, word):
+        letter, _, vowel = token.partition("-")
+        row.append([block_named(letter), None])
+        if not vowel:
+            continue
+        if vowel.lower() in BESIDE_MARKS:
+            row.append([block_named(vowel), None])
+        else:
+            row[-1][1] = block_named(vowel)
+    return row
+
+
+def word_task_after(app, words, mark, lesson):
+    """The word of the next task a word lesson speaks after trace entry
+    `mark` ("create the word", a pause, the word): (gloss, word, trace
+    index). `words` maps each gloss of the lesson, in lower case, to its
+    entry ("gloss.word")."""
+    i = app.wait_for_sound("sounds/create_the_word.mp3", mark, 20)
+
+    def spoken():
+        trace = app.sounds()
+        return trace[i + 1:i + 3] if len(trace) > i + 2 else None
+    pause, path = wait_for("the task did not speak its word", spoken, 10)
+    if pause != PAUSE:
+        fail(f"the task's word followed its English prompt without a pause ({pause})")
+    gloss = path[len("sounds/"):-len("2.mp3")]
+    if not path.endswith("2.mp3") or gloss not in words:
+        fail(f"the task spoke {path}, which names no word of {lesson}")
+    entry = words[gloss]
+    return entry.split(".", 1)[0], entry.split(".", 1)[1], i + 2

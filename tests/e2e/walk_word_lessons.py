@@ -49,15 +49,14 @@ WRONG_PLACE = (-5.3, 10.2)
 BESIDE = 1.38 * w.BUILDING_BLOCK_SIZE
 UNDER = 1.65 * w.BUILDING_BLOCK_SIZE
 # The marks that take a block of their own beside their letter.
-BESIDE_MARKS = {"chirik_male", "cholam_male", "cholam_chaser", "shuruk"}
+BESIDE_MARKS = w.BESIDE_MARKS
 
 PROGRESS_RED = (255, 0, 0)
 INK = 100  # the hint's ink is darker than this in every channel
 
 
 def tokens(word):
-    out = subprocess.run([READER, "--json", word], check=True, capture_output=True, text=True).stdout
-    return json.loads(out)["tokens"]
+    return w.word_tokens(READER, word)
 
 
 def row_reading(row):
@@ -78,12 +77,7 @@ def row_reading(row):
 
 
 def block_named(name):
-    content = w.lesson_content()
-    wanted = "taf" if name.lower() == "saf" else name.lower()
-    for n in content["letters"] + content["vowels"]:
-        if n.lower() == wanted:
-            return n
-    w.fail(f"the palette has no block for {name}")
+    return w.block_named(name)
 
 
 def columns(word):
@@ -119,7 +113,7 @@ def press_block(app, at):
     app.click(w.block_face_centre(app.width, app.height, (at[0], at[1], w.BOARD_Z), w.BUILDING_BLOCK_SIZE))
 
 
-PAUSE = "sounds/pause.mp3"  # between English and Hebrew
+PAUSE = w.PAUSE
 
 class Lesson:
     def __init__(self, app):
@@ -127,21 +121,8 @@ class Lesson:
         self.words = {e.split(".", 1)[0].lower(): e for e in w.lesson_content()[WORD_LIST]}
 
     def asked_after(self, mark):
-        """The word of the next task spoken after trace entry `mark`: (gloss, word, trace index).
-        A pause stands between the English prompt and the Hebrew word."""
-        i = self.app.wait_for_sound("sounds/create_the_word.mp3", mark, 20)
-
-        def spoken():
-            trace = self.app.sounds()
-            return trace[i + 1:i + 3] if len(trace) > i + 2 else None
-        pause, path = w.wait_for("the task did not speak its word", spoken, 10)
-        if pause != PAUSE:
-            w.fail(f"the task's word followed its English prompt without a pause ({pause})")
-        gloss = path[len("sounds/"):-len("2.mp3")]
-        if not path.endswith("2.mp3") or gloss not in self.words:
-            w.fail(f"the task spoke {path}, which names no word of lesson {LESSON}")
-        entry = self.words[gloss]
-        return entry.split(".", 1)[0], entry.split(".", 1)[1], i + 2
+        """The word of the next task spoken after trace entry `mark`: (gloss, word, trace index)."""
+        return w.word_task_after(self.app, self.words, mark, f"lesson {LESSON}")
 
 
 # The task's banner and the hint's card (layout pixels), and their colours.

@@ -48,6 +48,30 @@ class SceneFixture : public ::testing::Test {
     pointer(platform::PointerAction::Down, at);
     pointer(platform::PointerAction::Up, at);
   }
+  // A key pressed and let go, as the window reports them.
+  void tapKey(platform::Key key, bool shift = false, bool ctrl = false) {
+    platform::KeyEvent e;
+    e.key = key;
+    e.shift = shift;
+    e.ctrl = ctrl;
+    stage.onKey(e);
+    e.down = false;
+    stage.onKey(e);
+  }
+  // The name of what has the keyboard focus ("-" for nothing).
+  std::string focusName() const {
+    const DisplayObject* f = stage.keyFocus();
+    return f ? f->name() : "-";
+  }
+  // The names the focus goes to in `n` presses of Tab (Shift+Tab).
+  std::vector<std::string> tabWalk(int n, bool backwards = false) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < n; ++i) {
+      tapKey(platform::Key::Tab, backwards);
+      seen.push_back(focusName());
+    }
+    return seen;
+  }
   // The middle of an object, in window pixels.
   static Point centreOf(const DisplayObject& object) {
     const Rect r = object.boundsIn(nullptr);

@@ -564,5 +564,66 @@ TEST_F(MenuTest, ContextFailureIsLoggedAndTheLayerStillFits) {
   EXPECT_EQ(navigations, std::vector<int>{2});
 }
 
+// The keyboard: Tab goes through the nine lesson buttons in their order,
+// the quit button, the reading room's and the progress page's buttons and
+// the reading switch, round the end; Enter or Space on
+// one is its click; the digits 1 to 9 open their lessons, but not while the
+// ending covers the buttons.
+TEST_F(MenuTest, TabReachesEveryButtonInOrderAndEnterOrADigitOpensItsLesson) {
+  globals.dialect = "S";
+  show();
+  EXPECT_EQ(tabWalk(14), (std::vector<std::string>{"LessonNum01", "LessonNum02", "LessonNum03", "LessonNum04",
+                                                   "LessonNum05", "LessonNum06", "LessonNum07", "LessonNum08",
+                                                   "LessonNum09", "Quit_Btn", "Read_Btn", "Progress_Btn",
+                                                   "ReadAshkenazi_Btn", "LessonNum01"}));
+  tabWalk(2);
+  ASSERT_EQ(focusName(), "LessonNum03");
+  tapKey(platform::Key::Enter);
+  EXPECT_EQ(navigations, (std::vector<int>{3}));
+
+  stage.removeChild(menu.get());
+  show();
+  tapKey(platform::Key::Digit7);
+  EXPECT_EQ(navigations, (std::vector<int>{3, 7}));
+  stage.removeChild(menu.get());
+  show();
+  tapKey(platform::Key::Digit0);
+  EXPECT_EQ(navigations, (std::vector<int>{3, 7})) << "no lesson 0";
+  menu->playEnding();
+  tapKey(platform::Key::Digit2);
+  EXPECT_EQ(navigations, (std::vector<int>{3, 7})) << "the ending covers the buttons";
+  EXPECT_EQ(tabWalk(1), (std::vector<std::string>{"-"})) << "and Tab reaches none of them";
+}
+
+TEST_F(MenuTest, TheQuitButtonAndCtrlQEndTheAppByKeys) {
+  show();
+  stage.onQuit = [this] { p.system.quitApp(); };
+  // From nothing, backwards: the last stop, then back to the quit button.
+  EXPECT_EQ(tabWalk(4, true), (std::vector<std::string>{"ReadAshkenazi_Btn", "Progress_Btn", "Read_Btn", "Quit_Btn"}));
+  tapKey(platform::Key::Space);
+  EXPECT_EQ(p.system.quitRequests, 1);
+  tapKey(platform::Key::Q, false, true);
+  EXPECT_EQ(p.system.quitRequests, 2);
+}
+
+// A page over the menu keeps the keyboard: a digit opens no lesson below it,
+// Tab goes round the page's own buttons only, Escape closes it.
+TEST_F(MenuTest, TheProgressPageKeepsTheKeysUntilEscapeClosesIt) {
+  show();
+  menu->openProgressPage();
+  ASSERT_TRUE(menu->progressPage->isOpen());
+  tapKey(platform::Key::Digit3);
+  EXPECT_TRUE(navigations.empty());
+  for (const std::string& name : tabWalk(8)) {
+    const DisplayObject* focus = stage.keyFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->isInside(menu->progressPage.get())) << name << " lies outside the page";
+  }
+  tapKey(platform::Key::Escape);
+  EXPECT_FALSE(menu->progressPage->isOpen());
+  tapKey(platform::Key::Digit3);
+  EXPECT_EQ(navigations, (std::vector<int>{3}));
+}
+
 }  // namespace
 }  // namespace lumeno::testing

@@ -6,6 +6,7 @@ namespace lumeno {
 
 CheckBox::CheckBox(platform::TextRasterizer& text, std::string_view label, bool ticked)
     : box_(std::make_shared<Shape>()), label_(controls::makeLabel(text, label, 15, 8)), ticked_(ticked) {
+  setTabStop(true);
   addChild(box_);
   addChild(label_);
   redraw();

@@ -18,6 +18,7 @@ RadioButton::RadioButton(platform::TextRasterizer& text, std::shared_ptr<RadioBu
       mark_(std::make_shared<Shape>()),
       label_(controls::makeLabel(text, label, 14, 8)) {
   group_->buttons_.push_back(this);
+  setTabStop(true);
   addChild(mark_);
   addChild(label_);
   redraw();

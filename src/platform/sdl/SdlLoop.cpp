@@ -37,6 +37,17 @@ Key translateKey(SDL_Keycode code) {
     case SDLK_v: return Key::V;
     case SDLK_x: return Key::X;
     case SDLK_SPACE: return Key::Space;
+    case SDLK_q: return Key::Q;
+    case SDLK_0: case SDLK_KP_0: return Key::Digit0;
+    case SDLK_1: case SDLK_KP_1: return Key::Digit1;
+    case SDLK_2: case SDLK_KP_2: return Key::Digit2;
+    case SDLK_3: case SDLK_KP_3: return Key::Digit3;
+    case SDLK_4: case SDLK_KP_4: return Key::Digit4;
+    case SDLK_5: case SDLK_KP_5: return Key::Digit5;
+    case SDLK_6: case SDLK_KP_6: return Key::Digit6;
+    case SDLK_7: case SDLK_KP_7: return Key::Digit7;
+    case SDLK_8: case SDLK_KP_8: return Key::Digit8;
+    case SDLK_9: case SDLK_KP_9: return Key::Digit9;
     default: return Key::Other;
   }
 }
@@ -119,6 +130,7 @@ void SdlLoop::dispatchEvent(const SDL_Event& event, SdlWindow& window, WindowLis
       key.down = event.type == SDL_KEYDOWN;
       key.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
       key.ctrl = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+      key.repeat = event.key.repeat != 0;
       listener.onKey(key);
       break;
     }
