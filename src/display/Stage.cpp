@@ -134,13 +134,14 @@ void Stage::offerFocus(DisplayObject* object) {
   }
 }
 
+bool Stage::shows(const DisplayObject& object) const {
+  if (object.stage() != this) return false;
+  for (const DisplayObject* o = &object; o && o != this; o = o->parent())
+    if (!o->visible()) return false;
+  return true;
+}
+
 void Stage::followModals(DisplayObject* opener) {
-  const auto shows = [this](const DisplayObject& o) {
-    if (o.stage() != this) return false;
-    for (const DisplayObject* p = &o; p && p != this; p = p->parent())
-      if (!p->visible()) return false;
-    return true;
-  };
   // Those that went, newest first: each gives the focus back to where it
   // took it from, unless the focus went somewhere else meanwhile.
   while (!modals_.empty()) {
@@ -188,7 +189,10 @@ std::optional<Rect> Stage::focusRing() const {
   const double w = window_.width(), h = window_.height();
   if (DisplayObject* f = keyFocus()) {
     if (!focusRingShown_) return std::nullopt;
-    const Rect r = insideWindow(f->boundsIn(nullptr), w, h);
+    Rect around = f->boundsIn(nullptr);
+    for (const auto& weak : f->focusMarks())
+      if (auto mark = weak.lock(); mark && shows(*mark)) around = around.united(mark->boundsIn(nullptr));
+    const Rect r = insideWindow(around, w, h);
     return r.isEmpty() ? std::nullopt : std::optional<Rect>(r);
   }
   if (!focusRect_ || modalShown()) return std::nullopt;

@@ -40,6 +40,7 @@
 // by keys shows as a ring around the control, drawn over the tree; while
 // no control has the focus, the ring goes round focusRect when one is set
 // (the block a lesson's arrow keys reached).
+// The ring goes round a control's focus marks too (DisplayObject).
 // A modal object that comes up takes the focus from where it was (the
 // control that opened it); when it goes, the focus goes back there, as
 // offerFocus gives it, unless something else has taken the focus
@@ -232,6 +233,8 @@ class Stage : public Container, public platform::WindowListener {
   // gives the focus back when one has gone.
   // `opener`: the control a click just pressed (it may have opened one).
   void followModals(DisplayObject* opener = nullptr);
+  // True when `object` is on this stage and shown all the way up.
+  bool shows(const DisplayObject& object) const;
 
   platform::Window& window_;
   platform::Renderer2D& renderer_;

@@ -203,6 +203,13 @@ void SceneMainMenu::showProgress() {
     doneMarks[i]->setVisible(record.lesson(static_cast<int>(i) + 1)->finished);
   const int next = goOnLesson();
   goOnRing->setVisible(next > 0);
+  // A button's focus ring goes round its marks, never across them (the
+  // ring's tag with its words lies over the button's lower edge).
+  for (std::size_t i = 0; i < doneMarks.size(); ++i) {
+    std::vector<std::weak_ptr<DisplayObject>> marks{doneMarks[i]};
+    if (next == static_cast<int>(i) + 1) marks.push_back(goOnRing);
+    buttons[i]->setFocusMarks(std::move(marks));
+  }
   if (next > 0) {
     const Point at = ButtonPositions[static_cast<std::size_t>(next - 1)];
     const Rect size = goOnRing->localBounds();

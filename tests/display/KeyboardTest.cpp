@@ -465,6 +465,28 @@ TEST_F(KeyboardTest, NestedModalsGiveTheFocusBackInTurn) {
   EXPECT_EQ(focused(), "other");
 }
 
+// The ring goes round a control and the marks on it that show, so it never
+// runs across one.
+TEST_F(KeyboardTest, TheRingGoesRoundAControlsMarks) {
+  auto b = button("b", 100, 100);
+  auto tag = box("tag", 110, 115, 20, 20);  // over the lower edge
+  auto badge = box("badge", 135, 90, 15, 15);
+  stage.addChild(tag);
+  stage.addChild(badge);
+  b->setFocusMarks({tag, badge});
+  const auto ring = [this] {
+    const auto r = stage.focusRing();
+    return r ? std::vector<double>{r->x, r->y, r->width, r->height} : std::vector<double>{};
+  };
+  walk(1);
+  ASSERT_EQ(focused(), "b");
+  EXPECT_EQ(ring(), (std::vector<double>{100, 90, 50, 45}));
+  badge->setVisible(false);
+  EXPECT_EQ(ring(), (std::vector<double>{100, 100, 40, 35}));
+  stage.removeChild(tag.get());
+  EXPECT_EQ(ring(), (std::vector<double>{100, 100, 40, 20}));
+}
+
 // offerFocus: after a key the control takes the focus with its ring, also
 // one that is only laid out later; after the pointer, Tab goes on from it.
 TEST_F(KeyboardTest, OfferedFocusFollowsTheLatestInput) {
