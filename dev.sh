@@ -18,6 +18,10 @@ SANITIZE_BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
 # SANITIZE=0 leaves that second pass out (the fresh-root check of CI does:
 # it needs no package beyond the first pass's, so it would prove nothing new).
 SANITIZE=${SANITIZE:-1}
+# TESTS_LEFT_OUT: a ctest -E pattern of tests the first pass leaves out (the
+# fresh-root check of CI leaves out the longest walks, which ran on the same
+# commit in CI's own first pass and need no package the others do not).
+TESTS_LEFT_OUT=${TESTS_LEFT_OUT:-}
 JOBS=${JOBS:-$(nproc)}
 
 # Every Debian package the build, the asset generators and the tests need.
@@ -92,7 +96,8 @@ case "${1:-}" in
     setup
     configure "$TEST_BUILD_DIR" ON
     cmake --build "$TEST_BUILD_DIR" -j "$JOBS"
-    ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS"
+    ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure --no-label-summary -j "$JOBS" \
+      ${TESTS_LEFT_OUT:+-E "$TESTS_LEFT_OUT"}
     [ "$SANITIZE" = 0 ] && exit 0
     # The unit and display tests again, sanitized (leaks included): no
     # benchmarks, no fuzz targets (they are sanitized builds of their own), no
