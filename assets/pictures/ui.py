@@ -19,6 +19,7 @@ import layout
 import render
 import script
 import svgdoc as S
+import tables
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MENU_SQUEEZE = 1 / 1.48
@@ -579,9 +580,13 @@ def how_its_done(w, h):
         ink = (layout.shaped_word(clusters, body) if style == "block"
                else layout.outline_word(clusters, "block", body, mark_scale=1.6))
         return f'<g transform="translate({s / 2 - (ink.x0 + ink.x1) / 2:.1f},{s / 2 - (ink.y0 + ink.y1) / 2:.1f})">{ink.svg}</g>'
+    # The two examples (letter, mark, what the voice says) come from the
+    # table, which the tests hold to what every reading says.
+    examples = load_table()["howItsDone"]
+    under, beside = examples["under"], examples["beside"]
     s = 120
-    bet = glyph("\u05d1\u05bc", "block", 60, s)
-    kamaz = glyph(P + "\u05b8", "marks", 46, s)
+    bet = glyph(tables.LETTERS[under["letter"]], "block", 60, s)
+    kamaz = glyph(tables.VOWELS[under["mark"]][0], "marks", 46, s)
     parts = [f'<rect x="6" y="6" width="{w - 12}" height="{h - 14}" rx="40" fill="{S.CREAM}" stroke="{S.INK}" stroke-width="6"/>',
              S.text(w / 2, 62, "How it's done", 46, fill=S.TEAL_DARK)]
     cols = [w * 7 / 8, w * 5 / 8, w * 3 / 8, w / 8]
@@ -597,16 +602,16 @@ def how_its_done(w, h):
     parts.append(S.text(cols[1], 370, "2. Put its vowel", 34))
     parts.append(S.text(cols[1], 412, "mark under it", 34, bold=False))
     # 3: the marks written with a letter stand beside it, on its left.
-    lamed = glyph("\u05dc", "block", 60, s)
+    lamed = glyph(tables.LETTERS[beside["letter"]], "block", 60, s)
     parts.append(mini_block(cols[2] + 4, 120, s, lamed))
-    parts.append(mini_block(cols[2] - s - 4, 120, s, mark_glyph(INFO["Cholam_male"][0], s)))
-    parts.append(S.text(cols[2], 300, "\u201clo\u201d", 46, fill=S.CORAL))
+    parts.append(mini_block(cols[2] - s - 4, 120, s, mark_glyph(tables.VOWELS[beside["mark"]][0], s)))
+    parts.append(S.text(cols[2], 300, f"\u201c{beside['says']}\u201d", 46, fill=S.CORAL))
     parts.append(S.text(cols[2], 350, "3. Some stand", 34))
     parts.append(S.text(cols[2], 392, "beside it, on its left", 34, bold=False))
     # 4: press the row to hear it.
     parts.append(f'<g transform="translate({cols[3] - 60},{110}) scale(1.2)"><circle cx="50" cy="50" r="48" fill="{S.TEAL}"/>'
                  f'{ICONS["speaker"]}{ICONS["waves"]}</g>')
-    parts.append(S.text(cols[3], 290, "\u201cba\u201d", 56, fill=S.CORAL))
+    parts.append(S.text(cols[3], 290, f"\u201c{under['says']}\u201d", 56, fill=S.CORAL))
     parts.append(S.text(cols[3], 350, "4. Click a block", 34))
     parts.append(S.text(cols[3], 392, "to hear the row", 34, bold=False))
     return S.document(w, h, "".join(parts))

@@ -453,6 +453,36 @@ TEST(PanelText, EachVowelPanelExplainsTheSoundItsRecordingSays) {
   EXPECT_EQ(checked, 28);
 }
 
+// The how-it's-done panel of the building lessons writes what the voice says
+// for its two examples (a mark under its letter, a mark beside it). Whatever
+// reading the learner chose, a click on such a row must sound as written:
+// the vowel of each written reading is the one the mark's recording says in
+// every reading tradition.
+TEST(PanelText, TheHowItsDoneReadingsAreWhatEveryReadingSays) {
+  const nlohmann::json examples =
+      readJson(fs::path(LUMENO_SOURCE_DIR_PATH) / "assets/pictures/ui_pictures.json")["howItsDone"];
+  const nlohmann::json phrases = readJson(fs::path(LUMENO_SOURCE_DIR_PATH) / "assets/sounds/phrases.json");
+  const auto vowelOf = [](std::string said) {
+    std::replace(said.begin(), said.end(), 'y', 'j');
+    const auto first = said.find_first_of("aeiou");
+    return first == std::string::npos ? std::string() : said.substr(first, said.find_first_not_of("aeiouj", first) - first);
+  };
+  for (const char* which : {"under", "beside"}) {
+    ASSERT_TRUE(examples.contains(which)) << which;
+    const nlohmann::json& example = examples[which];
+    const std::string mark = example["mark"].get<std::string>(), written = example["says"].get<std::string>();
+    for (const std::string dialect : {"S", "A"}) {
+      SCOPED_TRACE(std::string(which) + ": " + mark + " in " + dialect);
+      std::string sound = phrases["vowels"][mark]["sound"].get<std::string>();
+      if (dialect != "S") {
+        const nlohmann::json& own = phrases["dialects"][dialect]["vowels"];
+        if (own.contains(mark) && own[mark].contains("sound")) sound = own[mark]["sound"].get<std::string>();
+      }
+      EXPECT_EQ(vowelOf(written), vowelOf(sound)) << "the panel writes \"" << written << "\"; the voice says " << sound;
+    }
+  }
+}
+
 // A lesson's help says what the learner sees: the buttons by the names on
 // them, and the colour a found psalm word takes (the right answer's yellow;
 // red marks a wrong pick).
