@@ -1,6 +1,7 @@
 #include "support/SdlLoopHarness.h"
 
 #include <chrono>
+#include <utility>
 
 namespace lumeno::testing {
 
@@ -8,7 +9,7 @@ double steadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-SdlLoopHarness::SdlLoopHarness() {
+SdlLoopHarness::SdlLoopHarness(platform::SdlLoop::Seconds clock) : loop(std::move(clock)) {
   platform::SdlWindow::Options options;
   options.width = 320;
   options.height = 200;

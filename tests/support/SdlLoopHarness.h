@@ -50,8 +50,9 @@ class RecordingListener : public platform::WindowListener {
 
 class SdlLoopHarness {
  public:
-  // Opens a 320 x 200 window; check ok() (error() says why not).
-  SdlLoopHarness();
+  // Opens a 320 x 200 window; check ok() (error() says why not). The loop
+  // counts time on `clock` when one is given (see SdlLoop).
+  explicit SdlLoopHarness(platform::SdlLoop::Seconds clock = {});
 
   bool ok() const { return window != nullptr; }
   const std::string& error() const { return error_; }

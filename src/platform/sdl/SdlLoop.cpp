@@ -54,7 +54,7 @@ Key translateKey(SDL_Keycode code) {
 
 }  // namespace
 
-SdlLoop::SdlLoop() : start_(Clock::now()) {
+SdlLoop::SdlLoop(Seconds clock) : start_(Clock::now()), clock_(std::move(clock)) {
   SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
   wakeEvent_ = SDL_RegisterEvents(1);
 }
@@ -62,6 +62,7 @@ SdlLoop::SdlLoop() : start_(Clock::now()) {
 SdlLoop::~SdlLoop() { SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER); }
 
 double SdlLoop::secondsSinceStart() const {
+  if (clock_) return clock_();
   return std::chrono::duration<double>(Clock::now() - start_).count();
 }
 
@@ -213,6 +214,12 @@ void SdlLoop::runTurnHooks() {
   }
 }
 
+double SdlLoop::secondsToWait() const {
+  double until = std::min(nextFrameDue_, hookDue_);
+  for (const auto& [id, timer] : timers_) until = std::min(until, timer.due);
+  return std::max(0.0, until - secondsSinceStart());
+}
+
 bool SdlLoop::runTurn(SdlWindow& window, WindowListener& listener, bool wait) {
   double now = secondsSinceStart();
   bool hasPosted;
@@ -222,9 +229,7 @@ bool SdlLoop::runTurn(SdlWindow& window, WindowListener& listener, bool wait) {
   }
   SDL_Event event;
   if (wait && !hasPosted && now < nextFrameDue_) {
-    double until = std::min(nextFrameDue_, hookDue_);
-    for (auto& [id, timer] : timers_) until = std::min(until, timer.due);
-    int ms = static_cast<int>(std::ceil((until - now) * 1000.0));
+    int ms = static_cast<int>(std::ceil(secondsToWait() * 1000.0));
     if (ms > 0 && SDL_WaitEventTimeout(&event, ms)) dispatchEvent(event, window, listener);
   }
   while (SDL_PollEvent(&event)) dispatchEvent(event, window, listener);

@@ -29,7 +29,12 @@ class SdlLoop : public Scheduler {
  public:
   static constexpr double FramesPerSecond = 60.0;
 
-  SdlLoop();
+  // Seconds since some fixed moment, never going back.
+  using Seconds = std::function<double()>;
+
+  // The loop counts time on a steady clock; a test may give a clock of its
+  // own, so that what the loop does at each moment is known exactly.
+  explicit SdlLoop(Seconds clock = {});
   ~SdlLoop() override;
 
   void post(std::function<void()> task) override;
@@ -60,6 +65,11 @@ class SdlLoop : public Scheduler {
   // Frames drawn so far.
   long frameCount() const { return frames_; }
 
+  // How long a waiting turn that starts now may wait for events before
+  // something is due: the next frame, a turn hook's wish or a timer.
+  // 0 when one is due already.
+  double secondsToWait() const;
+
  private:
   using Clock = std::chrono::steady_clock;
   void dispatchEvent(const ::SDL_Event& event, SdlWindow& window, WindowListener& listener);
@@ -84,6 +94,7 @@ class SdlLoop : public Scheduler {
   TurnHookId nextHook_ = 1;
   double hookDue_ = 0;  // when a hook asked to run again (seconds since start)
   Clock::time_point start_;
+  Seconds clock_;  // the test's clock, or empty for the steady one
   double nextFrameDue_ = 0;
   long frames_ = 0;
   // Frames still to draw whole and show after a window event

@@ -10,7 +10,6 @@
 #include "support/SdlLoopHarness.h"
 
 using lumeno::testing::SdlLoopHarness;
-using lumeno::testing::steadySeconds;
 
 #define REQUIRE_WINDOW(h) ASSERT_TRUE((h).ok()) << (h).error()
 
@@ -43,46 +42,93 @@ TEST(SdlLoop, APostedTaskRunsOnALaterTurnNeverInsidePost) {
   EXPECT_TRUE(ran);
 }
 
-TEST(SdlLoop, TimersFireAfterTheirDelayAndCancelledOnesNever) {
-  SdlLoopHarness h;
+// The tests of time run the loop on a clock of their own, turn by turn
+// without waiting, so that what is due at each moment is known exactly and a
+// busy machine changes nothing.
+TEST(SdlLoop, TimersFireOnTheFirstTurnAfterTheirDelayAndCancelledOnesNever) {
+  double now = 0;
+  SdlLoopHarness h([&] { return now; });
   REQUIRE_WINDOW(h);
-  const double start = steadySeconds();
-  double firedAfter = -1;
+  double firedAt = -1;
   bool cancelledFired = false;
-  h.loop.startTimer(0.25, [&] { firedAfter = steadySeconds() - start; });
+  h.loop.startTimer(0.25, [&] { firedAt = now; });
   auto cancelled = h.loop.startTimer(0.1, [&] { cancelledFired = true; });
   h.loop.cancelTimer(cancelled);
-  ASSERT_TRUE(h.runUntil([&] { return firedAfter >= 0; }, 2.0));
-  EXPECT_GE(firedAfter, 0.25);
-  EXPECT_LT(firedAfter, 0.6);
+  for (now = 0; now < 0.2495; now += 0.001) h.loop.runTurn(*h.window, h.listener, false);
+  EXPECT_EQ(firedAt, -1) << "fired before its delay";
+  now = 0.25;
+  h.loop.runTurn(*h.window, h.listener, false);
+  EXPECT_EQ(firedAt, 0.25);
+  for (; now < 1.0; now += 0.01) h.loop.runTurn(*h.window, h.listener, false);
+  EXPECT_EQ(firedAt, 0.25) << "fired twice";
   EXPECT_FALSE(cancelledFired);
 }
 
-// Frames come at 60 a second whatever else happens; a turn hook that wants to
-// run every 2 ms makes the loop wait less, not draw more.
-TEST(SdlLoop, FramesTickSixtyTimesASecondAndTurnHooksShortenTheWait) {
-  SdlLoopHarness h;
+// Frames come at 60 a second of the clock however often the loop turns, one
+// a turn at most; a loop that stalled resumes at that pace rather than
+// drawing the frames it missed.
+TEST(SdlLoop, FramesTickSixtyTimesASecondHoweverOftenTheLoopTurns) {
+  for (double step : {0.0001, 0.001, 0.007, 0.016}) {
+    double now = 0;
+    SdlLoopHarness h([&] { return now; });
+    REQUIRE_WINDOW(h);
+    long turnsWithAFrame = 0;
+    for (int i = 0; i * step < 1.0 - 1e-9; ++i) {
+      now = i * step;
+      if (h.loop.runTurn(*h.window, h.listener, false)) ++turnsWithAFrame;
+    }
+    // Frames are due at 0, 1/60, ... 59/60 within the first second.
+    EXPECT_EQ(h.listener.frames, 60) << "turns every " << step << " s";
+    EXPECT_EQ(turnsWithAFrame, h.listener.frames);
+
+    // Two seconds with no turn at all, then half a second of turns.
+    const long before = h.listener.frames;
+    const double resumed = 3.0;
+    for (int i = 0; i * step < 0.5 - 1e-9; ++i) {
+      now = resumed + i * step;
+      h.loop.runTurn(*h.window, h.listener, false);
+    }
+    EXPECT_EQ(h.listener.frames - before, 30) << "turns every " << step << " s, after a stall";
+  }
+}
+
+// A waiting turn sleeps until the next frame, or less when a turn hook or a
+// timer wants to run sooner; a removed hook no longer runs or shortens it.
+TEST(SdlLoop, TurnHooksAndTimersShortenTheWaitButDrawNoMoreFrames) {
+  double now = 0;
+  SdlLoopHarness h([&] { return now; });
   REQUIRE_WINDOW(h);
-  h.runFor(0.1);  // settle after the window appeared
+  const double frame = 1.0 / lumeno::platform::SdlLoop::FramesPerSecond;
+  h.loop.runTurn(*h.window, h.listener, false);  // the first frame, at 0
+  ASSERT_EQ(h.listener.frames, 1);
+  EXPECT_NEAR(h.loop.secondsToWait(), frame, 1e-9);
+
   int hookRuns = 0;
   auto hook = h.loop.addTurnHook([&] {
     ++hookRuns;
     return 0.002;
   });
-  const long framesBefore = h.listener.frames;
-  const double start = steadySeconds();
-  h.runFor(1.0);
-  const double elapsed = steadySeconds() - start;
-  const long frames = h.listener.frames - framesBefore;
-  EXPECT_GE(frames, 50 * elapsed);
-  EXPECT_LE(frames, 70 * elapsed);
-  // With only frames to wake it, the loop would turn about 60 times.
-  EXPECT_GT(hookRuns, 150);
+  now = 0.004;
+  h.loop.runTurn(*h.window, h.listener, false);
+  EXPECT_EQ(hookRuns, 1);
+  EXPECT_NEAR(h.loop.secondsToWait(), 0.002, 1e-9);
+  int turns = 1;
+  for (now = 0.006; now < 1.0; now += 0.002, ++turns) h.loop.runTurn(*h.window, h.listener, false);
+  EXPECT_EQ(hookRuns, turns) << "the hook runs once in every turn";
+  EXPECT_EQ(h.listener.frames, 60) << "a hook that turns the loop often draws no more frames";
+
+  now = 1.001;
+  h.loop.runTurn(*h.window, h.listener, false);  // the frame due at 1.0; the hook wants 1.003
+  auto timer = h.loop.startTimer(0.001, [] {});
+  EXPECT_NEAR(h.loop.secondsToWait(), 0.001, 1e-9) << "a timer due sooner than the hook shortens the wait";
+  h.loop.cancelTimer(timer);
 
   h.loop.removeTurnHook(hook);
   const int runsAtRemoval = hookRuns;
-  h.runFor(0.1);
+  h.loop.runTurn(*h.window, h.listener, false);
   EXPECT_EQ(hookRuns, runsAtRemoval);
+  EXPECT_GT(h.loop.secondsToWait(), 0.002) << "the removed hook still shortens the wait";
+  EXPECT_LE(h.loop.secondsToWait(), frame + 1e-9);
 }
 
 namespace {
