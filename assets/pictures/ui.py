@@ -40,6 +40,9 @@ LESSONS = [
 ]
 LESSON_COLOURS = [S.TEAL, S.SKY, S.VIOLET, S.CORAL, S.ORANGE, S.GREEN, S.TEAL, S.SKY, S.VIOLET]
 
+# Where words stand on the board, four marks stand beside their letter as
+# blocks of their own: the help of those lessons says so, and shows them.
+BESIDE_LINES = ["Most marks go under their letter; these", "four stand beside it, on its left:"]
 HELP = {
     1: ["Click a letter block to hear it", "and to read its name.",
         "Press Quiz: listen to the letter", "that is asked for and click it.",
@@ -50,17 +53,14 @@ HELP = {
     3: ["Click a vowel mark to hear it and", "to read how it sounds.",
         "The dotted circle stands for the letter", "that the mark is written with.",
         "Press Quiz: listen to the mark", "that is asked for and click it."],
-    4: ["Eight real words stand on the board,", "each vowel mark under its letter.",
-        "Listen to the mark that is asked for", "and click it in any of the words.",
-        "Find all 14 marks to finish."],
+    4: ["Eight real words stand on the board.", "Listen to the mark that is asked for",
+        "and click it in any of the words.", "Find all 14 marks to finish.", *BESIDE_LINES],
     5: ["Drag letters and vowel marks down onto", "the board; build from right to left.",
         "Click a block of your row to hear it.", "Eraser: one click removes the last block,",
-        "a double click clears the board.", "Most marks go under their letter; these",
-        "four stand beside it, on its left:"],
+        "a double click clears the board.", *BESIDE_LINES],
     6: ["Listen to the word and its meaning.", "Build it on the board from right to left.",
         "Click a block of your word to hear it", "and to check it. Hold the eye button",
-        "to peek at the word.", "Most marks go under their letter; these",
-        "four stand beside it, on its left:"],
+        "to peek at the word.", *BESIDE_LINES],
     9: ["Every word of the psalm lies on a block.", "Listen to the word that is asked for",
         "(it is also written over the board) and", "click it: found words turn yellow.",
         "Again says the word once more;", "Start again forgets the words found.",
@@ -488,7 +488,7 @@ def help_panel(n, w, h, report=None):
     title, _ = LESSONS[n - 1]
     doc = panel(w, h, f"Lesson {n}: {title}", HELP[n], colour=LESSON_COLOURS[n - 1], size=46, title_size=56,
                 report=report)
-    if n < 5 or n > 8:
+    if n < 4 or n > 8:
         return doc
     # Under the text, the four marks that stand beside their letter.
     s, gap, top = 104, 36, h * 0.805

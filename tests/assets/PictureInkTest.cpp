@@ -508,4 +508,22 @@ TEST(PanelText, EachLessonsHelpNamesItsButtonsAndTheColoursItShows) {
   }
 }
 
+// Where a lesson's board holds words (lesson 4's eight and the rows built in
+// lessons 5 to 8), four marks stand beside their letter as blocks of their
+// own. The help of each such lesson says so and shows those four blocks
+// under its text (the shapes no text may touch), so that a learner looking
+// for a mark does not look only under the letters.
+TEST(PanelText, TheHelpOfEachLessonWithWordsShowsTheMarksThatStandBeside) {
+  for (int lesson = 4; lesson <= 8; ++lesson) {
+    SCOPED_TRACE("lesson " + std::to_string(lesson));
+    const nlohmann::json about = readJson(Layers / ("HelpImg" + std::to_string(lesson) + ".json"));
+    ASSERT_TRUE(about.contains("rows"));
+    std::string text;
+    for (const auto& row : about["rows"]) text += row.get<std::string>() + " ";
+    EXPECT_NE(text.find("four stand beside it"), std::string::npos) << text;
+    EXPECT_EQ(text.find("each vowel mark under its letter"), std::string::npos) << text;
+    EXPECT_EQ(about["avoid"].size(), 4u) << "the four beside-marks are not shown";
+  }
+}
+
 }  // namespace
