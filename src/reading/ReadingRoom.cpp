@@ -430,12 +430,15 @@ void ReadingRoom::pasteClipboard() {
 }
 
 void ReadingRoom::closePanels() {
-  const bool own = ownPanel->visible();
+  const bool own = ownPanel->visible(), library = libraryPanel->visible();
   libraryPanel->setVisible(false);
   ownPanel->setVisible(false);
   whyPanel->setVisible(false);
-  if (own)
-    if (Stage* s = stage()) s->setFocus(nullptr);
+  Stage* s = stage();
+  if (!s) return;
+  if (own) s->setFocus(nullptr);
+  // The keyboard goes on from the button that opened the panel.
+  if (own || library) s->offerFocus(comp[own ? Ui::ReadOwn_Btn : Ui::ReadTexts_Btn].get());
 }
 
 void ReadingRoom::showWhy(std::size_t word) {

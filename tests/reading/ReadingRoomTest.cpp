@@ -337,6 +337,21 @@ TEST_F(ReadingRoomTest, TabReachesEveryControlAndEnterWorksIt) {
   EXPECT_FALSE(room->ownPanel->visible());
   EXPECT_EQ(room->title->text(), "My text");
   ASSERT_EQ(room->pageText()->words().size(), CodePoints.size());
+  EXPECT_EQ(focusName(), "ReadOwn_Btn") << "the keys go on from the button that opened the panel";
+  // The library: a text chosen, or Escape, and the keys go on from Texts.
+  for (const Key closing : {Key::Enter, Key::Escape}) {
+    tabWalk(1, true);
+    ASSERT_EQ(focusName(), "ReadTexts_Btn");
+    tapKey(Key::Enter);
+    ASSERT_TRUE(room->libraryPanel->visible());
+    for (int i = 0; i < 20 && focusName().rfind("libraryRow", 0) != 0; ++i) tabWalk(1);
+    ASSERT_EQ(focusName().rfind("libraryRow", 0), 0u) << focusName();
+    tapKey(closing);
+    EXPECT_FALSE(room->libraryPanel->visible());
+    EXPECT_EQ(focusName(), "ReadTexts_Btn");
+    tabWalk(1);
+  }
+  room->showOwnText(Text);
 
   for (int i = 0; i < 12 && focusName() != "ReadTimed_Btn"; ++i) tabWalk(1);
   ASSERT_EQ(focusName(), "ReadTimed_Btn");
