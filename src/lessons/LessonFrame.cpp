@@ -208,9 +208,12 @@ void LessonFrame::fitText(double scale, double rightEdge) {
   comp_.textF->setWordWrap(false);
 }
 
+void LessonFrame::setTextBanner(std::uint32_t colour) { textBanner_ = colour; }
+
 void LessonFrame::showText(const std::string& text) {
   TextField& field = *comp_.textF;
   field.setText(text);
+  if (textBanner_) field.setBackground(text.empty() ? std::nullopt : textBanner_);
   // The lines are short and do not wrap: the longest decides how small the
   // text must be to end before the edge.
   const double room = textRightEdge_ - field.x();

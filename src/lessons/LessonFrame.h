@@ -31,6 +31,7 @@
 // it failed); the next build uses that state.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,10 @@ class LessonFrame {
   static constexpr Point HelpPanelAt{(LayoutWidth - HelpPanelWidth) / 2, 96};
   // The music loops this often: for as long as the lesson is shown.
   static constexpr int MusicLoops = 9999;
+  // The dark banner a lesson text stands on where the board behind it is too
+  // light for the text's colour to be read (white text: 15:1, the kit's
+  // light blue: 8.6:1).
+  static constexpr std::uint32_t TextBanner = 0x10284A;
 
   struct Options {
     int lesson = 1;                      // the help panel is "Help" + lesson + "Panel"
@@ -208,6 +213,9 @@ class LessonFrame {
   // (layout pixels: the title badge), so that it never runs under it. Its
   // lines break only at the text's own line breaks.
   void fitText(double scale, double rightEdge);
+  // From now on the text field shows its text on `colour`, a banner as large
+  // as its lines (none while it is empty).
+  void setTextBanner(std::uint32_t colour);
   void showText(const std::string& text);
 
   // Shows or hides a control of the layer. During the full-screen view the
@@ -268,6 +276,7 @@ class LessonFrame {
   bool cameraShifted_ = false;
   double textScale_ = 1;
   double textRightEdge_ = 0;  // 0: no limit
+  std::optional<std::uint32_t> textBanner_;
   std::optional<board::LetterStyle> pendingStyle_;
   KeyCursor cursor_;
 };

@@ -118,6 +118,8 @@ void PsalmsLesson::CreateUI() {
   frame.onReview = [this] { startAgain(); };
   frame.applyStyle = [this](board::LetterStyle style) { showStyle(style); };
   frame.fitText(TextScale, TextRightEdge);
+  // The request stands over the light middle of the board.
+  frame.setTextBanner(LessonFrame::TextBanner);
   frame.keepInFullScreen(c.textF);
   frame.showText("");
   auto placeText = [this](Point at, double scale) {

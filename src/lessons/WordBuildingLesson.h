@@ -60,7 +60,7 @@ class WordBuildingLesson : public BuildingLesson {
   static constexpr double PlainTextWidth = 400;
   static constexpr double TaskTextSize = 18;
   static constexpr std::uint32_t TaskInk = 0xFFFFFF;
-  static constexpr std::uint32_t TaskBanner = 0x10284A;
+  static constexpr std::uint32_t TaskBanner = LessonFrame::TextBanner;
   // The highest a built block rests (world y): its top stays below the task.
   static constexpr double BandTop = 10.5;
   // The hint card: the word's ink this high, at most this wide, with this

@@ -12,6 +12,7 @@
 #include "display/TextField.h"
 #include "content/LessonContent.h"
 #include "lessons/PsalmsLesson.h"
+#include "support/Contrast.h"
 #include "support/RecordingLearner.h"
 
 namespace lumeno::testing {
@@ -383,6 +384,14 @@ TEST_F(Lesson9Test, TheWordAskedIsWrittenAsTheLearnerReadsItClearOfEverythingInB
   };
   EXPECT_TRUE(comp().textF->visible());
   EXPECT_EQ(comp().textF->text(), written(asked()));
+  // It stands over the light middle of the board (there the kit's light
+  // blue has 3.5:1 against it): on a dark banner of its own.
+  auto onItsBanner = [this] {
+    const TextField& field = *comp().textF;
+    ASSERT_TRUE(field.background().has_value()) << "no banner behind \"" << field.text() << "\"";
+    EXPECT_GE(contrast(field.format().color, *field.background()), 4.5);
+  };
+  onItsBanner();
   // Where the lines are drawn (the field's box is wider than its lines).
   auto drawnText = [this] {
     const TextField& field = *comp().textF;
@@ -424,8 +433,10 @@ TEST_F(Lesson9Test, TheWordAskedIsWrittenAsTheLearnerReadsItClearOfEverythingInB
   EXPECT_TRUE(comp().textF->visible());
   EXPECT_EQ(comp().textF->text(), written(asked()));
   EXPECT_LE(drawnText().y + drawnText().height, boardTop());
+  onItsBanner();
   clickButton(*comp()[Ui::SmallScreen]);
   EXPECT_LE(drawnText().y + drawnText().height, boardTop());
+  onItsBanner();
   EXPECT_TRUE(apart(drawnText(), comp()[Ui::song2buttonSPR]->boundsIn(nullptr)));
 }
 
@@ -593,6 +604,8 @@ TEST_F(Lesson9Test, AFinishedPsalmOpenedAgainShowsEveryWordFoundAndAsksNothing) 
   ASSERT_EQ(lesson->current(), Psalm::P126);
   EXPECT_EQ(lockedSlots().size(), 50u);
   EXPECT_FALSE(lesson->currentQuestion());
+  EXPECT_EQ(comp().textF->text(), "");
+  EXPECT_FALSE(comp().textF->background()) << "an empty banner";
   clickButton(*comp()[Ui::say_it_againSPR]);
   for (std::size_t i = 1; i < objects().size(); i += 7) tap(*objects()[i]);
   EXPECT_TRUE(speechLoadedSince(loads).empty()) << "nothing asked, repeated or answered";

@@ -16,6 +16,7 @@
 #include "content/AssetPaths.h"
 #include "content/LessonContent.h"
 #include "display/Image.h"
+#include "support/Contrast.h"
 #include "support/RecordingLearner.h"
 #include "lessons/WordBuildingLesson.h"
 #include "speech/HavaraReader.h"
@@ -751,17 +752,6 @@ TEST_F(Lesson6Test, EachLessonShowsItsTitleAndHelpAndLeadsToTheNext) {
 }
 
 // ---- Where the task stands ----
-
-// The relative luminance of a colour 0xRRGGBB and the contrast of two.
-double luminance(std::uint32_t rgb) {
-  auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(((rgb >> 16) & 0xFF) / 255.0) + 0.7152 * channel(((rgb >> 8) & 0xFF) / 255.0) +
-         0.0722 * channel((rgb & 0xFF) / 255.0);
-}
-double contrast(std::uint32_t a, std::uint32_t b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 TEST_F(Lesson6Test, TheTaskStandsBetweenThePaletteAndTheBuiltRowsClearOfTheToolbarInBothViews) {
   make(LessonContent::builtIn().sound3Letter);
