@@ -457,10 +457,26 @@ void Stage::releaseKeyPress(bool withClick) {
   DisplayObject* control = pressed.control.get(this);
   if (!control || control->stage() != this) return;
   auto keep = control->weak_from_this().lock();
+  const Rect was = insideWindow(control->boundsIn(nullptr), window_.width(), window_.height());
   bubble(EventType::Release, control, pressed.at, true);
   if (withClick && control->stage() == this) {
     click(control, pressed.at, true);
     followModals(control);
+    handOnFocus(*control, was);
+  }
+}
+
+void Stage::handOnFocus(DisplayObject& control, const Rect& was) {
+  // Only while the focus is still on the control and it went (a toggle that
+  // shows its other half: music on and off, full screen in and out); a
+  // control whose click put the focus elsewhere is left be.
+  if (focusObject() != &control || reachable(control)) return;
+  for (DisplayObject* stop : tabStops()) {
+    const Rect r = stop->boundsIn(nullptr);
+    if (was.contains(Point{r.x + r.width / 2, r.y + r.height / 2})) {
+      focusOn(stop->weak_from_this().lock(), true);
+      return;
+    }
   }
 }
 

@@ -41,6 +41,8 @@
 // no control has the focus, the ring goes round focusRect when one is set
 // (the block a lesson's arrow keys reached).
 // The ring goes round a control's focus marks too (DisplayObject).
+// A control pressed by keys that gives way to another in its place (the two
+// halves of a toggle) hands the focus to it, so Enter toggles back.
 // A modal object that comes up takes the focus from where it was (the
 // control that opened it); when it goes, the focus goes back there, as
 // offerFocus gives it, unless something else has taken the focus
@@ -228,6 +230,10 @@ class Stage : public Container, public platform::WindowListener {
   // Enter or Space on the focused control: its press, then (keyUp) its release and click.
   void pressByKey(DisplayObject& control, platform::Key key);
   void releaseKeyPress(bool click);
+  // After a key pressed `control` (drawn at `was`, window pixels): when its
+  // click took it away with the focus still on it, the focus goes to the
+  // tab stop that shows in its place now, if there is one.
+  void handOnFocus(DisplayObject& control, const Rect& was);
   void drawFocusRing(DrawContext& context) const;
   // Notes a modal object that came up (with the focus it took over) and
   // gives the focus back when one has gone.

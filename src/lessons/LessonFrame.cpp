@@ -168,8 +168,21 @@ void LessonFrame::wire(const std::shared_ptr<DisplayObject>& control) {
   if (is(c[Ui::snd2_Btn])) onControl(c[Ui::snd2_Btn], EventType::Click, [this] { PlayBackGroundMusic(); });
   if (is(c[Ui::HomeMenu_Btn])) onControl(c[Ui::HomeMenu_Btn], EventType::Click, [this] { onHome(); });
   if (is(c[Ui::Orvel_Btn])) onControl(c[Ui::Orvel_Btn], EventType::Click, [this] { OrvelLinkFunc(); });
-  if (is(c[Ui::SmallScreen])) onControl(c[Ui::SmallScreen], EventType::Click, [this] { smallScreen(); });
-  if (is(c[Ui::FullScreen])) onControl(c[Ui::FullScreen], EventType::Click, [this] { fullScreen(); });
+  // The view's two buttons lie in different corners: the one pressed hands
+  // the focus to the other, so the keyboard can end the view as it began it.
+  const auto handTo = [this](const UserInterface::Control& other) {
+    if (Stage* stage = scene_.stage()) stage->offerFocus(other.get());
+  };
+  if (is(c[Ui::SmallScreen]))
+    onControl(c[Ui::SmallScreen], EventType::Click, [this, handTo] {
+      smallScreen();
+      handTo(comp_[Ui::FullScreen]);
+    });
+  if (is(c[Ui::FullScreen]))
+    onControl(c[Ui::FullScreen], EventType::Click, [this, handTo] {
+      fullScreen();
+      handTo(comp_[Ui::SmallScreen]);
+    });
   if (is(c[Ui::nextLessonSPR])) onControl(c[Ui::nextLessonSPR], EventType::Click, [this] { nextLesson(); });
   if (is(c[Ui::ReviewLessonSPR]))
     onControl(c[Ui::ReviewLessonSPR], EventType::Click, [this] {

@@ -487,6 +487,50 @@ TEST_F(KeyboardTest, TheRingGoesRoundAControlsMarks) {
   EXPECT_EQ(ring(), (std::vector<double>{100, 100, 40, 20}));
 }
 
+// A toggle pressed by keys shows its other half in its place: the focus
+// goes there, so Enter toggles back. A control that goes with nothing in its
+// place, or whose click put the focus elsewhere, hands nothing on.
+TEST_F(KeyboardTest, AToggleHandsTheFocusToItsOtherHalf) {
+  button("first", 10, 10);
+  auto on = button("on", 100, 100);
+  auto off = button("off", 100, 100);
+  off->setVisible(false);
+  auto gone = button("gone", 200, 100);
+  auto elsewhere = button("elsewhere", 300, 100);
+  auto underneath = button("underneath", 300, 100);
+  underneath->setVisible(false);
+  on->addListener(EventType::Click, [&](Event&) {
+    on->setVisible(false);
+    off->setVisible(true);
+  });
+  off->addListener(EventType::Click, [&](Event&) {
+    off->setVisible(false);
+    on->setVisible(true);
+  });
+  gone->addListener(EventType::Click, [&](Event&) { gone->setVisible(false); });
+  elsewhere->addListener(EventType::Click, [&](Event&) {
+    elsewhere->setVisible(false);
+    underneath->setVisible(true);
+    stage.setKeyFocus(stage.tabStops().front());
+  });
+
+  walk(2);
+  ASSERT_EQ(focused(), "on");
+  tap(Key::Enter);
+  EXPECT_EQ(focused(), "off");
+  EXPECT_TRUE(stage.focusRing());
+  tap(Key::Space);
+  EXPECT_EQ(focused(), "on");
+  walk(1);
+  ASSERT_EQ(focused(), "gone");
+  tap(Key::Enter);
+  EXPECT_EQ(stage.keyFocus(), nullptr);
+  stage.setKeyFocus(elsewhere.get());
+  ASSERT_EQ(focused(), "elsewhere");
+  tap(Key::Enter);
+  EXPECT_EQ(focused(), "first");
+}
+
 // offerFocus: after a key the control takes the focus with its ring, also
 // one that is only laid out later; after the pointer, Tab goes on from it.
 TEST_F(KeyboardTest, OfferedFocusFollowsTheLatestInput) {

@@ -77,6 +77,24 @@ TEST_F(LessonKeysTest, TabGoesThroughTheShownToolbarInItsOrder) {
   EXPECT_FALSE(frame().isFullScreen());
 }
 
+// The toolbar's toggles keep the focus by keys: the half pressed hands it to
+// the other (music off and on, in one place; the full-screen view's buttons,
+// in two corners), so Enter again toggles back.
+TEST_F(LessonKeysTest, AToggleByKeysKeepsTheFocusOnItsOtherHalf) {
+  enter();
+  for (const auto& [first, second] : {std::pair<std::string, std::string>{"snd1_Btn", "snd2_Btn"},
+                                      std::pair<std::string, std::string>{"FullScreen", "SmallScreen"}}) {
+    SCOPED_TRACE(first);
+    tabTo(first);
+    tapKey(Key::Enter);
+    EXPECT_EQ(focusName(), second);
+    EXPECT_TRUE(stage.focusRing());
+    tapKey(Key::Enter);
+    EXPECT_EQ(focusName(), first);
+  }
+  EXPECT_FALSE(frame().isFullScreen());
+}
+
 // Enter on a button does what its click (or press) does.
 TEST_F(LessonKeysTest, EnterOnAButtonDoesWhatThePointerDoes) {
   enter();
