@@ -360,6 +360,9 @@ void ReadingRoom::startTimedReading() {
     return;
   }
   timed.start(words, frames_);
+  // Space now marks each word read: no button keeps the keyboard (the focus
+  // would go to Stop, in Timed's place, and Space would end the reading).
+  if (Stage* s = stage()) s->setKeyFocus(nullptr);
   page->setSlowWords({});
   page->setCurrentWord(timed.currentWord());
   page->setScroll(0);

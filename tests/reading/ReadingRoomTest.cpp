@@ -317,8 +317,8 @@ TEST_F(ReadingRoomTest, TheLibraryOpensAndChoosesAText) {
 
 // Tab reaches every control of the room in the bars' order (of each pair
 // the one shown) and Enter works it: the own text is typed and read, timed
-// reading starts, and Space then marks a word read, since the control that
-// started it gave way to its Stop.
+// reading starts, and Space then marks each word read (no button keeps the
+// keyboard while the reading is timed, not even Stop in Timed's place).
 TEST_F(ReadingRoomTest, TabReachesEveryControlAndEnterWorksIt) {
   show();
   EXPECT_EQ(tabWalk(10), (std::vector<std::string>{"HomeMenu_Btn", "ReadTexts_Btn", "ReadOwn_Btn", "ReadPlay_Btn",
