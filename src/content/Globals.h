@@ -27,6 +27,10 @@ struct Globals {
   // The root's scene switch: 0 menu, 1..9 lessons, 10 splash, 11 menu ending,
   // 12 the reading room.
   std::function<void(int)> NavigateScenes;
+  // The scene the switch last left (-1: none yet), set before the next one
+  // shows: the menu gives the keyboard back to the button of the lesson
+  // that the learner comes back from.
+  int sceneLeft = -1;
   // False until the 190th word picture has been decoded; set true once.
   bool startGame = false;
   // The letter style the learner chose last, in any lesson: every lesson's

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/DrawContext.h"
@@ -73,6 +74,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // the tree than it.
   bool modal() const { return modal_; }
   void setModal(bool m) { modal_ = m; }
+  // Marks drawn over or around a tab stop (a ring naming it, a badge on its
+  // corner) that its focus ring goes round as well, so that the ring never
+  // runs across them; each counts while it shows.
+  void setFocusMarks(std::vector<std::weak_ptr<DisplayObject>> marks) { focusMarks_ = std::move(marks); }
+  const std::vector<std::weak_ptr<DisplayObject>>& focusMarks() const { return focusMarks_; }
 
   // True: a second click on this object (or on something inside it) within
   // Stage::DoubleClickFrames of the first arrives as DoubleClick, not Click.
@@ -165,6 +171,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool doubleClickEnabled_ = false;
   bool tabStop_ = false;
   bool modal_ = false;
+  std::vector<std::weak_ptr<DisplayObject>> focusMarks_;
   Container* parent_ = nullptr;
   std::vector<Entry> listeners_;
 };

@@ -122,6 +122,51 @@ std::vector<DisplayObject*> Stage::tabStops() const {
   return stops;
 }
 
+void Stage::offerFocus(DisplayObject* object) {
+  if (!object || object->stage() != this) return;
+  auto shared = object->weak_from_this().lock();
+  if (!shared) return;
+  if (keysInUse_) {
+    focusOn(shared, true);
+    tabFrom_.reset();
+  } else {
+    tabFrom_ = shared;
+  }
+}
+
+bool Stage::shows(const DisplayObject& object) const {
+  if (object.stage() != this) return false;
+  for (const DisplayObject* o = &object; o && o != this; o = o->parent())
+    if (!o->visible()) return false;
+  return true;
+}
+
+void Stage::followModals(DisplayObject* opener) {
+  // Those that went, newest first: each gives the focus back to where it
+  // took it from, unless the focus went somewhere else meanwhile.
+  while (!modals_.empty()) {
+    auto modal = modals_.back().modal.lock();
+    if (modal && shows(*modal)) break;
+    auto before = modals_.back().before.lock();
+    modals_.pop_back();
+    if (before && !keyFocus()) offerFocus(before.get());
+  }
+  DisplayObject* modal = modalShown();
+  if (!modal) return;
+  for (const auto& known : modals_)
+    if (known.modal.lock().get() == modal) return;
+  // The focus it takes over: the control whose click opened it, else the
+  // focus as set; never one inside it (a form that puts the focus on its
+  // first field as it opens).
+  std::weak_ptr<DisplayObject> before;
+  for (DisplayObject* o : {opener, focus_.lock().get()})
+    if (o && o != this && !o->isInside(modal)) {
+      before = o->weak_from_this();
+      break;
+    }
+  modals_.push_back({modal->weak_from_this(), before});
+}
+
 void Stage::moveFocus(bool backwards) {
   const std::vector<DisplayObject*> stops = tabStops();
   if (stops.empty()) return;
@@ -144,7 +189,10 @@ std::optional<Rect> Stage::focusRing() const {
   const double w = window_.width(), h = window_.height();
   if (DisplayObject* f = keyFocus()) {
     if (!focusRingShown_) return std::nullopt;
-    const Rect r = insideWindow(f->boundsIn(nullptr), w, h);
+    Rect around = f->boundsIn(nullptr);
+    for (const auto& weak : f->focusMarks())
+      if (auto mark = weak.lock(); mark && shows(*mark)) around = around.united(mark->boundsIn(nullptr));
+    const Rect r = insideWindow(around, w, h);
     return r.isEmpty() ? std::nullopt : std::optional<Rect>(r);
   }
   if (!focusRect_ || modalShown()) return std::nullopt;
@@ -226,6 +274,7 @@ void Stage::updateRollOver(DisplayObject* target, Point p) {
 
 void Stage::press(Point p) {
   pressed_ = true;
+  keysInUse_ = false;
   DisplayObject* target = targetAt(p);
   updateRollOver(target, p);
   auto field = std::dynamic_pointer_cast<TextField>(target->weak_from_this().lock());
@@ -264,7 +313,10 @@ void Stage::release(Point p) {
   }
   // A release listener may have taken the target off the stage (a scene
   // leaving); then there is nothing left to click.
-  if (wasPressed && pressedOn == target && (target == this || target->stage() == this)) click(target, p);
+  if (wasPressed && pressedOn == target && (target == this || target->stage() == this)) {
+    click(target, p);
+    followModals(tabFrom_.lock().get());
+  }
 }
 
 void Stage::click(DisplayObject* target, Point p, bool byKeys) {
@@ -327,6 +379,12 @@ void Stage::onKey(const platform::KeyEvent& event) {
 }
 
 void Stage::keyDown(const platform::KeyEvent& key) {
+  keysInUse_ = true;
+  keyDownTo(key);
+  followModals();
+}
+
+void Stage::keyDownTo(const platform::KeyEvent& key) {
   using platform::Key;
   if (key.ctrl && key.key == Key::Q) {
     if (!key.repeat) onQuitRequested();
@@ -400,7 +458,10 @@ void Stage::releaseKeyPress(bool withClick) {
   if (!control || control->stage() != this) return;
   auto keep = control->weak_from_this().lock();
   bubble(EventType::Release, control, pressed.at, true);
-  if (withClick && control->stage() == this) click(control, pressed.at, true);
+  if (withClick && control->stage() == this) {
+    click(control, pressed.at, true);
+    followModals(control);
+  }
 }
 
 void Stage::onTextInput(const std::string& utf8) {
@@ -430,6 +491,7 @@ void Stage::onDeactivate() {
 void Stage::onFrame() {
   ++frames_;
   dispatchHere(EventType::EnterFrame);
+  followModals();
   frameShown_ = false;
   if (!window_.isDrawable()) return;
   recorder_.beginFrame(window_.width(), window_.height());

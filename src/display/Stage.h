@@ -40,6 +40,12 @@
 // by keys shows as a ring around the control, drawn over the tree; while
 // no control has the focus, the ring goes round focusRect when one is set
 // (the block a lesson's arrow keys reached).
+// The ring goes round a control's focus marks too (DisplayObject).
+// A modal object that comes up takes the focus from where it was (the
+// control that opened it); when it goes, the focus goes back there, as
+// offerFocus gives it, unless something else has taken the focus
+// meanwhile. So the learner who opened a page by keys and closed it goes on
+// from its button, not from the window's first control.
 
 #include <cstdint>
 #include <functional>
@@ -93,6 +99,14 @@ class Stage : public Container, public platform::WindowListener {
   // Gives the keyboard focus to `object` (nullptr: to nobody), with the
   // ring shown; an object that cannot be reached takes no focus.
   void setKeyFocus(DisplayObject* object);
+  // Gives the focus to `object` as the learner's latest input asks: after a
+  // key, with the ring (the learner goes on by keys from there); after the
+  // pointer, without it, as the control Tab goes on from. An object that
+  // cannot be reached yet (not laid out, covered for a while) takes the
+  // focus once it can. nullptr: nothing changes.
+  void offerFocus(DisplayObject* object);
+  // True when the latest input was a key (false after a pointer press).
+  bool keysInUse() const { return keysInUse_; }
   // Moves the focus as Tab does (`backwards`: as Shift+Tab).
   void moveFocus(bool backwards);
   // The tab stops that can take the focus now, in tab order.
@@ -207,6 +221,7 @@ class Stage : public Container, public platform::WindowListener {
   bool reachableIn(const DisplayObject& object, const DisplayObject* modal) const;
   void focusOn(const std::shared_ptr<DisplayObject>& object, bool ring);
   void keyDown(const platform::KeyEvent& key);
+  void keyDownTo(const platform::KeyEvent& key);
   void keyUp(const platform::KeyEvent& key);
   // The keys that go on from a text field that did not use them.
   static bool leavesField(platform::Key key);
@@ -214,6 +229,12 @@ class Stage : public Container, public platform::WindowListener {
   void pressByKey(DisplayObject& control, platform::Key key);
   void releaseKeyPress(bool click);
   void drawFocusRing(DrawContext& context) const;
+  // Notes a modal object that came up (with the focus it took over) and
+  // gives the focus back when one has gone.
+  // `opener`: the control a click just pressed (it may have opened one).
+  void followModals(DisplayObject* opener = nullptr);
+  // True when `object` is on this stage and shown all the way up.
+  bool shows(const DisplayObject& object) const;
 
   platform::Window& window_;
   platform::Renderer2D& renderer_;
@@ -239,6 +260,14 @@ class Stage : public Container, public platform::WindowListener {
   bool focusRingShown_ = false;          // the focus came by keys
   std::weak_ptr<DisplayObject> tabFrom_;  // the control a press landed on: Tab goes on from it
   std::optional<Rect> focusRect_;
+  bool keysInUse_ = false;
+  // The modal objects shown, oldest first, each with the focus it took over
+  // (the focus as set, else the control last pressed by the pointer).
+  struct ModalFocus {
+    std::weak_ptr<DisplayObject> modal;
+    std::weak_ptr<DisplayObject> before;
+  };
+  std::vector<ModalFocus> modals_;
   // The control that Enter or Space pressed, until the key comes up.
   struct KeyPress {
     platform::Key key = platform::Key::Other;

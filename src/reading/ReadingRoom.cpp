@@ -111,6 +111,10 @@ ReadingRoom::~ReadingRoom() {
 }
 
 void ReadingRoom::wire(const UserInterface::Control& control, std::function<void()> action) {
+  // Every control here is a tab stop, as the lessons' are: the keyboard
+  // reaches the library, the own text, the pace, the marks and timed reading
+  // (the room's own keys do only play, the words before and after, scrolling).
+  control->setTabStop(true);
   // The kit's own feedback for those of its list (home); the others grow,
   // shrink and click the same way here, back to the scale they were placed at.
   const bool kitFeedback = control == comp[Ui::HomeMenu_Btn];
@@ -426,12 +430,15 @@ void ReadingRoom::pasteClipboard() {
 }
 
 void ReadingRoom::closePanels() {
-  const bool own = ownPanel->visible();
+  const bool own = ownPanel->visible(), library = libraryPanel->visible();
   libraryPanel->setVisible(false);
   ownPanel->setVisible(false);
   whyPanel->setVisible(false);
-  if (own)
-    if (Stage* s = stage()) s->setFocus(nullptr);
+  Stage* s = stage();
+  if (!s) return;
+  if (own) s->setFocus(nullptr);
+  // The keyboard goes on from the button that opened the panel.
+  if (own || library) s->offerFocus(comp[own ? Ui::ReadOwn_Btn : Ui::ReadTexts_Btn].get());
 }
 
 void ReadingRoom::showWhy(std::size_t word) {

@@ -113,6 +113,8 @@ void AppRoot::NavigateScenes(int n) {
     platform::debugLog("NavigateScenes: no scene " + std::to_string(n));
     return;
   }
+  globals_->sceneLeft = sceneShown_;
+  sceneShown_ = n;
   if (n == MenuEnding) {
     showScene(sceneList_[MainMenu]);
     if (factories_.playEnding) factories_.playEnding(*sceneList_[MainMenu]);

@@ -83,6 +83,7 @@ class AppRoot : public Container {
   std::uint64_t holdTimer_ = 0;  // the running hold of presses after a scene change
   SceneFactories factories_;
   bool started_ = false;
+  int sceneShown_ = Splash;  // the scene on display
   // Before the settings record, which points to it, and so gone after it.
   std::unique_ptr<Learners> learners_;
   std::unique_ptr<Globals> globals_;

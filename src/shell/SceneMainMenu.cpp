@@ -140,6 +140,15 @@ void SceneMainMenu::onShown() {
   listenOnStage(EventType::KeyDown, [this](Event& e) {
     if (onKey(e.key)) e.consume();
   });
+  // Back from a lesson or the reading room: the keyboard goes on from its
+  // button (with the ring when the learner came back by keys).
+  if (Stage* s = stage()) {
+    const int left = globals.sceneLeft;
+    if (left >= 1 && left <= 9)
+      s->offerFocus(buttons[static_cast<std::size_t>(left - 1)].get());
+    else if (left == ReadingRoomScene)
+      s->offerFocus(comp[Ui::Read_Btn].get());
+  }
 }
 
 bool SceneMainMenu::onKey(const platform::KeyEvent& key) {
@@ -182,6 +191,9 @@ void SceneMainMenu::onReadingSwitch() {
   const std::string file = globals.learners ? globals.learners->readingFile() : ReadingChoice::FileName;
   ReadingChoice(globals.platform.storage, file).keep(globals.dialect);
   showReading();
+  // The switch that was pressed gives way to the other one in its place:
+  // the keyboard goes on from there, not from the first button again.
+  if (Stage* s = stage()) s->offerFocus(readingSwitch.get());
 }
 
 void SceneMainMenu::showProgress() {
@@ -191,6 +203,13 @@ void SceneMainMenu::showProgress() {
     doneMarks[i]->setVisible(record.lesson(static_cast<int>(i) + 1)->finished);
   const int next = goOnLesson();
   goOnRing->setVisible(next > 0);
+  // A button's focus ring goes round its marks, never across them (the
+  // ring's tag with its words lies over the button's lower edge).
+  for (std::size_t i = 0; i < doneMarks.size(); ++i) {
+    std::vector<std::weak_ptr<DisplayObject>> marks{doneMarks[i]};
+    if (next == static_cast<int>(i) + 1) marks.push_back(goOnRing);
+    buttons[i]->setFocusMarks(std::move(marks));
+  }
   if (next > 0) {
     const Point at = ButtonPositions[static_cast<std::size_t>(next - 1)];
     const Rect size = goOnRing->localBounds();

@@ -120,7 +120,10 @@ class SceneMainMenu : public render::RenderedScene {
   void onWakeUp();
   // The menu's own keys: the digits 1 to 9 open their lessons (not while the
   // ending covers the buttons). Tab, Enter and Space reach the buttons as
-  // everywhere (Stage). True when the key was used.
+  // everywhere (Stage). Shown again after a lesson or the reading room, the
+  // menu offers the focus to that one's button (Stage::offerFocus), so a
+  // learner on the keys goes on from where they left. True when the key was
+  // used.
   bool onKey(const platform::KeyEvent& key);
   // The reading switch: the other of "S" and "A" becomes globals.dialect and
   // is kept in the private storage folder (a failed write is logged; the

@@ -366,5 +366,147 @@ TEST_F(KeyboardTest, TheRingOfAControlAtTheEdgeStaysInsideTheWindow) {
   EXPECT_EQ(rectsOf(Stage::FocusRingColour).size(), 4u);
 }
 
+// A modal page gives the focus back to the control that opened it when it
+// goes: with the ring when the learner is on the keys (so Enter, Tab go on
+// from there), else as the control Tab goes on from. Each row: how the page
+// was opened and closed.
+TEST_F(KeyboardTest, AModalThatGoesGivesTheFocusBackToItsOpener) {
+  struct Case {
+    const char* name;
+    bool openByKeys, closeByKeys;
+  };
+  for (const Case& c : {Case{"keys, keys", true, true}, Case{"keys, pointer", true, false},
+                        Case{"pointer, keys", false, true}, Case{"pointer, pointer", false, false}}) {
+    SCOPED_TRACE(c.name);
+    stage.removeChildren();
+    stage.setKeyFocus(nullptr);
+    button("a", 10, 10);
+    auto opener = button("open", 60, 10);
+    button("c", 110, 10);
+    auto page = group("page", 0, 0);
+    page->setModal(true);
+    page->addChild(box("backdrop", 0, 100, 800, 380));
+    auto field = inputField(*page);
+    field->setY(300);
+    auto close = button("close", 100, 200, page.get());
+    const auto shut = [&] {
+      if (page->parent()) stage.removeChild(page.get());
+    };
+    close->addListener(EventType::Click, [&](Event&) { shut(); });
+    page->addListener(EventType::KeyDown, [&](Event& e) {
+      if (e.key.key == Key::Escape) shut();
+    });
+    // Opening, the page puts the focus on its field.
+    opener->addListener(EventType::Click, [&](Event&) {
+      stage.addChild(page);
+      stage.setFocus(field);
+    });
+
+    if (c.openByKeys) {
+      walk(2);
+      tap(Key::Enter);
+    } else {
+      clickAt(70, 15);
+    }
+    ASSERT_TRUE(page->parent());
+    walk(1);
+    ASSERT_EQ(focused(), "close");
+    if (c.closeByKeys)
+      tap(Key::Escape);
+    else
+      clickAt(110, 205);
+    ASSERT_FALSE(page->parent());
+    frames(1);
+    if (c.closeByKeys) {
+      EXPECT_EQ(focused(), "open");
+      EXPECT_TRUE(stage.focusRing());
+    } else {
+      EXPECT_EQ(stage.keyFocus(), nullptr);
+      EXPECT_FALSE(stage.focusRing());
+      EXPECT_EQ(walk(1), (std::vector<std::string>{"c"}));
+    }
+  }
+}
+
+// Pages over pages give the focus back one by one; a page that went while
+// the focus was put somewhere else leaves it there.
+TEST_F(KeyboardTest, NestedModalsGiveTheFocusBackInTurn) {
+  auto opener = button("open", 10, 10);
+  auto other = button("other", 60, 10);
+  auto page = group("page", 0, 0);
+  page->setModal(true);
+  page->addChild(box("backdrop", 0, 100, 800, 380));
+  auto ask = button("ask", 100, 200, page.get());
+  auto question = group("question", 0, 0);
+  question->setModal(true);
+  question->addChild(box("backdrop", 0, 300, 800, 180));
+  button("keep", 100, 400, question.get());
+  opener->addListener(EventType::Click, [&](Event&) { stage.addChild(page); });
+  ask->addListener(EventType::Click, [&](Event&) { stage.addChild(question); });
+
+  walk(1);
+  tap(Key::Enter);
+  walk(1);
+  tap(Key::Enter);
+  walk(1);
+  ASSERT_EQ(focused(), "keep");
+  stage.removeChild(question.get());
+  frames(1);
+  EXPECT_EQ(focused(), "ask");
+  stage.removeChild(page.get());
+  frames(1);
+  EXPECT_EQ(focused(), "open");
+
+  tap(Key::Enter);
+  walk(1);
+  page->setVisible(false);  // hidden, not taken off: gone all the same
+  stage.setKeyFocus(other.get());
+  frames(1);
+  EXPECT_EQ(focused(), "other");
+}
+
+// The ring goes round a control and the marks on it that show, so it never
+// runs across one.
+TEST_F(KeyboardTest, TheRingGoesRoundAControlsMarks) {
+  auto b = button("b", 100, 100);
+  auto tag = box("tag", 110, 115, 20, 20);  // over the lower edge
+  auto badge = box("badge", 135, 90, 15, 15);
+  stage.addChild(tag);
+  stage.addChild(badge);
+  b->setFocusMarks({tag, badge});
+  const auto ring = [this] {
+    const auto r = stage.focusRing();
+    return r ? std::vector<double>{r->x, r->y, r->width, r->height} : std::vector<double>{};
+  };
+  walk(1);
+  ASSERT_EQ(focused(), "b");
+  EXPECT_EQ(ring(), (std::vector<double>{100, 90, 50, 45}));
+  badge->setVisible(false);
+  EXPECT_EQ(ring(), (std::vector<double>{100, 100, 40, 35}));
+  stage.removeChild(tag.get());
+  EXPECT_EQ(ring(), (std::vector<double>{100, 100, 40, 20}));
+}
+
+// offerFocus: after a key the control takes the focus with its ring, also
+// one that is only laid out later; after the pointer, Tab goes on from it.
+TEST_F(KeyboardTest, OfferedFocusFollowsTheLatestInput) {
+  button("a", 10, 10);
+  auto b = button("b", 60, 10);
+  button("c", 110, 10);
+  tap(Key::Escape);
+  b->setX(900);  // outside the window for now
+  stage.offerFocus(b.get());
+  EXPECT_EQ(stage.keyFocus(), nullptr);
+  b->setX(60);
+  EXPECT_EQ(focused(), "b");
+  EXPECT_TRUE(stage.focusRing());
+
+  clickAt(500, 400);
+  stage.offerFocus(b.get());
+  EXPECT_EQ(stage.keyFocus(), nullptr);
+  EXPECT_FALSE(stage.focusRing());
+  EXPECT_EQ(walk(1), (std::vector<std::string>{"c"}));
+}
+
 }  // namespace
 }  // namespace lumeno::testing

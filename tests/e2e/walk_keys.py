@@ -98,6 +98,20 @@ def ring_round(shot, box, what, reach=RING_REACH):
         w.fail(f"no focus ring round {what}: only on {sorted(sides) or 'no side'} ({shot.path})")
 
 
+# Where the menu puts its gold ring round the lesson to go on with (lesson 1
+# for a new learner): SceneMainMenu::GoOnRingOffset from the button.
+GO_ON_RING_OFFSET = (-20, -20)
+
+
+def menu_focus_box(W, H, lesson):
+    """The box the focus ring goes round on the button of `lesson`, the one
+    to go on with: the button and its gold ring with the "Go on here" tag."""
+    button = w.menu_button_box(W, H, lesson)
+    at = w.MENU_BUTTONS[lesson - 1]
+    ring = w.menu_control_box(W, H, (at[0] + GO_ON_RING_OFFSET[0], at[1] + GO_ON_RING_OFFSET[1]), "goOnRing")
+    return (min(button[0], ring[0]), min(button[1], ring[1]), max(button[2], ring[2]), max(button[3], ring[3]))
+
+
 def face_box(W, H, position, size=1.0):
     """The window box of a block's front face."""
     x0, y1 = w.block_face_point(W, H, position, 0, 0, size)
@@ -127,7 +141,7 @@ def main():
 
         # The menu: Tab, the ring on lesson 1's button, Enter.
         keys.press("Tab")
-        ring_round(app.shot("keys-1-menu"), w.menu_button_box(W, H, 1), "lesson 1's button")
+        ring_round(app.shot("keys-1-menu"), menu_focus_box(W, H, 1), "lesson 1's button and its go-on ring")
         keys.press("Return")
         app.wait_for_board("Scene3D1", 1)
         time.sleep(0.6)

@@ -315,6 +315,56 @@ TEST_F(ReadingRoomTest, TheLibraryOpensAndChoosesAText) {
   EXPECT_FALSE(room->speech.is_Playing);
 }
 
+// Tab reaches every control of the room in the bars' order (of each pair
+// the one shown) and Enter works it: the own text is typed and read, timed
+// reading starts, and Space then marks a word read, since the control that
+// started it gave way to its Stop.
+TEST_F(ReadingRoomTest, TabReachesEveryControlAndEnterWorksIt) {
+  show();
+  EXPECT_EQ(tabWalk(10), (std::vector<std::string>{"HomeMenu_Btn", "ReadTexts_Btn", "ReadOwn_Btn", "ReadPlay_Btn",
+                                                   "ReadBefore_Btn", "ReadAfter_Btn", "ReadSlow_Btn",
+                                                   "ReadMarksOn_Btn", "ReadTimed_Btn", "HomeMenu_Btn"}));
+  tabWalk(2);
+  ASSERT_EQ(focusName(), "ReadOwn_Btn");
+  tapKey(Key::Enter);
+  ASSERT_TRUE(room->ownPanel->visible());
+  ASSERT_EQ(stage.focus(), room->ownInput.get());
+  stage.onTextInput(Text);
+  EXPECT_EQ(tabWalk(3), (std::vector<std::string>{"ReadPaste_Btn", "ReadThis_Btn", "ReadClose_Btn"}));
+  tabWalk(1, true);
+  ASSERT_EQ(focusName(), "ReadThis_Btn");
+  tapKey(Key::Enter);
+  EXPECT_FALSE(room->ownPanel->visible());
+  EXPECT_EQ(room->title->text(), "My text");
+  ASSERT_EQ(room->pageText()->words().size(), CodePoints.size());
+  EXPECT_EQ(focusName(), "ReadOwn_Btn") << "the keys go on from the button that opened the panel";
+  // The library: a text chosen, or Escape, and the keys go on from Texts.
+  for (const Key closing : {Key::Enter, Key::Escape}) {
+    tabWalk(1, true);
+    ASSERT_EQ(focusName(), "ReadTexts_Btn");
+    tapKey(Key::Enter);
+    ASSERT_TRUE(room->libraryPanel->visible());
+    for (int i = 0; i < 20 && focusName().rfind("libraryRow", 0) != 0; ++i) tabWalk(1);
+    ASSERT_EQ(focusName().rfind("libraryRow", 0), 0u) << focusName();
+    tapKey(closing);
+    EXPECT_FALSE(room->libraryPanel->visible());
+    EXPECT_EQ(focusName(), "ReadTexts_Btn");
+    tabWalk(1);
+  }
+  room->showOwnText(Text);
+
+  for (int i = 0; i < 12 && focusName() != "ReadTimed_Btn"; ++i) tabWalk(1);
+  ASSERT_EQ(focusName(), "ReadTimed_Btn");
+  tapKey(Key::Enter);
+  ASSERT_TRUE(room->timed.running());
+  for (std::size_t w = 0; w < CodePoints.size(); ++w) {
+    frames(60);
+    key(Key::Space);
+  }
+  EXPECT_FALSE(room->timed.running());
+  EXPECT_TRUE(room->timed.result());
+}
+
 TEST_F(ReadingRoomTest, ASwitchedReadingIsReadAtTheNextVisit) {
   show();
   EXPECT_EQ(room->pageText()->words()[0].syllables[0].file, "sounds/ABSounds2/S/22-shin-ih.mp3");

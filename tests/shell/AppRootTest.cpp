@@ -241,8 +241,12 @@ TEST_F(AppRootTest, NavigationShowsExactlyOneSceneBelowTheForm) {
   const std::vector<std::string> expected = {"menu",    "lesson1", "lesson2", "lesson3", "lesson4",
                                              "lesson5", "lesson6", "lesson6", "lesson6", "lesson9",
                                              "splash",  "menu",    "reading"};
+  int left = AppRoot::Splash;
   for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 3, 12, 0}) {
     root->globals()->NavigateScenes(n);
+    // The scene left is known when the next one shows (the menu's focus).
+    EXPECT_EQ(root->globals()->sceneLeft, left) << n;
+    left = n;
     ASSERT_EQ(root->numChildren(), 2) << n;
     EXPECT_EQ(root->childAt(0), root->SceneList()[static_cast<std::size_t>(n)]) << n;
     EXPECT_EQ(root->childAt(0)->name(), expected[static_cast<std::size_t>(n)]) << n;

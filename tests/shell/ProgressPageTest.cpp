@@ -195,6 +195,26 @@ TEST_F(MenuProgressTest, DoneLessonsAreMarkedAndTheFirstNotDoneIsRinged) {
   EXPECT_EQ(navigations, std::vector<int>{1});
 }
 
+// The focus ring of a lesson's button goes round its marks (the done mark
+// on its corner, the ring with its "Go on here" tag), never across them.
+TEST_F(MenuProgressTest, TheFocusRingGoesRoundTheMarksOfItsButton) {
+  for (int n : {1, 2}) learner.learners().progress().goalReached(n);
+  show();
+  ASSERT_TRUE(ringRound(3));
+  const auto ringHolds = [this](const DisplayObject& mark) {
+    const auto ring = stage.focusRing();
+    const Rect r = mark.boundsIn(nullptr);
+    return ring && ring->contains({r.x, r.y}) && ring->contains({r.right() - 0.5, r.bottom() - 0.5});
+  };
+  for (int lesson : {2, 3}) {
+    SCOPED_TRACE(lesson);
+    stage.setKeyFocus(menu->buttons[static_cast<std::size_t>(lesson - 1)].get());
+    EXPECT_TRUE(ringHolds(*menu->buttons[static_cast<std::size_t>(lesson - 1)]));
+    EXPECT_EQ(ringHolds(*menu->doneMarks[1]), lesson == 2);
+    EXPECT_EQ(ringHolds(*menu->goOnRing), lesson == 3);
+  }
+}
+
 TEST_F(MenuProgressTest, TheProgressButtonOpensThePageOverTheMenuAndClosingItShowsTheMarksAgain) {
   learner.learners().progress().goalReached(1);
   show();

@@ -595,6 +595,58 @@ TEST_F(MenuTest, TabReachesEveryButtonInOrderAndEnterOrADigitOpensItsLesson) {
   EXPECT_EQ(tabWalk(1), (std::vector<std::string>{"-"})) << "and Tab reaches none of them";
 }
 
+// Back from a lesson (or the reading room) the focus is on its button: with
+// the ring after keys (Enter opens it again), else as the place Tab goes on
+// from. From the splash, no button has it.
+TEST_F(MenuTest, BackFromALessonTheFocusIsOnItsButton) {
+  struct Case {
+    int left;
+    bool byKeys;
+    const char* focus;  // after the show
+    const char* tab;    // after one Tab
+  };
+  for (const Case& c : {Case{5, true, "LessonNum05", "LessonNum06"}, Case{9, true, "LessonNum09", "Quit_Btn"},
+                        Case{12, true, "Read_Btn", "Progress_Btn"}, Case{5, false, "-", "LessonNum06"},
+                        Case{10, true, "-", "LessonNum01"}}) {
+    SCOPED_TRACE(c.left);
+    if (menu && menu->parent()) stage.removeChild(menu.get());
+    stage.setKeyFocus(nullptr);
+    if (c.byKeys)
+      tapKey(platform::Key::Escape);
+    else
+      clickAt(Point{1, 1});
+    globals.sceneLeft = c.left;
+    show();
+    frames(1);
+    EXPECT_EQ(focusName(), c.focus);
+    EXPECT_EQ(static_cast<bool>(stage.focusRing()), std::string(c.focus) != "-");
+    EXPECT_EQ(tabWalk(1), std::vector<std::string>{c.tab});
+  }
+  navigations.clear();
+  stage.removeChild(menu.get());
+  globals.sceneLeft = 3;
+  tapKey(platform::Key::Escape);
+  show();
+  tapKey(platform::Key::Enter);
+  EXPECT_EQ(navigations, std::vector<int>{3});
+}
+
+// The reading switch pressed by keys is replaced by the other one in its
+// place, which keeps the focus and its ring: Enter switches back.
+TEST_F(MenuTest, TheReadingSwitchKeepsTheFocusAcrossTheSwitch) {
+  globals.dialect = "S";
+  show();
+  tabWalk(13);
+  ASSERT_EQ(focusName(), "ReadAshkenazi_Btn");
+  tapKey(platform::Key::Enter);
+  EXPECT_EQ(globals.dialect, "A");
+  EXPECT_EQ(focusName(), "ReadSephardi_Btn");
+  EXPECT_TRUE(stage.focusRing());
+  tapKey(platform::Key::Space);
+  EXPECT_EQ(globals.dialect, "S");
+  EXPECT_EQ(tabWalk(1), std::vector<std::string>{"LessonNum01"}) << "round from the last stop";
+}
+
 TEST_F(MenuTest, TheQuitButtonAndCtrlQEndTheAppByKeys) {
   show();
   stage.onQuit = [this] { p.system.quitApp(); };
