@@ -33,6 +33,9 @@ struct Globals {
   int sceneLeft = -1;
   // False until the 190th word picture has been decoded; set true once.
   bool startGame = false;
+  // The letter style the learner chose last, in any lesson: every lesson's
+  // board is shown in it, on every visit, until the learner switches again.
+  bool scriptLetters = false;
 
   // Word pictures (maps/) that cannot be loaded, whoever reads them (the
   // preload, lesson 6's hint): each file is logged once for each reason, and

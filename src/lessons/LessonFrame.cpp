@@ -243,7 +243,8 @@ void LessonFrame::onEntry() {
   // A visit left in the full-screen view starts with the controls back.
   if (fullScreen_) endViewWithoutCamera();
   cameraShifted_ = false;
-  pendingStyle_.reset();
+  // The style chosen last, here or in another lesson; the build puts it on.
+  ScriptMode = globals_.scriptLetters;
   hideEndOfLesson();
   if (!scenePress_) scenePress_ = scene_.addListener(EventType::Press, [this](Event&) { closePanels(); });
   cursor_ = KeyCursor{};
@@ -268,11 +269,9 @@ void LessonFrame::afterBuild() {
   // Every build makes a new camera in the standard pose.
   cameraShifted_ = false;
   if (fullScreen_) shiftCamera(true);
-  if (pendingStyle_) {
-    const board::LetterStyle style = *pendingStyle_;
-    pendingStyle_.reset();
-    applyStyle(style);
-  }
+  // A board is built in block letters; the style the learner chose (before
+  // the board existed, or on an earlier board) goes on it.
+  if (ScriptMode) applyStyle(board::LetterStyle::Script);
 }
 
 bool LessonFrame::onKeyDown(const platform::KeyEvent& key) {
@@ -351,7 +350,6 @@ void LessonFrame::cleanUp() {
   setMusicButtons(false);
   if (scenePress_) scene_.removeListener(scenePress_);
   scenePress_ = 0;
-  pendingStyle_.reset();
   for (const auto& step : cleanups_) step();
   // The scene lives on while away, but what it drew goes: its pictures,
   // their textures and its text are made again when it is next shown (a
@@ -423,23 +421,14 @@ bool LessonFrame::boardExists() const {
 }
 
 void LessonFrame::setStyle(board::LetterStyle style) {
-  if (boardExists()) {
-    pendingStyle_.reset();
-    applyStyle(style);
-  } else {
-    pendingStyle_ = style;
-  }
+  ScriptMode = globals_.scriptLetters = style == board::LetterStyle::Script;
+  // Without a board the next build puts the style on (afterBuild).
+  if (boardExists()) applyStyle(style);
 }
 
-void LessonFrame::ScriptLetters() {
-  ScriptMode = true;
-  setStyle(board::LetterStyle::Script);
-}
+void LessonFrame::ScriptLetters() { setStyle(board::LetterStyle::Script); }
 
-void LessonFrame::NormalLetters() {
-  ScriptMode = false;
-  setStyle(board::LetterStyle::Block);
-}
+void LessonFrame::NormalLetters() { setStyle(board::LetterStyle::Block); }
 
 // ---- Full-screen view ----
 

@@ -10,7 +10,7 @@
 // The lesson's scene class owns the frame and calls it at four moments:
 //   onEntry()     each time the lesson is shown (resets the visit, starts the music)
 //   afterBuild()  after every build of its board (re-applies the full-screen
-//                 view and a letter style chosen before the board existed)
+//                 view and the letter style the learner chose last)
 //   closePanels() at a press on its board, before anything is picked
 //   cleanUp()     from its onCleanUp (the scene's teardown has run)
 //
@@ -224,7 +224,7 @@ class LessonFrame {
   void setShown(const std::shared_ptr<DisplayObject>& control, bool shown);
 
   // ---- State ----
-  bool ScriptMode = false;          // the letter style last chosen (lasts across visits)
+  bool ScriptMode = false;          // the letter style shown (the learner's last choice, in any lesson)
   std::vector<bool> BtnArrayState;  // the controls' visibility saved by the full-screen view
   std::shared_ptr<platform::Sound> BGsnd;
   std::shared_ptr<platform::SoundChannel> BGsndChannel;
@@ -277,7 +277,6 @@ class LessonFrame {
   double textScale_ = 1;
   double textRightEdge_ = 0;  // 0: no limit
   std::optional<std::uint32_t> textBanner_;
-  std::optional<board::LetterStyle> pendingStyle_;
   KeyCursor cursor_;
 };
 

@@ -568,7 +568,7 @@ TEST_F(Lesson2Test, TheLetterStyleSwitchLeavesTheBackdropAndTheTableAlone) {
   }
 }
 
-TEST_F(Lesson2Test, AReviewLaysANewBoardInPlainLettersWithNothingPiledUp) {
+TEST_F(Lesson2Test, AReviewLaysANewBoardInTheLettersChosenWithNothingPiledUp) {
   arrangeSwapped({{0, 1}});
   enter();
   finishBoard();
@@ -586,7 +586,7 @@ TEST_F(Lesson2Test, AReviewLaysANewBoardInPlainLettersWithNothingPiledUp) {
   for (std::size_t i = 2; i < 33; ++i) {
     const auto& b = *lesson->objects()[i];
     EXPECT_EQ(b.Locked, b.TargetPosition == glm::dvec3(b.posX, b.posY, b.posZ)) << b.Name;
-    EXPECT_EQ(b.texture, lesson->blocks().texture(b.Name)) << "plain letters: " << b.Name;
+    EXPECT_EQ(b.texture, lesson->blocks().texture(b.Name, board::LetterStyle::Script)) << "script letters: " << b.Name;
   }
   EXPECT_EQ(lesson->QuestionCounter, countAtHome());
   EXPECT_NEAR(progress(), countAtHome() / 31.0, 1e-12);
@@ -596,7 +596,7 @@ TEST_F(Lesson2Test, AReviewLaysANewBoardInPlainLettersWithNothingPiledUp) {
   EXPECT_EQ(p.gpu.contexts.size(), contexts);
   EXPECT_EQ(context()->textures.size(), textures) << "the same textures serve the new board";
 
-  // The hint still follows the style; one lock counts once and is praised once.
+  // The hint follows the style as the board does; one lock counts once and is praised once.
   const Point button = centreOf(*comp[Ui::Hint_Btn]);
   move(button);
   press(button);

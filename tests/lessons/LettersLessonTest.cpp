@@ -65,14 +65,28 @@ TEST_F(Lesson1Test, TheEndOfTheQuizLeadsOnToLessonTwo) {
   EXPECT_EQ(musicPlaying(), 0);
 }
 
-TEST_F(Lesson1Test, AQuizAfterTheScriptStyleShowsThePlainLettersAgain) {
+// The style the learner chose stays on every board: a quiz's new board, a
+// later visit, another lesson, until the learner switches back.
+TEST_F(Lesson1Test, TheScriptStyleStaysOnANewQuizALaterVisitAndAnotherLesson) {
+  const auto shownIn = [&](board::LetterStyle style) {
+    for (std::size_t i = 1; i < objects().size(); ++i)
+      if (objects()[i]->texture != lesson->blocks.texture(objects()[i]->Name, style)) return false;
+    return true;
+  };
   enter();
+  ASSERT_TRUE(shownIn(board::LetterStyle::Block));
   clickAt(centreOf(*comp()[Ui::Ktav_Btn]));
-  ASSERT_EQ(objects()[1]->texture, lesson->blocks.texture(objects()[1]->Name, board::LetterStyle::Script));
+  ASSERT_TRUE(shownIn(board::LetterStyle::Script));
   lesson->start_Q();
-  for (std::size_t i = 1; i < objects().size(); ++i)
-    EXPECT_EQ(objects()[i]->texture, lesson->blocks.texture(objects()[i]->Name)) << objects()[i]->Name;
-  EXPECT_TRUE(frame().ScriptMode) << "the choice itself is kept";
+  EXPECT_TRUE(shownIn(board::LetterStyle::Script)) << "the quiz's new board";
+  leave();
+  enter();
+  EXPECT_TRUE(shownIn(board::LetterStyle::Script)) << "the next visit";
+  EXPECT_TRUE(globals.scriptLetters) << "what every lesson's next board is shown in";
+  clickAt(centreOf(*comp()[Ui::Ashuri_Btn]));
+  lesson->start_Q();
+  EXPECT_TRUE(shownIn(board::LetterStyle::Block)) << "switched back, the new board too";
+  EXPECT_FALSE(globals.scriptLetters);
 }
 
 TEST_F(Lesson1Test, RestartsAndReviewsInTheFullScreenViewPileUpNothing) {

@@ -149,14 +149,21 @@ TEST_F(Lesson4Test, TheFullScreenViewShowsEveryBlockWhole) {
   EXPECT_GT(wide, normal);
 }
 
-TEST_F(Lesson4Test, TheScriptStyleReachesLettersAndMarksAlike) {
+TEST_F(Lesson4Test, TheScriptStyleReachesLettersAndMarksAlikeAndStaysOnANewQuiz) {
   enter();
   clickAt(centreOf(*comp()[Ui::Ktav_Btn]));
   for (std::size_t i = 1; i < objects().size(); ++i)
     EXPECT_EQ(objects()[i]->texture, lesson->blocks.texture(objects()[i]->Name + "2")) << objects()[i]->Name;
   lesson->start_Q();
   for (std::size_t i = 1; i < objects().size(); ++i)
-    EXPECT_EQ(objects()[i]->texture, lesson->blocks.texture(objects()[i]->Name)) << "plain after a new quiz";
+    EXPECT_EQ(objects()[i]->texture, lesson->blocks.texture(objects()[i]->Name + "2")) << "after a new quiz";
+}
+
+TEST_F(Lesson4Test, TheStyleChosenInAnotherLessonShowsFromTheStart) {
+  globals.scriptLetters = true;  // the learner chose the script letters elsewhere
+  enter();
+  for (std::size_t i = 1; i < objects().size(); ++i)
+    EXPECT_EQ(objects()[i]->texture, lesson->blocks.texture(objects()[i]->Name + "2")) << objects()[i]->Name;
 }
 
 TEST_F(Lesson4Test, AResizeRefitsTheViewAndTheToolbar) {

@@ -770,7 +770,7 @@ TEST_F(Lesson9Test, AWholePsalmFoundBeforeOpensTheOtherAndBothDoneStartAfresh) {
 
 // ---- Style, view and GPU resources ----
 
-TEST_F(Lesson9Test, TheLetterStyleSwitchesTheWordPicturesAndABuiltBoardShowsBlockLetters) {
+TEST_F(Lesson9Test, TheLetterStyleSwitchesTheWordPicturesAndStaysOnTheOtherPsalm) {
   enter();
   const auto& slots = content.psalm126.slots;
   clickButton(*comp()[Ui::Ktav_Btn]);
@@ -781,7 +781,7 @@ TEST_F(Lesson9Test, TheLetterStyleSwitchesTheWordPicturesAndABuiltBoardShowsBloc
   }
   clickButton(*comp()[Ui::song2buttonSPR]);
   for (std::size_t i = 1; i < objects().size(); ++i)
-    EXPECT_EQ(pictureShown(*objects()[i]) % 2, 0u) << "block letters on the new board";
+    EXPECT_EQ(pictureShown(*objects()[i]) % 2, 1u) << "script letters on the new board";
   clickButton(*comp()[Ui::Ashuri_Btn]);
   EXPECT_EQ(pictureShown(*objects()[1]),
             2u * static_cast<unsigned>(content.psalm23.slots[static_cast<std::size_t>(objects()[1]->Index)]));
