@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/AssetPaths.h"
+#include "display/Stage.h"
 #include "platform/Log.h"
 
 namespace lumeno {
@@ -66,6 +67,11 @@ void FindQuizLesson::addToolbar(Point textAt, double textScale, const UserInterf
   if (quizButton == QuizButton::Shown)
     c[Ui::start_quiz_Btn]->addListener(EventType::Click, [this](Event& e) {
       e.consume();
+      // A quiz started by keys is answered on the board: the button gives up
+      // the keyboard, so Space says the question again rather than pressing
+      // the button once more (a new quiz, the one begun lost).
+      if (e.byKeys)
+        if (Stage* stage = comp[Ui::start_quiz_Btn]->stage()) stage->setKeyFocus(nullptr);
       start_Q();
     });
   frame.onReview = [this] { start_Q(); };

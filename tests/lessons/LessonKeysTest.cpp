@@ -190,12 +190,14 @@ TEST_F(LessonKeysTest, AQuizIsAnsweredByKeys) {
   tapKey(Key::Enter);
   ASSERT_TRUE(lesson->Quiz_Mode);
   spoken();
-  // Space presses the focused quiz button (a new quiz) until an arrow takes
-  // the keyboard to the board; then it says the question again.
-  tapKey(Key::Left);
+  // The quiz button gives the keyboard to the board: Space says the question
+  // again at once, and the quiz begun goes on.
+  const auto questions = lesson->QuestionsList;
   const int asks = started(find(asked()));
   tapKey(Key::Space);
   EXPECT_EQ(started(find(asked())), asks + 1) << "Space says the question again";
+  EXPECT_EQ(lesson->QuestionsList, questions) << "Space started a new quiz";
+  spoken();
 
   const std::string first = asked();
   arrowTo(lesson->LettersList[0] == first ? lesson->LettersList[1] : lesson->LettersList[0]);
