@@ -11,6 +11,7 @@
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
+#include "support/RealStageFixture.h"
 #include "platform/sdl/GlesRenderer2D.h"
 #include "platform/sdl/SdlLoop.h"
 #include "platform/sdl/SdlWindow.h"
@@ -30,49 +31,7 @@ Rgb at(const Picture& p, int x, int y) {
   return Rgb{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
 }
 
-class PixelTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    loop = new platform::SdlLoop();
-    std::string error;
-    window = platform::SdlWindow::open({800, 480, "display pixel test", false}, error).release();
-    ASSERT_NE(window, nullptr) << error;
-    renderer = new platform::GlesRenderer2D();
-    text = new platform::TtfTextRasterizer();
-  }
-  static void TearDownTestSuite() {
-    delete text;
-    delete renderer;
-    delete window;
-    delete loop;
-  }
-  void SetUp() override {
-    ASSERT_NE(window, nullptr);
-    stage = std::make_unique<Stage>(*window, *renderer);
-    stage->onFrameDrawn = [this] {
-      shot = platform::GlesRenderer2D::readPixels(0, 0, window->width(), window->height(), window->height());
-    };
-  }
-  void TearDown() override { stage.reset(); }
-  // Runs the loop until it has drawn a frame; returns that frame's pixels.
-  const Picture& frame() {
-    for (int turns = 0; turns < 1000; ++turns)
-      if (loop->runTurn(*window, *stage, true)) break;
-    return shot;
-  }
-
-  static platform::SdlLoop* loop;
-  static platform::SdlWindow* window;
-  static platform::GlesRenderer2D* renderer;
-  static platform::TtfTextRasterizer* text;
-  std::unique_ptr<Stage> stage;
-  Picture shot;  // the pixels of the last frame drawn
-};
-
-platform::SdlLoop* PixelTest::loop = nullptr;
-platform::SdlWindow* PixelTest::window = nullptr;
-platform::GlesRenderer2D* PixelTest::renderer = nullptr;
-platform::TtfTextRasterizer* PixelTest::text = nullptr;
+class PixelTest : public RealStageFixture {};
 
 TEST_F(PixelTest, APictureAtAScaleCoversItsScaledRectangle) {
   auto picture = std::make_shared<Picture>(2, 2);

@@ -7,14 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "display/Stage.h"
-#include "platform/sdl/GlesRenderer2D.h"
-#include "platform/sdl/SdlLoop.h"
-#include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/TtfTextRasterizer.h"
 #include "reading/PageText.h"
 #include "reading/ReadingPage.h"
 #include "speech/CodePoints.h"
+#include "support/RealStageFixture.h"
 
 namespace lumeno::testing {
 namespace {
@@ -32,42 +28,24 @@ bool near(std::uint32_t argb, std::uint32_t rgb, int tolerance) {
   return true;
 }
 
-class ReadingPixelTest : public ::testing::Test {
+class ReadingPixelTest : public RealStageFixture {
  protected:
-  static void SetUpTestSuite() {
-    loop = new platform::SdlLoop();
-    std::string error;
-    window = platform::SdlWindow::open({800, 480, "reading pixel test", false}, error).release();
-    ASSERT_NE(window, nullptr) << error;
-    renderer = new platform::GlesRenderer2D();
-    text = new platform::TtfTextRasterizer();
-  }
-  static void TearDownTestSuite() {
-    delete text;
-    delete renderer;
-    delete window;
-    delete loop;
-  }
   void SetUp() override {
-    ASSERT_NE(window, nullptr);
-    stage = std::make_unique<Stage>(*window, *renderer);
-    stage->onFrameDrawn = [this] {
-      shot = platform::GlesRenderer2D::readPixels(0, 0, window->width(), window->height(), window->height());
-    };
+    RealStageFixture::SetUp();
+    if (HasFatalFailure()) return;
     page = std::make_shared<ReadingPage>(*text);
     page->setLetterSize(52);
     page->setArea(Rect{0, 0, 800, 200});
     stage->addChild(page);
   }
   void TearDown() override {
-    stage.reset();
+    RealStageFixture::TearDown();
     page.reset();
   }
+  // A frame drawn whole, whatever the last one showed.
   const Picture& frame() {
     stage->invalidate();
-    for (int turns = 0; turns < 1000; ++turns)
-      if (loop->runTurn(*window, *stage, true)) break;
-    return shot;
+    return RealStageFixture::frame();
   }
   // How many pixels of the box show the colour.
   int count(const Rect& box, std::uint32_t rgb) const {
@@ -85,19 +63,8 @@ class ReadingPixelTest : public ::testing::Test {
     return Rect{r.x - 4, r.bottom(), r.width + 8, 0.62 * page->letterSize()};
   }
 
-  static platform::SdlLoop* loop;
-  static platform::SdlWindow* window;
-  static platform::GlesRenderer2D* renderer;
-  static platform::TtfTextRasterizer* text;
-  std::unique_ptr<Stage> stage;
   std::shared_ptr<ReadingPage> page;
-  Picture shot;
 };
-
-platform::SdlLoop* ReadingPixelTest::loop = nullptr;
-platform::SdlWindow* ReadingPixelTest::window = nullptr;
-platform::GlesRenderer2D* ReadingPixelTest::renderer = nullptr;
-platform::TtfTextRasterizer* ReadingPixelTest::text = nullptr;
 
 TEST_F(ReadingPixelTest, EachReadingMarksItsOwnShevasAndQamatsesInTheirColours) {
   const std::uint32_t E = ReadingPage::ShevaMark, O = ReadingPage::QamatsMark;
