@@ -250,7 +250,7 @@ void AlphabetOrderLesson::lock(render::Object3D& block) {
 }
 
 void AlphabetOrderLesson::showHint() {
-  const bool script = frame.ScriptMode;
+  const bool script = frame.ScriptMode();
   frame.setShown(comp[Ui::Hint2], script);
   frame.setShown(comp[Ui::Hint], !script);
 }

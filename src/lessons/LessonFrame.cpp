@@ -243,8 +243,6 @@ void LessonFrame::onEntry() {
   // A visit left in the full-screen view starts with the controls back.
   if (fullScreen_) endViewWithoutCamera();
   cameraShifted_ = false;
-  // The style chosen last, here or in another lesson; the build puts it on.
-  ScriptMode = globals_.scriptLetters;
   hideEndOfLesson();
   if (!scenePress_) scenePress_ = scene_.addListener(EventType::Press, [this](Event&) { closePanels(); });
   cursor_ = KeyCursor{};
@@ -271,7 +269,7 @@ void LessonFrame::afterBuild() {
   if (fullScreen_) shiftCamera(true);
   // A board is built in block letters; the style the learner chose (before
   // the board existed, or on an earlier board) goes on it.
-  if (ScriptMode) applyStyle(board::LetterStyle::Script);
+  if (ScriptMode()) applyStyle(board::LetterStyle::Script);
 }
 
 bool LessonFrame::onKeyDown(const platform::KeyEvent& key) {
@@ -421,7 +419,7 @@ bool LessonFrame::boardExists() const {
 }
 
 void LessonFrame::setStyle(board::LetterStyle style) {
-  ScriptMode = globals_.scriptLetters = style == board::LetterStyle::Script;
+  globals_.scriptLetters = style == board::LetterStyle::Script;
   // Without a board the next build puts the style on (afterBuild).
   if (boardExists()) applyStyle(style);
 }

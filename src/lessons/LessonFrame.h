@@ -224,7 +224,8 @@ class LessonFrame {
   void setShown(const std::shared_ptr<DisplayObject>& control, bool shown);
 
   // ---- State ----
-  bool ScriptMode = false;          // the letter style shown (the learner's last choice, in any lesson)
+  // The letter style shown: the learner's last choice, in any lesson.
+  bool ScriptMode() const { return globals_.scriptLetters; }
   std::vector<bool> BtnArrayState;  // the controls' visibility saved by the full-screen view
   std::shared_ptr<platform::Sound> BGsnd;
   std::shared_ptr<platform::SoundChannel> BGsndChannel;

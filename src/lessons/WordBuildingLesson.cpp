@@ -215,7 +215,7 @@ void WordBuildingLesson::getHint() {
   const std::uint64_t request = ++hintRequest_;
   if (QuestionsList.empty()) return;
   const std::string path =
-      wordPicturePath(target().gloss, frame.ScriptMode ? LetterStyle::Script : LetterStyle::Block);
+      wordPicturePath(target().gloss, frame.ScriptMode() ? LetterStyle::Script : LetterStyle::Block);
   std::weak_ptr<DisplayObject> self = weak_from_this();
   const bool started = platform::decodeInstallPicture(
       globals.platform.files, globals.platform.images, path,

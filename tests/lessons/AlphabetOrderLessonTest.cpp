@@ -559,7 +559,7 @@ TEST_F(Lesson2Test, TheLetterStyleSwitchLeavesTheBackdropAndTheTableAlone) {
   const auto backdrop = lesson->objects()[0]->texture;
   const auto table = lesson->objects()[1]->texture;
   clickAt(centreOf(*comp[Ui::Ktav_Btn]));
-  EXPECT_TRUE(lesson->frame.ScriptMode);
+  EXPECT_TRUE(lesson->frame.ScriptMode());
   EXPECT_EQ(lesson->objects()[0]->texture, backdrop);
   EXPECT_EQ(lesson->objects()[1]->texture, table);
   for (std::size_t i = 2; i < 33; ++i) {

@@ -162,7 +162,7 @@ TEST_F(LessonFrameTest, TheLetterStyleSwitchRebindsSharedTexturesAndMakesNothing
   enter();
   auto& objects = lesson->objects();
   pressOn(*comp[Ui::Ktav_Btn]);
-  EXPECT_TRUE(frame.ScriptMode);
+  EXPECT_TRUE(frame.ScriptMode());
   for (std::size_t i = 1; i < objects.size(); ++i)
     EXPECT_EQ(objects[i]->texture, lesson->blocks().texture(objects[i]->Name, board::LetterStyle::Script))
         << objects[i]->Name;
@@ -174,7 +174,7 @@ TEST_F(LessonFrameTest, TheLetterStyleSwitchRebindsSharedTexturesAndMakesNothing
     frame.NormalLetters();
   }
   EXPECT_EQ(context()->liveResourceCount(), resources);
-  EXPECT_FALSE(frame.ScriptMode);
+  EXPECT_FALSE(frame.ScriptMode());
   EXPECT_EQ(objects[1]->texture, lesson->blocks().texture("Alef"));
 }
 
